@@ -1,0 +1,7 @@
+// Input helpers every screen shares, and the space-bar pause.
+#pragma once
+
+int IsMouseInRect(int x, int y, int width, int height);
+void WaitButtonRelease();
+int WaitClickOrEscape();  // 0 click or window closed, -1 Escape
+int SpacePause();         // 0 no pause, 1 paused and resumed, -1 Escape

@@ -1,0 +1,7 @@
+#pragma once
+
+enum { MenuTutorial = 1, MenuStory = 2, MenuVs = 3, MenuBonus = 4, MenuEscape = -1, MenuClosed = 0 };
+
+extern int g_menuChoice;
+
+void RunMainMenu();

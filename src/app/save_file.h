@@ -1,0 +1,18 @@
+// The save file loga.gfa: the unlock state and the Hard high score.
+#pragma once
+
+struct SaveData {
+    int bonusUnlocked;  // 0 or 1
+    int hardHighScore;  // 0 = none
+};
+
+extern SaveData g_save;
+
+extern const char* const UnlockMarker;
+extern const char* const LockedMarker;
+enum { ScoreMultiplier = 73019 };
+
+void ReadSaveFile();
+void WriteSaveFile();
+// Parsing of a save file's text, without touching the disk (used by ReadSaveFile).
+SaveData ParseSaveText(const char* text);

@@ -1,0 +1,94 @@
+// The one record of the running match and the rules that act on it.
+#pragma once
+
+#include "cpu/cpu_knowledge.h"
+
+enum { LogCapacity = 1000 };
+
+enum {
+    DifficultyNone = 0,
+    DifficultyPractice = 1,
+    DifficultyEasy = 2,
+    DifficultyNormal = 3,
+    DifficultyHard = 4,
+    DifficultyExtra = 5,
+};
+
+enum { OutcomeRunning = 0, OutcomePlayerWon = 1, OutcomeCpuWon = -1, OutcomeDraw = -2 };
+
+enum { CommandCall = 0, CommandHighLow = 1, CommandSlash = 2, CommandSpecial = 3 };
+
+enum {
+    ButtonNone = -1,
+    ButtonHighLow = 10,
+    ButtonSlash = 11,
+    ButtonCancel = 12,
+    ButtonSpecial = 13,
+};
+
+enum { LogCodeHighLow = 111, LogCodeSlash = 222, LogCodeSpecial = 333 };
+enum { ResultFiller = 5 };
+
+enum ScreenLayout { LayoutVs = 0, LayoutStory = 1 };
+
+struct ResultLog {
+    int eat[LogCapacity];
+    int bite[LogCapacity];
+};
+
+struct MatchState {
+    int playerSecret[3];
+    int cpuSecret[3];
+    int currentCall[3];
+    int turnCount;
+    int bills;
+    int difficulty;
+    int matchOutcome;
+    int commandKind;
+    int playerCallLog[LogCapacity];
+    ResultLog playerResultLog;
+    int cpuCallLog[LogCapacity];
+    ResultLog cpuResultLog;
+    char hlLetters[3];
+    int slashValue;
+    int playerCloseCall;
+    int cpuCloseCall;
+    int specialCommandEnabled;
+    int digitRuledOut[10];
+    int decoyDigits[2];
+    int boardFrozen;
+    int freezeEndTurn;
+    int opponentIndex;
+    int padTop;            // y of the number pad's first row; set by the mode
+    int maskDeadlineTurn;  // story's extra match; set by the story
+    CpuKnowledge cpu;
+};
+
+// Program-wide: the match being played.
+extern MatchState g_match;
+
+struct Judgement {
+    int eat;
+    int bite;
+};
+
+void ResetMatch();
+Judgement JudgeCall(const int call[3], const int hidden[3]);
+void AppendCallLog();
+// Stores an answer in the first free slot of a result log; returns the index or -1.
+int StoreResult(ResultLog* log, Judgement j);
+// Appends a number to a call log (first 0 slot); returns the index or -1.
+int AppendNumber(int* callLog, int value);
+// Close-call rule: updates *flag (stays -1 once -1).
+void ApplyCloseCall(int* flag, Judgement j);
+int IsCloseCall(Judgement j);
+// HIGH&LOW: fills hlLetters from cpuSecret.
+void AnswerHighLow();
+// Slash: stores and returns max - min of cpuSecret.
+int AnswerSlash();
+// Item cost: bills down by 2 while above 0.
+void PayItemCost();
+// The player's special command: decoys and five digits marked.
+void MarkSpecialCommand();
+int MatchScore(int bills, int turnCount);
+int NumberOf(const int digits[3]);

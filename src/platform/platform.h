@@ -1,0 +1,71 @@
+// The game's only door to the outside world: window, drawing, text, sound,
+// input, time, file loading and process exit. Nothing outside src/platform
+// includes SDL. Two implementations sit behind this header: platform_sdl.cpp
+// for the game and platform_script.cpp for the tests (see
+// tests/script_platform.h for the extra controls the scripted one offers).
+//
+// Handles are plain ints; -1 is invalid. Drawing or playing an invalid or
+// still-loading handle does nothing.
+#pragma once
+
+#include <cstdarg>
+
+// ---- draw targets, keys, sound modes ---------------------------------------
+enum { FrontScreen = 0, BackScreen = 1 };
+enum { KeyEscape = 1, KeySpace = 2 };
+enum { PlayAndWait = 0, PlayInBackground = 1, PlayLooped = 3 };
+enum { MouseLeft = 1, MouseRight = 2 };
+enum { BlendNone = 0, BlendAlpha = 1 };
+
+typedef unsigned int Colour;  // 0x00RRGGBB
+
+// ---- start and end ----------------------------------------------------------
+void SetWindowedMode(int windowed);
+int StartPlatform();  // 0 ok, -1 failure
+void EndPlatform();
+void SetWindowTitle(const char* utf8Title);
+void SetLogOutput(int on);
+void SetMidiPlaybackMode(int mode);
+void SetCursorVisible(int visible);
+
+// Ends the process with the given status. Does not return.
+[[noreturn]] void ExitProgram(int status);
+
+// ---- drawing ----------------------------------------------------------------
+void SetDrawTarget(int screen);  // FrontScreen / BackScreen
+int GetDrawTarget();
+void FlipScreen();               // shows the back screen; it keeps its pixels
+void ClearScreen();              // fills the current target black
+Colour MakeColor(int r, int g, int b);
+void DrawImage(int x, int y, int image, int transparent);
+void SetBlendMode(int mode, int value);  // mode 1: opacity value/255
+
+// Text is UTF-8, one line per call (a line feed is drawn as a character).
+void DrawTextAt(int x, int y, const char* text, Colour colour, int edge);
+void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+int MakeFont(int size, int thickness);  // -> font handle
+void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, int edge);
+
+// ---- loading ----------------------------------------------------------------
+void SetAsyncLoading(int on);
+int IsLoading(int handle);  // 1 loading, 0 ready, -1 invalid
+int LoadImageFile(const char* path);  // paths relative to the working directory
+int LoadSoundFile(const char* path);
+// Size of a loaded image; 0 and -1 for an invalid or still-loading one.
+int GetImageSize(int image, int* width, int* height);
+
+// ---- sound ------------------------------------------------------------------
+void PlaySoundHandle(int sound, int mode, int fromStart);
+void StopSound(int sound);
+void PlayMusicFile(const char* path, int mode);  // MIDI, replaces the music playing
+
+// ---- input and time ---------------------------------------------------------
+int PumpMessages();  // 0, or -1 once the window has been closed
+int GetMouseButtons();  // bit 0 left, bit 1 right
+void GetMousePosition(int* x, int* y);  // in the 640 x 480 game pixels
+int IsKeyDown(int key);
+void WaitMs(int ms);
+void WaitAnyInput();
+int RandomUpTo(int n);  // 0..n inclusive, the platform's own generator
+long long CurrentTimeSeconds();  // whole-second wall clock (seeds srand)

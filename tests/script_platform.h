@@ -1,0 +1,108 @@
+// Controls of the scripted platform (src/platform/platform_script.cpp), the
+// implementation of platform.h that the tests link instead of SDL.
+//
+// - A virtual clock: waits cost no real time. Every poll (PumpMessages,
+//   WaitMs, and the waits inside WaitAnyInput and PlayAndWait) advances it.
+// - Input as state the test sets, as actions scheduled at a virtual time or
+//   at a poll number, or by a callback run at every poll (a bot).
+// - A log of every draw, text, clear, flip, target change, blend change,
+//   sound start and stop.
+// - ExitProgram throws script::ExitCalled so a test can assert the status;
+//   EndPlatform is recorded.
+// - Files are checked on disk relative to the working directory: a missing
+//   or empty file gives an invalid handle, as on the real platform.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace script {
+
+enum class Op {
+    Image,   // DrawImage
+    Text,    // DrawTextAt / DrawTextFormatAt / DrawTextWithFont
+    Clear,   // ClearScreen
+    Flip,    // FlipScreen
+    Target,  // SetDrawTarget (x holds the new target)
+    Blend,   // SetBlendMode (x holds the mode, blend the value)
+};
+
+struct DrawRecord {
+    Op op;
+    long long timeMs;   // virtual clock at the draw
+    long long poll;     // poll count at the draw
+    int target;         // FrontScreen / BackScreen in force
+    std::string name;   // image file path ("media/back.png") or the text
+    int x, y;
+    int transparent;    // images: 1 drawn with transparency
+    int blend;          // opacity in force, 0..255 (255 before any SetBlendMode)
+    Colour colour;      // texts
+    int font;           // texts: -1 default font, else the font handle
+};
+
+enum class SoundOp { Play, Stop, Music };
+
+struct SoundRecord {
+    SoundOp op;
+    long long timeMs;
+    std::string name;  // file path
+    int mode;          // PlayAndWait / PlayInBackground / PlayLooped; music mode
+    int fromStart;
+};
+
+// Thrown by ExitProgram.
+struct ExitCalled {
+    int status;
+};
+
+// A fresh platform: clock 0, window open, nothing held, mouse at (0, 0),
+// no handles, empty logs, no scheduled actions, no poll callback.
+void Reset();
+
+// Clock.
+long long NowMs();
+long long PollCount();
+void SetTimeSeconds(long long seconds);  // what CurrentTimeSeconds returns
+void SetPollCostMs(int ms);              // virtual ms per PumpMessages (default 1)
+void SeedRandom(unsigned seed);          // RandomUpTo's generator
+
+// Input state.
+void MoveMouse(int x, int y);
+void SetButtons(int bits);  // bit 0 left, bit 1 right
+void SetKey(int key, int down);
+void CloseWindow();         // PumpMessages gives -1 from now on
+bool WindowClosed();
+
+// Scheduling. Actions run at the first poll at or after the given time or
+// poll number, in the order given.
+void AtMs(long long ms, std::function<void()> action);
+void AtPoll(long long poll, std::function<void()> action);
+// Runs at every poll, after scheduled actions. Pass nullptr to remove.
+void OnPoll(std::function<void()> callback);
+// Convenience: a click at (x, y) starting at time ms: press, then release
+// holdMs later.
+void ClickAt(long long ms, int x, int y, int holdMs = 30);
+
+// Background loading: a handle requested with async loading on reports
+// IsLoading 1 for this many polls after its request (default 3).
+void SetLoadPolls(int polls);
+// PlayAndWait costs this many virtual ms (default 300).
+void SetSoundLengthMs(int ms);
+// StartPlatform gives -1 when set.
+void SetStartFails(bool fails);
+
+// Logs.
+const std::vector<DrawRecord>& Draws();
+const std::vector<SoundRecord>& Sounds();
+void ClearLogs();
+// Texts drawn so far, in order (convenience over Draws()).
+std::vector<std::string> Texts();
+bool EndPlatformCalled();
+std::string NameOf(int handle);  // file path of a handle, "" if none
+int CurrentBlend();
+int CurrentTarget();
+
+}  // namespace script
