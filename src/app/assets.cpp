@@ -1,0 +1,168 @@
+#include "app/assets.h"
+
+#include <cstddef>
+
+#include "app/colours.h"
+
+Assets g_assets;
+HandleList g_startupBatch;
+HandleList g_menuBatch;
+HandleList g_mainBatch;
+int g_menuBatchLoaded = 0;
+int g_mainBatchLoaded = 0;
+int g_loadingCounter = 0;
+
+enum AssetKind { KindImage, KindSound };
+
+struct AssetEntry {
+    int* handle;
+    const char* path;
+    AssetKind kind;
+};
+
+static const AssetEntry StartupFiles[] = {
+    {&g_assets.title, "media/title4.png", KindImage},
+    {&g_assets.creditsRoll, "media/nek.png", KindImage},
+    {&g_assets.menuMusic, "media/草原の民.mp3", KindSound},
+    {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
+    {&g_assets.buttonVs, "media/vs1.png", KindImage},
+    {&g_assets.buttonTutorial, "media/tyuto.png", KindImage},
+    {&g_assets.buttonBonus, "media/sr.png", KindImage},
+    {&g_assets.buttonStory, "media/sorvanetaisen.png", KindImage},
+    {&g_assets.tutorialBack, "media/wasitu.jpg", KindImage},
+    {&g_assets.menuBack, "media/heya.jpg", KindImage},
+};
+
+// media/back.png comes first and is loaded at once; the rest in the background.
+static const AssetEntry MenuFiles[] = {
+    {&g_assets.plainBack, "media/back.png", KindImage},
+    {&g_assets.digits[0], "media/0.png", KindImage},
+    {&g_assets.digits[1], "media/1.png", KindImage},
+    {&g_assets.digits[2], "media/2.png", KindImage},
+    {&g_assets.digits[3], "media/3.png", KindImage},
+    {&g_assets.digits[4], "media/4.png", KindImage},
+    {&g_assets.digits[5], "media/5.png", KindImage},
+    {&g_assets.digits[6], "media/6.png", KindImage},
+    {&g_assets.digits[7], "media/7.png", KindImage},
+    {&g_assets.digits[8], "media/8.png", KindImage},
+    {&g_assets.digits[9], "media/9.png", KindImage},
+    {&g_assets.pelliFigure, "media/Pelli.png", KindImage},
+    {&g_assets.buttonSlash, "media/slash.png", KindImage},
+    {&g_assets.buttonHighLow, "media/highlow.png", KindImage},
+    {&g_assets.buttonCancel, "media/cancel.png", KindImage},
+    {&g_assets.enemyTurn, "media/enemyturn.png", KindImage},
+    {&g_assets.youWin, "media/youwin.png", KindImage},
+    {&g_assets.youLose, "media/youlose.png", KindImage},
+    {&g_assets.drawResult, "media/draw.png", KindImage},
+    {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage},
+};
+
+static const AssetEntry MainFiles[] = {
+    {&g_assets.buttonPractice, "media/pra.png", KindImage},
+    {&g_assets.buttonEasy, "media/E.png", KindImage},
+    {&g_assets.buttonNormal, "media/N.png", KindImage},
+    {&g_assets.buttonHard, "media/H.png", KindImage},
+    {&g_assets.tomineNeutral, "media/tomine(普).png", KindImage},
+    {&g_assets.tomineNeutral2, "media/tomine(普２).png", KindImage},
+    {&g_assets.tomineFluster, "media/tomine(汗).png", KindImage},
+    {&g_assets.tomineSmile, "media/tomine(笑).png", KindImage},
+    {&g_assets.textBar, "media/ber.png", KindImage},
+    {&g_assets.table, "media/table.png", KindImage},
+    {&g_assets.choiceSound, "media/button68.mp3", KindSound},
+    {&g_assets.boardBacking, "media/back2.png", KindImage},
+    {&g_assets.vsMusic, "media/nv36.mp3", KindSound},
+    {&g_assets.storyPanel, "media/back3.png", KindImage},
+    {&g_assets.commandSound, "media/el-sound03.mp3", KindSound},
+    {&g_assets.battle30, "media/battle30.mp3", KindSound},
+    {&g_assets.battle37, "media/battle37.mp3", KindSound},
+    {&g_assets.battle36, "media/battle36.mp3", KindSound},
+    {&g_assets.boss08, "media/boss08.mp3", KindSound},
+    {&g_assets.sceneMusic, "media/鞄と少年.mp3", KindSound},
+    {&g_assets.endingMusic, "media/v05.mp3", KindSound},
+    {&g_assets.tutorialMusic, "media/theme01.mp3", KindSound},
+    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage},
+    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage},
+    {&g_assets.seal, "media/huinn.png", KindImage},
+    {&g_assets.buttonSpecial, "media/starveil.png", KindImage},
+    {&g_assets.sayaneNeutral, "media/sayane(普).png", KindImage},
+    {&g_assets.sayaneSmile, "media/sayane(笑).png", KindImage},
+    {&g_assets.sayaneCry, "media/sayane(泣).png", KindImage},
+    {&g_assets.sayaneAngry, "media/sayane(怒).png", KindImage},
+    {&g_assets.sayaneSurprise, "media/sayane(驚).png", KindImage},
+    {&g_assets.tomineSmall, "media/tomine_u2.png", KindImage},
+    {&g_assets.namePlate, "media/back4.png", KindImage},
+    {&g_assets.sayaneFigure, "media/Sayane.png", KindImage},
+    {&g_assets.tomineFigure, "media/Tomine.png", KindImage},
+    {&g_assets.endingPicture, "media/ED.png", KindImage},
+};
+
+static void AddHandle(HandleList* list, int handle) {
+    if (list->count < static_cast<int>(sizeof list->handles / sizeof list->handles[0])) {
+        list->handles[list->count++] = handle;
+    }
+}
+
+static void RequestFiles(const AssetEntry* files, size_t count, HandleList* list) {
+    for (size_t i = 0; i < count; ++i) {
+        const AssetEntry& entry = files[i];
+        *entry.handle = entry.kind == KindImage ? LoadImageFile(entry.path) : LoadSoundFile(entry.path);
+        AddHandle(list, *entry.handle);
+    }
+}
+
+void ResetAssets() {
+    int* all = reinterpret_cast<int*>(&g_assets);
+    for (size_t i = 0; i < sizeof g_assets / sizeof(int); ++i) all[i] = -1;
+    g_startupBatch.count = 0;
+    g_menuBatch.count = 0;
+    g_mainBatch.count = 0;
+    g_menuBatchLoaded = 0;
+    g_mainBatchLoaded = 0;
+    g_loadingCounter = 0;
+}
+
+void RequestStartupBatch() {
+    RequestFiles(StartupFiles, sizeof StartupFiles / sizeof StartupFiles[0], &g_startupBatch);
+}
+
+void RequestMenuBatch() {
+    SetAsyncLoading(0);
+    RequestFiles(MenuFiles, 1, &g_menuBatch);
+    SetAsyncLoading(1);
+    RequestFiles(MenuFiles + 1, sizeof MenuFiles / sizeof MenuFiles[0] - 1, &g_menuBatch);
+    SetAsyncLoading(0);
+}
+
+void LoadMainBatch() {
+    SetAsyncLoading(1);
+    RequestFiles(MainFiles, sizeof MainFiles / sizeof MainFiles[0], &g_mainBatch);
+    g_assets.creditsFont = MakeFont(25, 7);
+    AddHandle(&g_mainBatch, g_assets.creditsFont);
+    SetAsyncLoading(0);
+    RunLoadingScreen(&g_mainBatch, g_assets.plainBack);
+}
+
+static const char* const LoadingTexts[4] = {
+    "Now Loading",
+    "Now Loading..",
+    "Now Loading....",
+    "Now Loading......",
+};
+
+static int AnyStillLoading(const HandleList* list) {
+    for (int i = 0; i < list->count; ++i) {
+        if (IsLoading(list->handles[i]) == 1) return 1;
+    }
+    return 0;
+}
+
+void RunLoadingScreen(const HandleList* list, int background) {
+    for (;;) {
+        if (!AnyStillLoading(list)) return;
+        if (PumpMessages() == -1) return;
+        ClearScreen();
+        if (background != -1) DrawImage(0, 0, background, 0);
+        DrawTextAt(400, 400, LoadingTexts[g_loadingCounter / 100], ColorLightText, 1);
+        g_loadingCounter = (g_loadingCounter + 1) % 400;
+    }
+}

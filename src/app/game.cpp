@@ -1,0 +1,82 @@
+#include "app/game.h"
+
+#include "app/assets.h"
+#include "app/colours.h"
+#include "app/main_menu.h"
+#include "app/modes.h"
+#include "app/save_file.h"
+#include "platform/platform.h"
+
+void RunTitleScreen() {
+    StopSound(g_assets.menuMusic);
+    ClearScreen();
+    DrawImage(0, 0, g_assets.title, 1);
+    PlaySoundHandle(g_assets.titleMusic, PlayLooped, 1);
+    while (!(GetMouseButtons() & MouseLeft) && PumpMessages() != -1) {
+    }
+    StopSound(g_assets.titleMusic);
+}
+
+// Stops the menu music and plays the choice sound to its end.
+static void PlayChoiceSound() {
+    StopSound(g_assets.menuMusic);
+    PlaySoundHandle(g_assets.choiceSound, PlayAndWait, 1);
+}
+
+static void RunChosenMode(int choice) {
+    switch (choice) {
+    case MenuTutorial:
+        PlayChoiceSound();
+        if (RunTutorial() == -1) StopSound(g_assets.tutorialMusic);
+        break;
+    case MenuStory:
+        PlayChoiceSound();
+        RunStoryMode();
+        break;
+    case MenuVs:
+        PlayChoiceSound();
+        RunVsMatch();
+        break;
+    case MenuBonus:
+        PlayChoiceSound();
+        RunCreditsRoll();
+        break;
+    default:
+        break;
+    }
+}
+
+int RunGame() {
+    ResetAssets();
+    SetWindowedMode(1);
+    if (StartPlatform() == -1) return -1;
+    SetWindowTitle("Keldrum");
+    SetLogOutput(0);
+    SetMidiPlaybackMode(1);
+    SetCursorVisible(1);
+    SetDrawTarget(FrontScreen);
+
+    SetAsyncLoading(1);
+    RequestStartupBatch();
+    MakeSharedColours();
+    SetAsyncLoading(0);
+    ClearScreen();
+    ReadSaveFile();
+
+    while (PumpMessages() != -1) {
+        RunLoadingScreen(&g_startupBatch, -1);
+        RunTitleScreen();
+        PlaySoundHandle(g_assets.menuMusic, PlayLooped, 1);
+        ClearScreen();
+        DrawImage(0, 0, g_assets.menuBack, 0);
+        RunMainMenu();
+        ClearScreen();
+        if (g_mainBatchLoaded != 1) {
+            LoadMainBatch();
+            g_mainBatchLoaded = 1;
+        }
+        RunChosenMode(g_menuChoice);
+    }
+    EndPlatform();
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include "app/main_menu.h"
+
+#include <cstddef>
+
+#include "app/assets.h"
+#include "app/colours.h"
+#include "app/input.h"
+#include "app/save_file.h"
+#include "platform/platform.h"
+
+int g_menuChoice = 0;
+
+struct MenuButton {
+    int* image;
+    int x, y;  // top-left; the hit area is 200 x 50 from here, both edges included
+    int value;
+    int needsUnlock;
+    const char* hint;
+    int hintX, hintY;
+};
+
+static const MenuButton MenuButtons[] = {
+    {&g_assets.buttonTutorial, 50, 50, MenuTutorial, 0, "初めての方は是非", 255, 65},
+    {&g_assets.buttonStory, 50, 110, MenuStory, 0, "Sorvaneの２次創作です", 255, 125},
+    {&g_assets.buttonVs, 50, 170, MenuVs, 0, "キャラは登場しません", 255, 185},
+    {&g_assets.buttonBonus, 50, 230, MenuBonus, 1, "完全におまけです", 255, 245},
+};
+static const int MenuButtonCount = sizeof MenuButtons / sizeof MenuButtons[0];
+
+static int ButtonShown(const MenuButton& button) {
+    return !button.needsUnlock || g_save.bonusUnlocked == 1;
+}
+
+// The first shown button under the mouse, or null.
+static const MenuButton* ButtonUnderMouse() {
+    for (int i = 0; i < MenuButtonCount; ++i) {
+        const MenuButton& button = MenuButtons[i];
+        if (ButtonShown(button) && IsMouseInRect(button.x, button.y, 200, 50)) return &button;
+    }
+    return nullptr;
+}
+
+void RunMainMenu() {
+    if (g_menuBatchLoaded != 1) {
+        RequestMenuBatch();
+        g_menuBatchLoaded = 1;
+    }
+    WaitButtonRelease();
+    g_menuChoice = 0;
+
+    while (PumpMessages() != -1) {
+        RunLoadingScreen(&g_menuBatch, g_assets.menuBack);
+        ClearScreen();
+        DrawImage(0, 0, g_assets.menuBack, 0);
+        DrawTextAt(40, 350, "モードを選択してください", ColorLightText, 0);
+        DrawTextAt(40, 400, "（初見の方はチュートリアルを見てから、対戦のpracticeモードを", ColorLightText, 0);
+        DrawTextAt(40, 430, "一回やるのを強く推奨します", ColorLightText, 0);
+
+        for (int i = 0; i < MenuButtonCount; ++i) {
+            if (ButtonShown(MenuButtons[i])) DrawImage(MenuButtons[i].x, MenuButtons[i].y, *MenuButtons[i].image, 1);
+        }
+
+        const MenuButton* hover = ButtonUnderMouse();
+        if (hover) {
+            DrawTextAt(hover->hintX, hover->hintY, hover->hint, ColorDarkText, 0);
+            if (hover->value == MenuVs && g_save.hardHighScore > 0) {
+                DrawTextFormatAt(450, 185, ColorDarkText, "ハイスコア(Hard):%d", g_save.hardHighScore);
+            }
+        }
+
+        if (IsKeyDown(KeyEscape)) g_menuChoice = MenuEscape;
+
+        if (GetMouseButtons() & MouseLeft) {
+            const MenuButton* clicked = ButtonUnderMouse();
+            if (clicked) {
+                g_menuChoice = clicked->value;
+                return;
+            }
+        }
+        if (g_menuChoice != 0) return;
+    }
+}
