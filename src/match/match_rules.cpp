@@ -1,0 +1,158 @@
+// The rules of one match: judging calls, the two items, the player's special
+// command, the close call, the logs and the score.
+#include <cstdlib>
+
+#include "match/match_state.h"
+
+MatchState g_match;
+
+void ResetMatch() {
+    MatchState& m = g_match;
+    m.turnCount = 0;
+    m.difficulty = DifficultyNone;
+    m.matchOutcome = OutcomeRunning;
+    for (int i = 0; i < LogCapacity; ++i) {
+        m.playerCallLog[i] = 0;
+        m.playerResultLog.eat[i] = -1;
+        m.playerResultLog.bite[i] = -1;
+        m.cpuCallLog[i] = 0;
+        m.cpuResultLog.eat[i] = -1;
+        m.cpuResultLog.bite[i] = -1;
+    }
+    m.playerCloseCall = 0;
+    m.cpuCloseCall = 0;
+    m.specialCommandEnabled = 0;
+    for (int d = 0; d < 10; ++d) m.digitRuledOut[d] = 0;
+    m.decoyDigits[0] = 0;
+    m.decoyDigits[1] = 0;
+    m.boardFrozen = 0;
+    m.freezeEndTurn = 0;
+    m.opponentIndex = 0;
+    // playerSecret, cpuSecret, currentCall, bills, commandKind, hlLetters,
+    // slashValue, padTop and maskDeadlineTurn are set by the screens and
+    // modes before they are read.
+    ResetCpuKnowledge(&m.cpu);
+}
+
+Judgement JudgeCall(const int call[3], const int hidden[3]) {
+    Judgement j = {0, 0};
+    for (int p = 0; p < 3; ++p) {
+        if (call[p] == hidden[p]) {
+            ++j.eat;
+        } else if (call[p] == hidden[(p + 1) % 3] || call[p] == hidden[(p + 2) % 3]) {
+            ++j.bite;
+        }
+    }
+    return j;
+}
+
+int NumberOf(const int digits[3]) {
+    return digits[0] * 100 + digits[1] * 10 + digits[2];
+}
+
+int AppendNumber(int* callLog, int value) {
+    for (int i = 0; i < LogCapacity; ++i) {
+        if (callLog[i] == 0) {
+            callLog[i] = value;
+            return i;
+        }
+    }
+    return -1;
+}
+
+int StoreResult(ResultLog* log, Judgement j) {
+    for (int i = 0; i < LogCapacity; ++i) {
+        if (log->eat[i] == -1 && log->bite[i] == -1) {
+            log->eat[i] = j.eat;
+            log->bite[i] = j.bite;
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The code logged for a single-press command, by its button.
+struct ItemLogCode {
+    int button;
+    int code;
+};
+
+static const ItemLogCode kItemLogCodes[] = {
+    {ButtonHighLow, LogCodeHighLow},
+    {ButtonSlash, LogCodeSlash},
+    {ButtonSpecial, LogCodeSpecial},
+};
+
+void AppendCallLog() {
+    const int first = g_match.currentCall[0];
+    if (first >= 0 && first <= 9) {
+        AppendNumber(g_match.playerCallLog, NumberOf(g_match.currentCall));
+        return;
+    }
+    for (const ItemLogCode& item : kItemLogCodes) {
+        if (item.button != first) continue;
+        const int index = AppendNumber(g_match.playerCallLog, item.code);
+        // An item has no answer of its own: fill its result slot at once so
+        // the next call's answer lands beside the next call.
+        if (index >= 0) g_match.playerResultLog.eat[index] = ResultFiller;
+        return;
+    }
+    // The turn ended without an input: nothing is logged.
+}
+
+int IsCloseCall(Judgement j) {
+    return (j.eat == 2 || j.eat + j.bite == 3) && j.eat != 3;
+}
+
+void ApplyCloseCall(int* flag, Judgement j) {
+    if (*flag != -1 && IsCloseCall(j)) *flag = 1;
+}
+
+void AnswerHighLow() {
+    for (int p = 0; p < 3; ++p) {
+        g_match.hlLetters[p] = g_match.cpuSecret[p] >= 5 ? 'H' : 'L';
+    }
+}
+
+int AnswerSlash() {
+    const int* s = g_match.cpuSecret;
+    int lowest = s[0];
+    int highest = s[0];
+    for (int p = 1; p < 3; ++p) {
+        if (s[p] < lowest) lowest = s[p];
+        if (s[p] > highest) highest = s[p];
+    }
+    g_match.slashValue = highest - lowest;
+    return g_match.slashValue;
+}
+
+void PayItemCost() {
+    if (g_match.bills > 0) {
+        g_match.bills -= 2;
+        // The budget is always even; never let an odd one go below nothing.
+        if (g_match.bills < 0) g_match.bills = 0;
+    }
+}
+
+static int InCpuSecret(int digit) {
+    const int* s = g_match.cpuSecret;
+    return digit == s[0] || digit == s[1] || digit == s[2];
+}
+
+void MarkSpecialCommand() {
+    g_match.cpuCloseCall = -1;
+    int first = rand() % 10;
+    while (InCpuSecret(first)) first = rand() % 10;
+    int second = rand() % 10;
+    while (InCpuSecret(second) || second == first) second = rand() % 10;
+    g_match.decoyDigits[0] = first;
+    g_match.decoyDigits[1] = second;
+    for (int d = 0; d < 10; ++d) {
+        if (!InCpuSecret(d) && d != first && d != second) g_match.digitRuledOut[d] = 1;
+    }
+}
+
+int MatchScore(int bills, int turnCount) {
+    const int left = 30 - turnCount;
+    return (bills * 100 + left * left) * 10;
+}
