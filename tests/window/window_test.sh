@@ -1,0 +1,107 @@
+#!/bin/bash
+# Plays the built game as a player meets it: a real window under Xvfb, driven
+# with xdotool, checked by screenshots. Usage: window_test.sh path/to/keldrum
+# Screenshots are kept in build/window-test/ for a person to look at.
+set -u
+GAME=$(readlink -f "${1:-build/keldrum}")
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+OUT="$(dirname "$GAME")/window-test"
+XWIN="/usr/bin/python3 $ROOT/tests/window/xwin.py"
+rm -rf "$OUT" && mkdir -p "$OUT"
+
+# The game runs in a scratch folder so the repository's save file is never touched.
+WORK=$(mktemp -d)
+ln -s "$ROOT/media" "$WORK/media"
+cp "$ROOT/loga.gfa" "$WORK/loga.gfa"
+
+DISPLAY_NUM=${WINDOW_TEST_DISPLAY:-97}
+export DISPLAY=":$DISPLAY_NUM"
+Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+GAME_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+FAILED=0
+PASSED=0
+pass() { echo "ok   - $1"; PASSED=$((PASSED + 1)); }
+fail() { echo "FAIL - $1"; FAILED=$((FAILED + 1)); }
+
+# A screenshot of the game window (640 x 480 client area).
+shot() { import -window "$WID" "$OUT/$1.png" 2>/dev/null; }
+
+# RMSE (0..1) between a region of a screenshot and the same region of a picture
+# flattened over black.
+region_error() {  # shot picture geometry(WxH+X+Y)
+    convert "$2" -background black -flatten -crop "$3" +repage "$OUT/expect.png"
+    convert "$OUT/$1.png" -crop "$3" +repage "$OUT/actual.png"
+    compare -metric RMSE "$OUT/actual.png" "$OUT/expect.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+expect_region() {  # label shot picture geometry
+    local e
+    e=$(region_error "$2" "$3" "$4")
+    if [ -n "$e" ] && awk "BEGIN{exit !($e < 0.06)}"; then pass "$1 (error $e)"; else fail "$1 (error ${e:-none})"; fi
+}
+# Count of light pixels (text in 225,225,225) in a region of a screenshot.
+light_pixels() {  # shot geometry
+    convert "$OUT/$1.png" -crop "$2" +repage -colorspace gray -threshold 80% -format "%[fx:mean*w*h]" info:
+}
+expect_text() {  # label shot geometry
+    local n
+    n=$(light_pixels "$2" "$3")
+    if awk "BEGIN{exit !($n > 20)}"; then pass "$1 ($n text pixels)"; else fail "$1 ($n text pixels)"; fi
+}
+click() { xdotool mousemove --window "$WID" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1; }
+key() { xdotool key --clearmodifiers "$1"; }
+
+cd "$WORK"
+SDL_AUDIODRIVER=dummy "$GAME" >"$OUT/game.log" 2>&1 &
+GAME_PID=$!
+
+WID=$($XWIN wait Keldrum 10)
+if [ -z "$WID" ]; then
+    fail "the Keldrum window appears"
+    exit 1
+fi
+pass "the Keldrum window appears"
+xdotool windowfocus "$WID" 2>/dev/null
+
+# Title: the title picture once the start-up files are loaded.
+sleep 2
+shot title
+expect_region "title screen shows the title picture" title "$ROOT/media/title4.png" 640x480+0+0
+
+# A click leads to the main menu over its room background.
+click 320 240
+sleep 1.5
+shot menu
+expect_region "main menu shows its background" menu "$ROOT/media/heya.jpg" 360x280+270+20
+expect_text "main menu shows its instructions" menu 400x20+40+350
+
+# Escape returns to the title screen.
+key Escape
+sleep 1
+shot title-again
+expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png" 640x480+0+0
+
+[ -x "$ROOT/tests/window/vs_steps.sh" ] && . "$ROOT/tests/window/vs_steps.sh"
+
+# Closing the window as a window manager does ends the game with status 0.
+$XWIN close Keldrum
+for _ in $(seq 20); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$GAME_PID" 2>/dev/null; then
+    fail "the game ends within two seconds of the window's closing"
+else
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=""
+    if [ "$STATUS" -eq 0 ]; then pass "the game ends with status 0"; else fail "the game ends with status 0 (got $STATUS)"; fi
+fi
+
+echo "window-test: $PASSED passed, $FAILED failed"
+[ "$FAILED" -eq 0 ]
