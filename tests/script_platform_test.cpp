@@ -225,6 +225,8 @@ TEST_F(ScriptPlatformTest, BackgroundLoadingAndBadFiles) {
     int sound = LoadSoundFile(png.c_str());
     DrawImage(0, 0, sound, 1);
     PlaySoundHandle(image, PlayInBackground, 1);
+    DrawTextWithFont(0, 0, "no font", 0, -1, 0);
+    DrawTextWithFont(0, 0, "not a font", 0, image, 0);
     ASSERT_EQ(1u, script::Draws().size());
     EXPECT_EQ(png, script::Draws()[0].name);
     EXPECT_EQ(0u, script::Sounds().size());

@@ -17,7 +17,8 @@
 //   IsLoading 1 for the SetLoadPolls polls that follow its request, then 0, or
 //   -1 if the file was missing or empty. Drawing, playing or stopping a handle
 //   that is not a ready handle of the right kind does nothing and logs
-//   nothing.
+//   nothing; that includes DrawTextWithFont with a font that is not ready.
+//   Fonts have no file: NameOf gives "" for them.
 // - GetImageSize reads the size from a PNG or JPEG header; for another format
 //   it gives 0 with width and height 0.
 // - A Blend record's `blend` and CurrentBlend() are the opacity in force after
@@ -393,6 +394,7 @@ int MakeFont(int /*size*/, int /*thickness*/) {
 }
 
 void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, int /*edge*/) {
+    if (!ReadyHandle(font, HandleKind::Font)) return;
     LogText(x, y, text, colour, font);
 }
 
