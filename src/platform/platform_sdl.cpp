@@ -1,0 +1,520 @@
+// SDL implementation of platform.h: start and end, the window, events,
+// pacing, input, time and randomness. Drawing and text live in
+// platform_sdl_draw.cpp, loading in platform_sdl_load.cpp and sound in
+// platform_sdl_sound.cpp.
+//
+// Pacing: screens poll with no pause of their own, so the platform paces
+// them. PumpMessages sleeps until the next frame tick when the game drew on
+// the front screen or read input since the previous call; a loop that only
+// computes and pumps is not slowed. The window is repainted from the front
+// screen at most once per frame, and only when something changed.
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/platform_sdl_state.h"
+
+SdlVideo g_video;
+
+namespace {
+
+std::mt19937 g_random(static_cast<unsigned>(std::time(nullptr)));
+
+// How early a present may come relative to its frame tick. With vsync the
+// present itself blocks until the display's refresh, so it is started a
+// little before the tick.
+SdlClock::duration PresentLead()
+{
+    return g_video.vsync ? std::chrono::milliseconds(4) : std::chrono::milliseconds(2);
+}
+
+// Where the 640 x 480 picture sits in an area of the given size: as large
+// as fits, aspect kept, centred.
+SDL_Rect LetterboxRect(int width, int height)
+{
+    SDL_Rect rect = {0, 0, GameWidth, GameHeight};
+    if (width <= 0 || height <= 0) return rect;
+    if (width * GameHeight <= height * GameWidth) {
+        rect.w = width;
+        rect.h = width * GameHeight / GameWidth;
+    } else {
+        rect.h = height;
+        rect.w = height * GameWidth / GameHeight;
+    }
+    rect.x = (width - rect.w) / 2;
+    rect.y = (height - rect.h) / 2;
+    return rect;
+}
+
+void MarkClosed()
+{
+    if (g_video.closed) return;
+    g_video.closed = true;
+    if (g_video.window) SDL_HideWindow(g_video.window);
+    if (g_res.audioOpen) Mix_HaltChannel(-1);
+}
+
+void OpenJoystick(int index)
+{
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    if (stick) g_video.joysticks.push_back(stick);
+}
+
+void CloseJoystick(SDL_JoystickID id)
+{
+    for (size_t i = 0; i < g_video.joysticks.size(); ++i) {
+        if (SDL_JoystickInstanceID(g_video.joysticks[i]) == id) {
+            SDL_JoystickClose(g_video.joysticks[i]);
+            g_video.joysticks.erase(g_video.joysticks.begin() + i);
+            return;
+        }
+    }
+}
+
+// Returns true for a press or release, the events that end a wait early.
+bool HandleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        MarkClosed();
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            MarkClosed();
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            g_video.hadFocus = true;
+            g_video.focused = true;
+            g_video.exposed = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            g_video.focused = false;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            g_video.exposed = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) g_video.latchedButtons |= MouseLeft;
+        if (event.button.button == SDL_BUTTON_RIGHT) g_video.latchedButtons |= MouseRight;
+        g_video.pressSeen = true;
+        return true;
+    case SDL_KEYDOWN:
+        if (event.key.repeat) return false;
+        if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) g_video.latchedEscape = true;
+        if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) g_video.latchedSpace = true;
+        g_video.pressSeen = true;
+        return true;
+    case SDL_JOYBUTTONDOWN:
+        g_video.pressSeen = true;
+        return true;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYUP:
+    case SDL_JOYBUTTONUP:
+        return true;
+    case SDL_JOYDEVICEADDED:
+        OpenJoystick(event.jdevice.which);
+        return false;
+    case SDL_JOYDEVICEREMOVED:
+        CloseJoystick(event.jdevice.which);
+        return false;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        g_video.exposed = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Reads everything queued; true if a press or release was among it.
+bool DrainEvents()
+{
+    bool input = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (HandleEvent(event)) input = true;
+    }
+    return input;
+}
+
+int MillisecondsUntil(SdlClock::time_point when)
+{
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - SdlClock::now());
+    if (left.count() <= 0) return 0;
+    return static_cast<int>((left.count() + 999) / 1000);
+}
+
+bool AnythingHeld()
+{
+    if (SDL_GetMouseState(nullptr, nullptr) != 0) return true;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < count; ++i) {
+        if (keys[i]) return true;
+    }
+    for (SDL_Joystick* stick : g_video.joysticks) {
+        int buttons = SDL_JoystickNumButtons(stick);
+        for (int b = 0; b < buttons; ++b) {
+            if (SDL_JoystickGetButton(stick, b)) return true;
+        }
+    }
+    return false;
+}
+
+void ReadDisplayRate()
+{
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(g_video.window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return;
+    if (mode.refresh_rate >= 30 && mode.refresh_rate <= 240)
+        g_video.framePeriod = std::chrono::microseconds(1000000 / mode.refresh_rate);
+}
+
+bool CreateRenderer()
+{
+    const Uint32 tries[] = {
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
+    };
+    for (Uint32 flags : tries) {
+        SDL_Renderer* renderer = SDL_CreateRenderer(g_video.window, -1, flags);
+        if (!renderer) continue;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+            g_video.renderer = renderer;
+            g_video.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            return true;
+        }
+        SDL_DestroyRenderer(renderer);
+    }
+    return false;
+}
+
+bool CreateScreens()
+{
+    for (int i = 0; i < 2; ++i) {
+        SDL_Texture* screen = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, GameWidth, GameHeight);
+        if (!screen) return false;
+        SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(g_video.renderer, screen);
+        SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(g_video.renderer);
+        g_video.screens[i] = screen;
+    }
+    return true;
+}
+
+void DestroyVideo()
+{
+    for (SDL_Texture*& screen : g_video.screens) {
+        if (screen) SDL_DestroyTexture(screen);
+        screen = nullptr;
+    }
+    if (g_video.renderer) SDL_DestroyRenderer(g_video.renderer);
+    g_video.renderer = nullptr;
+    if (g_video.window) SDL_DestroyWindow(g_video.window);
+    g_video.window = nullptr;
+}
+
+}  // namespace
+
+// ---- shared helpers ---------------------------------------------------------
+
+SdlClock::time_point SdlNextPresentTime()
+{
+    return g_video.lastPresent + g_video.framePeriod - PresentLead();
+}
+
+void SdlSelectRenderTarget()
+{
+    if (!g_video.renderer) return;
+    SDL_SetRenderTarget(g_video.renderer, g_video.screens[g_video.drawTarget]);
+}
+
+void SdlNoteFrontDrawn()
+{
+    g_video.frontDirty = true;
+    g_video.activity = true;
+}
+
+void SdlPresent()
+{
+    if (!g_video.renderer || g_video.closed) return;
+    SDL_Renderer* renderer = g_video.renderer;
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    int width = GameWidth, height = GameHeight;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    SDL_Rect rect = LetterboxRect(width, height);
+    SDL_Texture* front = g_video.screens[FrontScreen];
+    SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(front, 255);
+    SDL_RenderCopy(renderer, front, nullptr, &rect);
+    SDL_RenderPresent(renderer);
+    SdlSelectRenderTarget();
+    g_video.frontDirty = false;
+    g_video.exposed = false;
+
+    // Keep the frame clock's phase when on time; restart it after a pause.
+    SdlClock::time_point now = SdlClock::now();
+    SdlClock::time_point tick = g_video.lastPresent + g_video.framePeriod;
+    if (g_video.vsync || now - tick > g_video.framePeriod || now < tick - g_video.framePeriod)
+        g_video.lastPresent = now;
+    else
+        g_video.lastPresent = tick;
+}
+
+void SdlPollEvents()
+{
+    DrainEvents();
+    g_video.lastPoll = SdlClock::now();
+    // A window that lost the focus after having had it holds the game
+    // until it is active again (or closed).
+    while (!g_video.closed && g_video.hadFocus && !g_video.focused) {
+        if (g_video.exposed) SdlPresent();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 250)) HandleEvent(event);
+        DrainEvents();
+    }
+}
+
+void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
+{
+    for (;;) {
+        bool input = DrainEvents();
+        if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
+        g_video.lastPoll = SdlClock::now();
+        if (g_video.closed || (wakeOnInput && input)) return;
+        SdlClock::time_point now = SdlClock::now();
+        bool showing = g_video.frontDirty || g_video.exposed;
+        if (showing && now >= SdlNextPresentTime()) {
+            SdlPresent();
+            showing = false;
+            now = SdlClock::now();
+        }
+        if (now >= deadline) return;
+        SdlClock::time_point wake = deadline;
+        if (showing && SdlNextPresentTime() < wake) wake = SdlNextPresentTime();
+        int ms = MillisecondsUntil(wake);
+        if (ms <= 0) continue;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms) && HandleEvent(event) && wakeOnInput) {
+            DrainEvents();
+            return;
+        }
+    }
+}
+
+// ---- start and end ----------------------------------------------------------
+
+void SetWindowedMode(int windowed)
+{
+    g_video.windowed = windowed != 0;
+    if (g_video.window)
+        SDL_SetWindowFullscreen(g_video.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int StartPlatform()
+{
+    if (g_video.started) return 0;
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    g_video.window = SDL_CreateWindow(g_video.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, GameWidth, GameHeight, flags);
+    if (!g_video.window || !CreateRenderer() || !CreateScreens()) {
+        DestroyVideo();
+        SDL_Quit();
+        return -1;
+    }
+    SDL_SetWindowMinimumSize(g_video.window, GameWidth / 4, GameHeight / 4);
+    SDL_StopTextInput();
+    ReadDisplayRate();
+
+    g_video.drawTarget = FrontScreen;
+    SdlSelectRenderTarget();
+    g_video.closed = false;
+    g_video.hadFocus = false;
+    g_video.focused = false;
+    g_video.frontDirty = true;
+    g_video.exposed = true;
+    g_video.activity = false;
+    g_video.latchedButtons = 0;
+    g_video.latchedEscape = g_video.latchedSpace = false;
+    g_video.pressSeen = false;
+    g_video.blend = 255;
+    SdlClock::time_point now = SdlClock::now();
+    g_video.pumpTick = g_video.lastPresent = g_video.lastPoll = now;
+    g_random.seed(static_cast<unsigned>(std::time(nullptr)));
+    SDL_ShowCursor(g_video.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (TTF_Init() == 0) SdlOpenDefaultFont();
+    SdlOpenAudio();  // no sound device: the game runs silent
+    SdlStartLoaders();
+    g_video.started = true;
+    return 0;
+}
+
+void EndPlatform()
+{
+    if (!g_video.started) return;
+    SdlStopLoaders();
+    SdlReleaseResources();
+    SdlReleaseText();
+    SdlCloseAudio();
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    for (SDL_Joystick* stick : g_video.joysticks) SDL_JoystickClose(stick);
+    g_video.joysticks.clear();
+    DestroyVideo();
+    SDL_Quit();
+    g_video.started = false;
+    g_video.closed = true;
+}
+
+void SetWindowTitle(const char* utf8Title)
+{
+    g_video.title = utf8Title ? utf8Title : "";
+    if (g_video.window) SDL_SetWindowTitle(g_video.window, g_video.title.c_str());
+}
+
+void SetLogOutput(int on)
+{
+    SDL_LogSetAllPriority(on ? SDL_LOG_PRIORITY_INFO : SDL_LOG_PRIORITY_CRITICAL);
+}
+
+void SetMidiPlaybackMode(int)
+{
+    // MIDI always plays through SDL_mixer's synthesizer and a SoundFont.
+}
+
+void SetCursorVisible(int visible)
+{
+    g_video.cursorVisible = visible != 0;
+    if (g_video.started) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void ExitProgram(int status)
+{
+    EndPlatform();
+    std::exit(status);
+}
+
+// ---- input and time ---------------------------------------------------------
+
+int PumpMessages()
+{
+    if (!g_video.started || g_video.closed) return -1;
+    g_video.latchedButtons = 0;
+    g_video.latchedEscape = g_video.latchedSpace = false;
+
+    SdlClock::time_point now = SdlClock::now();
+    if (g_video.activity) {
+        // The game drew or read input: let it run once per frame.
+        g_video.activity = false;
+        SdlClock::time_point tick = g_video.pumpTick + g_video.framePeriod;
+        if (now >= tick + g_video.framePeriod) {
+            g_video.pumpTick = now;
+            SdlPollEvents();
+        } else {
+            SdlWaitUntil(tick, true);
+            if (SdlClock::now() >= tick) g_video.pumpTick = tick;
+        }
+        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) &&
+            SdlClock::now() >= SdlNextPresentTime())
+            SdlPresent();
+    } else {
+        // Pure computation: read the queue now and then, never sleep.
+        if (now - g_video.lastPoll >= std::chrono::milliseconds(2)) SdlPollEvents();
+        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) && now >= SdlNextPresentTime())
+            SdlPresent();
+    }
+    return g_video.closed ? -1 : 0;
+}
+
+int GetMouseButtons()
+{
+    g_video.activity = true;
+    if (!g_video.started) return 0;
+    Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+    int buttons = g_video.latchedButtons;
+    if (state & SDL_BUTTON_LMASK) buttons |= MouseLeft;
+    if (state & SDL_BUTTON_RMASK) buttons |= MouseRight;
+    return buttons;
+}
+
+void GetMousePosition(int* x, int* y)
+{
+    g_video.activity = true;
+    int mx = 0, my = 0;
+    if (g_video.started) SDL_GetMouseState(&mx, &my);
+    int width = GameWidth, height = GameHeight;
+    if (g_video.window) SDL_GetWindowSize(g_video.window, &width, &height);
+    SDL_Rect rect = LetterboxRect(width, height);
+    // Outside the picture (on the bars) the values run past 0..639 / 0..479.
+    long long gx = static_cast<long long>(mx - rect.x) * GameWidth;
+    long long gy = static_cast<long long>(my - rect.y) * GameHeight;
+    int px = static_cast<int>(gx >= 0 ? gx / rect.w : -((-gx + rect.w - 1) / rect.w));
+    int py = static_cast<int>(gy >= 0 ? gy / rect.h : -((-gy + rect.h - 1) / rect.h));
+    if (x) *x = px;
+    if (y) *y = py;
+}
+
+int IsKeyDown(int key)
+{
+    g_video.activity = true;
+    if (!g_video.started) return 0;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    if (key == KeyEscape) return (keys[SDL_SCANCODE_ESCAPE] || g_video.latchedEscape) ? 1 : 0;
+    if (key == KeySpace) return (keys[SDL_SCANCODE_SPACE] || g_video.latchedSpace) ? 1 : 0;
+    return 0;
+}
+
+void WaitMs(int ms)
+{
+    if (!g_video.started || g_video.closed) return;
+    if (ms < 0) ms = 0;
+    SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(ms), false);
+}
+
+void WaitAnyInput()
+{
+    if (!g_video.started) return;
+    while (!g_video.closed && AnythingHeld())
+        SdlWaitUntil(SdlClock::now() + g_video.framePeriod, true);
+    g_video.pressSeen = false;
+    while (!g_video.closed && !g_video.pressSeen)
+        SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(250), true);
+}
+
+int RandomUpTo(int n)
+{
+    if (n <= 0) return 0;
+    std::uniform_int_distribution<int> pick(0, n);
+    return pick(g_random);
+}
+
+long long CurrentTimeSeconds()
+{
+    return static_cast<long long>(std::time(nullptr));
+}

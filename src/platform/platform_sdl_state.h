@@ -1,0 +1,145 @@
+// State shared by the SDL implementation of platform.h (platform_sdl*.cpp).
+// Nothing outside src/platform includes this file.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/platform.h"
+
+enum { GameWidth = 640, GameHeight = 480 };
+
+typedef std::chrono::steady_clock SdlClock;
+
+// ---- window, screens, pacing ------------------------------------------------
+struct SdlVideo {
+    bool started = false;
+    bool windowed = true;
+    bool cursorVisible = true;
+    std::string title = "Keldrum";
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* screens[2] = {nullptr, nullptr};  // FrontScreen, BackScreen
+    bool vsync = false;
+    int drawTarget = FrontScreen;
+
+    bool closed = false;       // the window has been closed; stays so
+    bool hadFocus = false;     // focus seen at least once
+    bool focused = false;
+    bool frontDirty = true;    // front changed since it was last shown
+    bool exposed = true;       // window needs a repaint (expose, resize)
+    bool activity = false;     // drew on the front or read input since the last pump
+
+    SdlClock::duration framePeriod = std::chrono::microseconds(16667);
+    SdlClock::time_point pumpTick;     // last paced wake-up of PumpMessages
+    SdlClock::time_point lastPresent;  // last time the window was presented
+    SdlClock::time_point lastPoll;     // last time SDL's queue was read
+
+    // Presses seen since the previous PumpMessages, so a click or tap that
+    // begins and ends between two polls is still seen once.
+    int latchedButtons = 0;
+    bool latchedEscape = false;
+    bool latchedSpace = false;
+    bool pressSeen = false;   // any key / button / pad press (WaitAnyInput)
+    std::vector<SDL_Joystick*> joysticks;
+
+    int blend = 255;  // opacity of image and text draws
+};
+extern SdlVideo g_video;
+
+// ---- handles ----------------------------------------------------------------
+enum SdlResourceKind { ResourceImage, ResourceSound, ResourceFont };
+enum SdlResourceState {
+    ResourceLoading,   // queued or decoding on a worker
+    ResourceDecoded,   // surface ready, texture not made yet (images)
+    ResourceReady,
+    ResourceInvalid,
+};
+
+struct SdlResource {
+    SdlResourceKind kind = ResourceImage;
+    SdlResourceState state = ResourceInvalid;
+    std::string path;
+    // images
+    SDL_Surface* surface = nullptr;        // decoded, waiting for its texture
+    SDL_Surface* opaqueSurface = nullptr;  // alpha forced to 255 (see below)
+    SDL_Texture* texture = nullptr;
+    SDL_Texture* opaqueTexture = nullptr;  // only for images with see-through pixels
+    bool seeThrough = false;               // some pixel has alpha below 255
+    int width = 0, height = 0;
+    // sounds
+    Mix_Chunk* chunk = nullptr;  // null for a silent sound (no audio device)
+    // fonts
+    TTF_Font* font = nullptr;
+};
+
+struct SdlLoadJob {
+    int handle;
+    SdlResourceKind kind;
+    std::string path;
+};
+
+struct SdlResources {
+    std::mutex mutex;  // guards everything below
+    std::condition_variable wake;
+    std::vector<SdlResource> items;
+    std::deque<SdlLoadJob> jobs;
+    std::vector<std::thread> workers;
+    bool stopping = false;
+    bool async = false;
+    bool audioOpen = false;
+};
+extern SdlResources g_res;
+
+// ---- text -------------------------------------------------------------------
+struct SdlTextEntry {
+    SDL_Texture* texture;
+    int width, height;
+    std::list<std::string>::iterator age;  // position in the use order
+};
+
+struct SdlText {
+    std::string fontFile;
+    long fontIndex = 0;
+    TTF_Font* defaultFont = nullptr;
+    std::unordered_map<std::string, SdlTextEntry> cache;
+    std::list<std::string> useOrder;  // most recent first
+};
+extern SdlText g_text;
+
+// ---- shared helpers ---------------------------------------------------------
+void SdlPollEvents();            // read SDL's queue; blocks while the window is inactive
+void SdlPresent();               // show the front screen in the window now
+void SdlNoteFrontDrawn();        // a draw changed the front screen
+void SdlSelectRenderTarget();    // point SDL's renderer at the current draw target
+SdlClock::time_point SdlNextPresentTime();  // earliest time of the next repaint
+// Sleeps until the deadline while reading events; with wakeOnInput it
+// returns early when a key, button or pad press arrives. Presents the front
+// screen whenever a frame is due.
+void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput);
+
+// Loading and handles (platform_sdl_load.cpp).
+void SdlStartLoaders();
+void SdlStopLoaders();
+void SdlReleaseResources();
+SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller holds g_res.mutex
+
+// Text and fonts (platform_sdl_draw.cpp).
+bool SdlOpenDefaultFont();
+void SdlReleaseText();
+
+// Sound (platform_sdl_sound.cpp).
+void SdlOpenAudio();
+void SdlCloseAudio();

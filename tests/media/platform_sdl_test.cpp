@@ -1,0 +1,404 @@
+// The SDL platform itself, run with SDL_VIDEODRIVER=dummy and
+// SDL_AUDIODRIVER=dummy: loading states, drawing and blending, text, sound
+// waits and the pacing of the poll loops.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/platform_sdl_probe.h"
+
+namespace {
+
+// A 4 x 3 RGBA picture: red everywhere but a fully see-through green pixel
+// at (0, 0).
+const unsigned char TinyPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
+    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x03, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb4, 0xf4, 0xae,
+    0xc6, 0x00, 0x00, 0x00, 0x13, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0xf8, 0xcf, 0x00,
+    0x46, 0x30, 0x8c, 0xc2, 0xc1, 0x2a, 0x00, 0x00, 0x32, 0x1d, 0x16, 0xea, 0x3f, 0xad, 0xba, 0x92,
+    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+typedef std::chrono::steady_clock Clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void WriteFile(const std::string& path, const void* data, size_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+}
+
+// A mono 16-bit WAV of a quiet tone lasting the given time.
+void WriteWav(const std::string& path, int milliseconds)
+{
+    const int rate = 22050;
+    const uint32_t samples = rate * milliseconds / 1000;
+    std::vector<unsigned char> bytes;
+    auto put32 = [&bytes](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto put16 = [&bytes](uint16_t v) {
+        bytes.push_back(static_cast<unsigned char>(v));
+        bytes.push_back(static_cast<unsigned char>(v >> 8));
+    };
+    auto tag = [&bytes](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    tag("RIFF");
+    put32(36 + samples * 2);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(rate);
+    put32(rate * 2);
+    put16(2);
+    put16(16);
+    tag("data");
+    put32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>((i / 25) % 2 ? 800 : -800));
+    WriteFile(path, bytes.data(), bytes.size());
+}
+
+// A plain grey 24-bit BMP, large enough to take the loaders a while.
+void WriteBigBmp(const std::string& path, int width, int height)
+{
+    const uint32_t rowBytes = (width * 3 + 3) & ~3u;
+    const uint32_t pixelBytes = rowBytes * height;
+    std::vector<unsigned char> bytes(54 + pixelBytes, 0x80);
+    auto put = [&bytes](size_t at, uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, 54 + pixelBytes, 4);
+    put(6, 0, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(30, 0, 4);
+    put(34, pixelBytes, 4);
+    put(38, 2835, 4);
+    put(42, 2835, 4);
+    put(46, 0, 4);
+    put(50, 0, 4);
+    WriteFile(path, bytes.data(), bytes.size());
+}
+
+// Polls like a loading screen until the handle is no longer loading.
+int WaitForLoad(int handle)
+{
+    Clock::time_point start = Clock::now();
+    while (IsLoading(handle) == 1 && SecondsSince(start) < 10) PumpMessages();
+    return IsLoading(handle);
+}
+
+bool Lit(Colour c)
+{
+    return c != 0;
+}
+
+class SdlPlatform : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/keldrum-platform-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        good = dir + "/tiny.png";
+        garbage = dir + "/garbage.png";
+        missing = dir + "/missing.png";
+        WriteFile(good, TinyPng, sizeof TinyPng);
+        const char junk[] = "this is not a picture at all, only words";
+        WriteFile(garbage, junk, sizeof junk);
+        SetWindowedMode(1);
+        ASSERT_EQ(StartPlatform(), 0);
+        SetWindowTitle("Keldrum");
+    }
+    void TearDown() override
+    {
+        EndPlatform();
+        std::string command = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::string dir, good, garbage, missing;
+};
+
+TEST_F(SdlPlatform, BackgroundLoadsEndReadyOrInvalidAndNeverHang)
+{
+    SetAsyncLoading(1);
+    int image = LoadImageFile(good.c_str());
+    int gone = LoadImageFile(missing.c_str());
+    int broken = LoadImageFile(garbage.c_str());
+    int brokenSound = LoadSoundFile(garbage.c_str());
+    SetAsyncLoading(0);
+
+    ASSERT_GE(image, 0);
+    EXPECT_NE(IsLoading(image), -1);
+    int width = 0, height = 0;
+    EXPECT_EQ(WaitForLoad(image), 0);
+    EXPECT_EQ(GetImageSize(image, &width, &height), 0);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+
+    EXPECT_EQ(WaitForLoad(gone), -1);
+    EXPECT_EQ(WaitForLoad(broken), -1);
+    EXPECT_EQ(WaitForLoad(brokenSound), -1);
+    EXPECT_EQ(GetImageSize(broken, &width, &height), -1);
+    EXPECT_EQ(IsLoading(-1), -1);
+    EXPECT_EQ(IsLoading(99999), -1);
+
+    // Synchronous loads are ready at once, or invalid at once.
+    EXPECT_EQ(IsLoading(LoadImageFile(good.c_str())), 0);
+    EXPECT_EQ(LoadImageFile(missing.c_str()), -1);
+    EXPECT_EQ(LoadImageFile(garbage.c_str()), -1);
+
+    // A handle answers 1 while the workers are still busy with it.
+    std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1000, 1000);
+    SetAsyncLoading(1);
+    std::vector<int> batch;
+    for (int i = 0; i < 20; ++i) batch.push_back(LoadImageFile(big.c_str()));
+    SetAsyncLoading(0);
+    EXPECT_EQ(IsLoading(batch.back()), 1);
+    for (int handle : batch) EXPECT_EQ(WaitForLoad(handle), 0);
+}
+
+TEST_F(SdlPlatform, ImagesHonourTransparencyAndOpacity)
+{
+    int image = LoadImageFile(good.c_str());
+    ASSERT_GE(image, 0);
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+
+    DrawImage(10, 10, image, 1);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 10, 10), 0x000000u);  // see-through pixel
+    EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 14, 10), 0x000000u);  // right of the picture
+
+    DrawImage(20, 10, image, 0);  // alpha ignored
+    EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);
+
+    SetBlendMode(BlendAlpha, 128);
+    DrawImage(30, 10, image, 0);
+    Colour half = SdlProbePixel(BackScreen, 31, 10);
+    EXPECT_NEAR(static_cast<int>(half >> 16), 128, 3);
+    EXPECT_NEAR(static_cast<int>((SdlProbePixel(BackScreen, 30, 10) >> 8) & 0xFF), 128, 3);
+    SetBlendMode(BlendAlpha, 999);  // clamped to opaque
+    DrawImage(40, 10, image, 0);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 41, 10), 0xFF0000u);
+    SetBlendMode(BlendAlpha, 0);
+    DrawImage(50, 10, image, 0);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 51, 10), 0x000000u);
+    SetBlendMode(BlendNone, 0);
+
+    // Invalid handles draw nothing.
+    DrawImage(60, 10, -1, 0);
+    DrawImage(60, 10, 12345, 1);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 61, 10), 0x000000u);
+}
+
+TEST_F(SdlPlatform, FrontShowsTheBackWhenSelectedAndTheBackKeepsItsPixels)
+{
+    int image = LoadImageFile(good.c_str());
+    SetDrawTarget(FrontScreen);
+    ClearScreen();
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    DrawImage(100, 100, image, 0);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), 0x000000u);
+
+    FlipScreen();
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), 0xFF0000u);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 101, 100), 0xFF0000u);
+    EXPECT_EQ(GetDrawTarget(), BackScreen);
+
+    DrawImage(200, 200, image, 0);
+    SetDrawTarget(FrontScreen);
+    EXPECT_EQ(GetDrawTarget(), FrontScreen);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0xFF0000u);
+
+    // Selecting the front again (front to front) copies nothing.
+    SetDrawTarget(FrontScreen);
+    ClearScreen();
+    SetDrawTarget(FrontScreen);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0x000000u);
+}
+
+TEST_F(SdlPlatform, TextStaysOnOneLine)
+{
+    SetDrawTarget(BackScreen);
+    auto litRows = [](int x0, int y0, int y1) {
+        int rows = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x0 + 200; ++x) {
+                if (Lit(SdlProbePixel(BackScreen, x, y))) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+
+    ClearScreen();
+    DrawTextAt(10, 10, "Now Loading\nsecond", MakeColor(225, 225, 225), 1);
+    EXPECT_GT(litRows(10, 10, 40), 5);
+    EXPECT_EQ(litRows(10, 40, 80), 0);
+
+    ClearScreen();
+    DrawTextFormatAt(10, 100, MakeColor(10, 200, 10), "スコアは%dでした。", 9290);
+    EXPECT_GT(litRows(10, 100, 130), 5);
+
+    std::string huge(5000, 'x');
+    DrawTextFormatAt(10, 200, MakeColor(255, 255, 255), "%s", huge.c_str());  // cut, not overrun
+    DrawTextAt(10, 300, "", MakeColor(255, 255, 255), 0);
+    DrawTextAt(10, 300, nullptr, MakeColor(255, 255, 255), 0);
+
+    int font = MakeFont(25, 7);
+    ASSERT_GE(font, 0);
+    EXPECT_EQ(IsLoading(font), 0);
+    ClearScreen();
+    DrawTextWithFont(10, 400, "Thank you for playing!", MakeColor(225, 225, 225), font, 0);
+    EXPECT_GT(litRows(10, 400, 440), 12);
+    ClearScreen();
+    DrawTextWithFont(10, 400, "nothing", MakeColor(225, 225, 225), -1, 0);
+    EXPECT_EQ(litRows(10, 400, 440), 0);
+
+    // The same text drawn many times over costs one picture: this stays quick.
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < 2000; ++i) DrawTextAt(10, 10, "ボタンを選んでください", MakeColor(10, 10, 10), 1);
+    EXPECT_LT(SecondsSince(start), 2.0);
+}
+
+TEST_F(SdlPlatform, SoundsPlayToTheirEndAndBadOnesAreSkipped)
+{
+    std::string tone = dir + "/tone.wav";
+    WriteWav(tone, 300);
+    SetAsyncLoading(1);
+    int queued = LoadSoundFile(tone.c_str());
+    SetAsyncLoading(0);
+    int sound = LoadSoundFile(tone.c_str());
+    ASSERT_GE(sound, 0);
+    EXPECT_EQ(WaitForLoad(queued), 0);
+    EXPECT_EQ(LoadSoundFile(missing.c_str()), -1);
+
+    Clock::time_point start = Clock::now();
+    PlaySoundHandle(sound, PlayAndWait, 1);
+    double took = SecondsSince(start);
+    EXPECT_GT(took, 0.25);
+    EXPECT_LT(took, 3.0);
+
+    start = Clock::now();
+    PlaySoundHandle(-1, PlayAndWait, 1);
+    PlaySoundHandle(12345, PlayAndWait, 1);
+    EXPECT_LT(SecondsSince(start), 0.1);
+
+    PlaySoundHandle(queued, PlayLooped, 1);
+    PlaySoundHandle(queued, PlayLooped, 0);  // left alone
+    StopSound(queued);
+    StopSound(-1);
+    start = Clock::now();
+    PlaySoundHandle(queued, PlayInBackground, 1);
+    EXPECT_LT(SecondsSince(start), 0.1);
+    PlayMusicFile(missing.c_str(), PlayInBackground);
+}
+
+TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameDrawsOrReadsInput)
+{
+    // Pure computation that pumps is not slowed.
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_LT(SecondsSince(start), 1.0);
+
+    // A screen that reads input every pass runs about once per frame.
+    start = Clock::now();
+    for (int i = 0; i < 30; ++i) {
+        GetMouseButtons();
+        PumpMessages();
+    }
+    double polled = SecondsSince(start);
+    EXPECT_GT(polled, 0.3);
+    EXPECT_LT(polled, 1.5);
+
+    // So does one that redraws the front screen every pass.
+    SetDrawTarget(FrontScreen);
+    start = Clock::now();
+    for (int i = 0; i < 30; ++i) {
+        ClearScreen();
+        DrawTextAt(400, 400, "Now Loading", MakeColor(225, 225, 225), 1);
+        PumpMessages();
+    }
+    double drawn = SecondsSince(start);
+    EXPECT_GT(drawn, 0.3);
+    EXPECT_LT(drawn, 1.5);
+
+    // Flips keep the display's rate too, also with a pump in the same pass.
+    SetDrawTarget(BackScreen);
+    start = Clock::now();
+    for (int i = 0; i < 30; ++i) {
+        IsKeyDown(KeyEscape);
+        PumpMessages();
+        FlipScreen();
+    }
+    double flipped = SecondsSince(start);
+    EXPECT_GT(flipped, 0.3);
+    EXPECT_LT(flipped, 0.9);
+
+    start = Clock::now();
+    WaitMs(50);
+    EXPECT_GE(SecondsSince(start), 0.045);
+}
+
+TEST_F(SdlPlatform, InputTimeAndRandomBasics)
+{
+    EXPECT_EQ(GetMouseButtons() & ~3, 0);
+    EXPECT_EQ(IsKeyDown(KeyEscape), 0);
+    EXPECT_EQ(IsKeyDown(KeySpace), 0);
+    int x = -99, y = -99;
+    GetMousePosition(&x, &y);
+    EXPECT_NE(x, -99);
+    long long now = CurrentTimeSeconds();
+    EXPECT_GT(now, 1600000000LL);
+    bool seen[6] = {};
+    for (int i = 0; i < 2000; ++i) {
+        int r = RandomUpTo(5);
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, 5);
+        seen[r] = true;
+    }
+    for (bool s : seen) EXPECT_TRUE(s);
+    EXPECT_EQ(RandomUpTo(0), 0);
+}
+
+TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
+{
+    ASSERT_EQ(StartPlatform(), 0);
+    EXPECT_EQ(PumpMessages(), 0);
+    EndPlatform();
+    EndPlatform();
+    EXPECT_EQ(PumpMessages(), -1);
+    DrawImage(0, 0, 0, 0);
+    DrawTextAt(0, 0, "after the end", 0, 0);
+    PlaySoundHandle(0, PlayAndWait, 1);
+    WaitMs(10);
+    // And the platform starts again.
+    ASSERT_EQ(StartPlatform(), 0);
+    EXPECT_EQ(PumpMessages(), 0);
+    EndPlatform();
+}
+
+}  // namespace
