@@ -1,0 +1,42 @@
+// The CPU's turn as the player sees it: the call, its answer and the board,
+// held for a second on the visible screen.
+#include "app/assets.h"
+#include "app/colours.h"
+#include "cpu/cpu.h"
+#include "match/match_screens.h"
+#include "platform/platform.h"
+
+namespace {
+
+void DrawVsCpuBackdrop() {
+    DrawImage(0, 0, g_assets.plainBack, 0);
+    DrawImage(50, 50, g_assets.enemyTurn, 1);
+}
+
+// Background and text positions, indexed by ScreenLayout.
+struct CpuTurnLayout {
+    void (*drawBackdrop)();
+    int callX, callY;
+    int answerX, answerY;
+};
+const CpuTurnLayout kCpuTurnLayouts[] = {
+    /* LayoutVs */ {DrawVsCpuBackdrop, 40, 270, 100, 300},
+    /* LayoutStory */ {DrawStoryTurnBackdrop, 40, 70, 100, 100},
+};
+
+}  // namespace
+
+int ResolveCpuCall(ScreenLayout layout) {
+    Judgement j = LearnFromCpuCall();
+    const int* call = g_match.cpu.cpuCall;
+    const CpuTurnLayout& at = kCpuTurnLayouts[layout == LayoutStory ? 1 : 0];
+
+    ClearScreen();
+    at.drawBackdrop();
+    DrawTextFormatAt(at.callX, at.callY, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
+    DrawTextFormatAt(at.answerX, at.answerY, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
+    DrawHistoryBoard(layout);
+    if (PumpMessages() != -1) WaitMs(1000);
+    ClearScreen();
+    return j.eat == 3 ? 1 : 0;
+}

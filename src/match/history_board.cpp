@@ -1,0 +1,66 @@
+// The call history board at the right of the match screens.
+#include "app/assets.h"
+#include "app/colours.h"
+#include "match/match_screens.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum { PlayerColumnX = 400, CpuColumnX = 480, HeadingY = 30, FirstRowY = 50, RowStep = 20 };
+
+// Backing picture and text colour, indexed by ScreenLayout.
+struct BoardStyle {
+    const int* backing;  // nullptr: none
+    const Colour* colour;
+};
+const BoardStyle kBoardStyles[] = {
+    /* LayoutVs */ {nullptr, &ColorLightText},
+    /* LayoutStory */ {&g_assets.boardBacking, &ColorDarkText},
+};
+
+void DrawCallRow(int x, int y, Colour colour, int call, int eat, int bite) {
+    // A call with hundreds digit 0 is kept as a two-digit number: show its 0.
+    DrawTextFormatAt(x, y, colour, call <= 100 ? "0%d %d-%d" : "%d %d-%d", call, eat, bite);
+}
+
+void DrawPlayerRow(int i, Colour colour) {
+    const MatchState& m = g_match;
+    int y = FirstRowY + RowStep * i;
+    switch (m.playerCallLog[i]) {
+        case LogCodeHighLow:
+            DrawTextFormatAt(PlayerColumnX, y, colour, "H&L %c%c%c", m.hlLetters[0], m.hlLetters[1],
+                             m.hlLetters[2]);
+            break;
+        case LogCodeSlash:
+            DrawTextFormatAt(PlayerColumnX, y, colour, "slash %d", m.slashValue);
+            break;
+        case LogCodeSpecial:
+            DrawTextAt(PlayerColumnX, y, "reihu", colour, 0);
+            break;
+        default:
+            DrawCallRow(PlayerColumnX, y, colour, m.playerCallLog[i], m.playerResultLog.eat[i],
+                        m.playerResultLog.bite[i]);
+            break;
+    }
+}
+
+}  // namespace
+
+void DrawHistoryBoard(ScreenLayout layout) {
+    const MatchState& m = g_match;
+    if (m.boardFrozen == 1) {
+        DrawImage(380, 10, g_assets.ice, 1);
+        return;
+    }
+    const BoardStyle& style = kBoardStyles[layout == LayoutStory ? 1 : 0];
+    if (style.backing) DrawImage(380, 10, *style.backing, 1);
+    const Colour colour = *style.colour;
+
+    DrawTextAt(PlayerColumnX, HeadingY, "Player", colour, 0);
+    for (int i = 0; i < LogCapacity && m.playerCallLog[i] != 0; ++i) DrawPlayerRow(i, colour);
+
+    if (m.difficulty != DifficultyPractice) DrawTextAt(CpuColumnX, HeadingY, "Enemy", colour, 0);
+    for (int j = 0; j < LogCapacity && m.cpuCallLog[j] != 0 && m.cpuResultLog.eat[j] != -1; ++j)
+        DrawCallRow(CpuColumnX, FirstRowY + RowStep * j, colour, m.cpuCallLog[j], m.cpuResultLog.eat[j],
+                    m.cpuResultLog.bite[j]);
+}

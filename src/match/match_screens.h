@@ -1,0 +1,46 @@
+// The player's match screens shared by VS mode and story mode: the number
+// pad, the secret-number entry, the player's turn, the call history board,
+// the difficulty screen and the command cut-in.
+#pragma once
+
+#include "match/match_state.h"
+
+// Which buttons the number pad offers for the press being read. Any other
+// value behaves as PadDigitsOnly.
+enum PadMode { PadDigitsOnly = 1, PadFirstPress = 2, PadNextPress = 3 };
+
+// Draws the pad into the current draw target with its hover highlight and
+// the seal over every ruled-out digit. Leaves alpha blending at 255.
+void DrawNumberPad(int mode);
+// The button under the pressed left mouse button: a digit 0-9, ButtonHighLow,
+// ButtonSlash, ButtonCancel, ButtonSpecial, or ButtonNone. Does not wait.
+int HitTestNumberPad(int mode);
+
+// The player sets playerSecret. 0 when set (or the window was closed), -9 when
+// abandoned with Escape or from the pause. The front screen is the draw
+// target on every return.
+int EnterPlayerSecret(ScreenLayout layout);
+
+// Reads one command of the player's turn and logs it. 0 a call, 1 HIGH&LOW,
+// 2 slash, 3 the special command, -9 abandoned. The front screen is the draw
+// target on every return.
+int ReadPlayerTurn(ScreenLayout layout);
+// Answers g_match.commandKind on the front screen; 1 when the call scored
+// 3 EAT, else 0.
+int ResolvePlayerCommand(ScreenLayout layout);
+
+// The two-column board of both sides' calls and answers.
+void DrawHistoryBoard(ScreenLayout layout);
+
+// The story's match backdrop: the table, the opponent's small portrait by
+// opponentIndex and the text panel.
+void DrawStoryTurnBackdrop();
+
+// VS mode's difficulty screen. 0 when a difficulty is in g_match.difficulty
+// (or the window was closed), -9 on Escape or an abandoned pause.
+int SelectDifficulty();
+
+// A character's command: the table, the cut-in picture and the command
+// sound, an optional pause, the state change, then the command picture held
+// until a click (Escape counts as a click). Drawn on the current target.
+void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs);

@@ -1,0 +1,87 @@
+// The number pad: ten digit buttons and the command buttons below them.
+#include "app/assets.h"
+#include "app/input.h"
+#include "match/match_screens.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Which pad modes offer a button.
+enum Presence {
+    InEveryMode,    // the digits
+    InFirstPress,   // HIGH&LOW, slash
+    WhenOffered,    // the special command: first press, and only once earned
+    InNextPress,    // cancel
+};
+
+struct PadButton {
+    int code;
+    int x;
+    int dy;  // below padTop
+    int width;
+    int height;
+    const int* image;
+    Presence presence;
+};
+
+// In drawing order; active buttons never overlap, so hit-testing may walk the
+// same order.
+const PadButton kPadButtons[] = {
+    {1, 50, 0, 55, 80, &g_assets.digits[1], InEveryMode},
+    {2, 115, 0, 55, 80, &g_assets.digits[2], InEveryMode},
+    {3, 180, 0, 55, 80, &g_assets.digits[3], InEveryMode},
+    {4, 245, 0, 55, 80, &g_assets.digits[4], InEveryMode},
+    {5, 310, 0, 55, 80, &g_assets.digits[5], InEveryMode},
+    {6, 50, 90, 55, 80, &g_assets.digits[6], InEveryMode},
+    {7, 115, 90, 55, 80, &g_assets.digits[7], InEveryMode},
+    {8, 180, 90, 55, 80, &g_assets.digits[8], InEveryMode},
+    {9, 245, 90, 55, 80, &g_assets.digits[9], InEveryMode},
+    {0, 310, 90, 55, 80, &g_assets.digits[0], InEveryMode},
+    {ButtonSlash, 160, 180, 100, 70, &g_assets.buttonSlash, InFirstPress},
+    {ButtonHighLow, 50, 180, 100, 70, &g_assets.buttonHighLow, InFirstPress},
+    {ButtonSpecial, 270, 180, 90, 70, &g_assets.buttonSpecial, WhenOffered},
+    {ButtonCancel, 270, 180, 100, 70, &g_assets.buttonCancel, InNextPress},
+};
+
+bool SpecialCommandOffered() {
+    return g_match.cpuCloseCall == 1 && g_match.specialCommandEnabled == 1;
+}
+
+bool IsActive(const PadButton& b, int mode) {
+    switch (b.presence) {
+        case InEveryMode: return true;
+        case InFirstPress: return mode == PadFirstPress;
+        case WhenOffered: return mode == PadFirstPress && SpecialCommandOffered();
+        case InNextPress: return mode == PadNextPress;
+    }
+    return false;
+}
+
+bool MouseOver(const PadButton& b) {
+    return IsMouseInRect(b.x, g_match.padTop + b.dy, b.width, b.height) == 1;
+}
+
+bool IsDigitButton(const PadButton& b) { return b.code >= 0 && b.code <= 9; }
+
+}  // namespace
+
+void DrawNumberPad(int mode) {
+    for (const PadButton& b : kPadButtons) {
+        if (!IsActive(b, mode)) continue;
+        SetBlendMode(BlendAlpha, MouseOver(b) ? 255 : 128);
+        DrawImage(b.x, g_match.padTop + b.dy, *b.image, 1);
+    }
+    SetBlendMode(BlendAlpha, 255);
+    for (const PadButton& b : kPadButtons) {
+        if (IsDigitButton(b) && g_match.digitRuledOut[b.code] == 1)
+            DrawImage(b.x, g_match.padTop + b.dy, g_assets.seal, 1);
+    }
+}
+
+int HitTestNumberPad(int mode) {
+    if ((GetMouseButtons() & MouseLeft) == 0) return ButtonNone;
+    for (const PadButton& b : kPadButtons) {
+        if (IsActive(b, mode) && MouseOver(b)) return b.code;
+    }
+    return ButtonNone;
+}

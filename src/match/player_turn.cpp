@@ -1,0 +1,242 @@
+// The player's half of a turn: reading a command from the number pad and
+// answering it. Also the command cut-in, which the story reuses.
+#include "app/assets.h"
+#include "app/colours.h"
+#include "app/input.h"
+#include "match/match_screens.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Point {
+    int x, y;
+};
+
+struct TextAt {
+    const char* text;  // nullptr: no such line
+    int x, y;
+};
+
+void DrawVsTurnBackdrop() { DrawImage(0, 0, g_assets.plainBack, 0); }
+
+// Positions, colours and backgrounds of the turn screen, indexed by ScreenLayout.
+struct TurnLayout {
+    void (*drawBackdrop)();
+    const Colour* colour;
+    Point digits;      // digits entered so far, and the refused call
+    Point callLine;    // "call %d%d%d"
+    TextAt refusal[2];
+    Point answer;      // "%dEAT-%dBITE"
+    int highLowX[3];   // one word per position
+    int highLowY;
+    Point slash;
+    Point budget;
+    const char* budgetFormat;
+    int budgetPerBill;  // VS shows coins, five to a bill
+};
+
+const TurnLayout kTurnLayouts[] = {
+    /* LayoutVs */ {
+        DrawVsTurnBackdrop, &ColorLightText, {100, 200}, {40, 270},
+        {{"同じ数を２つ以上入れるのはやめましょう", 40, 300}, {nullptr, 0, 0}},
+        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, " 残りコイン %d枚", 5},
+    /* LayoutStory */ {
+        DrawStoryTurnBackdrop, &ColorDarkText, {100, 80}, {100, 70},
+        {{"同じ数を複数入れる", 20, 100}, {"のはやめましょう", 20, 120}},
+        {20, 100}, {20, 70, 120}, 100, {10, 100}, {20, 120}, " 残り札 %d枚", 1},
+};
+
+const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
+
+// The small portrait of each story opponent, by opponentIndex.
+struct Portrait {
+    const int* image;
+    int x;
+};
+const Portrait kPortraits[] = {
+    {nullptr, 0},
+    {&g_assets.pelliSmall, 100},
+    {&g_assets.velkaSmall, 120},
+    {&g_assets.tomineSmall, 100},
+    {&g_assets.wennaSmall, 50},
+};
+
+bool WindowOpen() { return PumpMessages() != -1; }
+
+void WaitIfOpen(int ms) {
+    if (WindowOpen()) WaitMs(ms);
+}
+
+// Escape held, or the pause left with Escape.
+bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == -1; }
+
+void DrawEnteredDigits(const TurnLayout& at, int count) {
+    const int* d = g_match.currentCall;
+    if (count == 1) DrawTextFormatAt(at.digits.x, at.digits.y, *at.colour, "%d", d[0]);
+    if (count == 2) DrawTextFormatAt(at.digits.x, at.digits.y, *at.colour, "%d%d", d[0], d[1]);
+    if (count == 3) DrawTextFormatAt(at.digits.x, at.digits.y, *at.colour, "%d%d%d", d[0], d[1], d[2]);
+}
+
+enum { PressAbandoned = -9 };
+
+// One press of the command: frames on the back screen until a pad button is
+// pressed. Gives the button, ButtonNone once the window is closed, or
+// PressAbandoned.
+int ReadPress(ScreenLayout layout, int slot, int padMode) {
+    const TurnLayout& at = LayoutOf(layout);
+    do {
+        ClearScreen();
+        if (PlayerAbandons()) return PressAbandoned;
+        SetDrawTarget(BackScreen);
+        at.drawBackdrop();
+        DrawHistoryBoard(layout);
+        DrawNumberPad(padMode);
+        DrawEnteredDigits(at, slot);
+        int hit = HitTestNumberPad(padMode);
+        g_match.currentCall[slot] = hit;
+        if (hit != ButtonNone) return hit;
+        FlipScreen();
+    } while (WindowOpen());
+    return ButtonNone;
+}
+
+bool IsDigit(int v) { return v >= 0 && v <= 9; }
+
+bool IsCompleteCall(const int c[3]) {
+    return IsDigit(c[0]) && IsDigit(c[1]) && IsDigit(c[2]) && c[0] != c[1] && c[0] != c[2] &&
+           c[1] != c[2];
+}
+
+int ShowFront(int result) {
+    SetDrawTarget(FrontScreen);
+    return result;
+}
+
+int CommandOfFirstPress(int press) {
+    switch (press) {
+        case ButtonHighLow: return CommandHighLow;
+        case ButtonSlash: return CommandSlash;
+        case ButtonSpecial: return CommandSpecial;
+    }
+    return CommandCall;
+}
+
+void ShowRefusal(const TurnLayout& at) {
+    ClearScreen();
+    at.drawBackdrop();
+    DrawEnteredDigits(at, 3);
+    for (const TextAt& line : at.refusal)
+        if (line.text) DrawTextAt(line.x, line.y, line.text, *at.colour, 0);
+    FlipScreen();
+    WaitIfOpen(1500);
+    WaitButtonRelease();
+}
+
+}  // namespace
+
+void DrawStoryTurnBackdrop() {
+    DrawImage(0, 0, g_assets.table, 0);
+    int who = g_match.opponentIndex;
+    if (who >= 1 && who <= 4) DrawImage(kPortraits[who].x, 0, *kPortraits[who].image, 1);
+    DrawImage(15, 60, g_assets.storyPanel, 1);
+}
+
+int ReadPlayerTurn(ScreenLayout layout) {
+    const TurnLayout& at = LayoutOf(layout);
+    int* call = g_match.currentCall;
+    SetDrawTarget(BackScreen);
+    // A button still held from the previous turn is not a new press.
+    WaitButtonRelease();
+    for (;;) {
+        if (PlayerAbandons()) return ShowFront(-9);
+        SetDrawTarget(BackScreen);
+
+        int first = ReadPress(layout, 0, PadFirstPress);
+        if (first == PressAbandoned) return ShowFront(-9);
+        if (first == ButtonNone) return ShowFront(CommandCall);  // window closed, nothing logged
+        if (first == ButtonHighLow || first == ButtonSlash || first == ButtonSpecial) {
+            AppendCallLog();
+            return ShowFront(CommandOfFirstPress(first));
+        }
+
+        WaitButtonRelease();
+        int second = ReadPress(layout, 1, PadNextPress);
+        if (second == PressAbandoned) return ShowFront(-9);
+        if (second == ButtonNone) return ShowFront(CommandCall);
+        int third = ButtonNone;
+        if (second != ButtonCancel) {
+            WaitButtonRelease();
+            third = ReadPress(layout, 2, PadNextPress);
+            if (third == PressAbandoned) return ShowFront(-9);
+            if (third == ButtonNone) return ShowFront(CommandCall);
+        }
+
+        if (second == ButtonCancel || third == ButtonCancel) {
+            WaitButtonRelease();
+        } else if (!IsCompleteCall(call)) {
+            ShowRefusal(at);
+        } else {
+            ClearScreen();
+            at.drawBackdrop();
+            DrawTextFormatAt(at.callLine.x, at.callLine.y, *at.colour, "call %d%d%d", call[0], call[1],
+                             call[2]);
+            WaitIfOpen(200);
+            AppendCallLog();
+            return ShowFront(CommandCall);
+        }
+        if (!WindowOpen()) return ShowFront(CommandCall);
+    }
+}
+
+int ResolvePlayerCommand(ScreenLayout layout) {
+    const TurnLayout& at = LayoutOf(layout);
+    const Colour colour = *at.colour;
+    int won = 0;
+    switch (g_match.commandKind) {
+        case CommandCall: {
+            // A call cut short by the window closing is neither logged nor answered.
+            if (!IsCompleteCall(g_match.currentCall)) break;
+            Judgement j = JudgeCall(g_match.currentCall, g_match.cpuSecret);
+            StoreResult(&g_match.playerResultLog, j);
+            won = j.eat == 3;
+            WaitIfOpen(1);
+            DrawTextFormatAt(at.answer.x, at.answer.y, colour, "%dEAT-%dBITE", j.eat, j.bite);
+            ApplyCloseCall(&g_match.playerCloseCall, j);
+            break;
+        }
+        case CommandHighLow:
+            AnswerHighLow();
+            for (int p = 0; p < 3; ++p) {
+                WaitIfOpen(1);
+                DrawTextAt(at.highLowX[p], at.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW",
+                           colour, 0);
+            }
+            PayItemCost();
+            break;
+        case CommandSlash: {
+            int value = AnswerSlash();
+            WaitIfOpen(1);
+            DrawTextFormatAt(at.slash.x, at.slash.y, colour, "\nスラッシュナンバーは%d", value);
+            PayItemCost();
+            break;
+        }
+        case CommandSpecial:
+            MarkSpecialCommand();
+            CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100);
+            break;
+    }
+    DrawTextFormatAt(at.budget.x, at.budget.y, colour, at.budgetFormat, g_match.bills * at.budgetPerBill);
+    WaitIfOpen(1000);
+    ClearScreen();
+    return won;
+}
+
+void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs) {
+    DrawImage(0, 0, g_assets.table, 0);
+    DrawImage(0, 0, cutInImage, 1);
+    PlaySoundHandle(g_assets.commandSound, PlayAndWait, 1);
+    if (pauseMs > 0) WaitIfOpen(pauseMs);
+    if (change) change();
+    DrawImage(0, 0, commandImage, 1);
+    WaitClickOrEscape();
+}

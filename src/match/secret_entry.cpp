@@ -1,0 +1,109 @@
+// The screen on which the player sets the number the CPU has to find.
+#include "app/assets.h"
+#include "app/colours.h"
+#include "app/input.h"
+#include "match/match_screens.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct Point {
+    int x, y;
+};
+
+// Text positions, indexed by ScreenLayout.
+struct SecretEntryPositions {
+    Point prompt;
+    Point digits;
+    Point refusal;
+    Point confirmation;
+    Point followUp;
+};
+
+const SecretEntryPositions kPositions[] = {
+    /* LayoutVs */ {{40, 220}, {100, 200}, {40, 240}, {40, 200}, {40, 240}},
+    /* LayoutStory */ {{40, 120}, {100, 100}, {40, 200}, {40, 100}, {40, 200}},
+};
+
+const char* const kPrompt = "あなたのナンバーを設定してください";
+const char* const kRefusal = "同じ数字を２つ以上入力しないでください";
+const char* const kConfirmation = "あなたのナンバーは%d%d%dとなりました";
+const char* const kFollowUp = "では、コマンドを入力してください";
+
+bool WindowOpen() { return PumpMessages() != -1; }
+
+void WaitIfOpen(int ms) {
+    if (WindowOpen()) WaitMs(ms);
+}
+
+void DrawEnteredDigits(const SecretEntryPositions& at, int count) {
+    const int* d = g_match.playerSecret;
+    if (count == 1) DrawTextFormatAt(at.digits.x, at.digits.y, ColorLightText, "%d", d[0]);
+    if (count == 2) DrawTextFormatAt(at.digits.x, at.digits.y, ColorLightText, "%d%d", d[0], d[1]);
+    if (count == 3)
+        DrawTextFormatAt(at.digits.x, at.digits.y, ColorLightText, "%d%d%d", d[0], d[1], d[2]);
+}
+
+enum { DigitTaken = 0, DigitAbandoned = -9, DigitWindowClosed = -1 };
+
+// One digit's loop: frames on the back screen until a digit button is pressed.
+int ReadSecretDigit(const SecretEntryPositions& at, int slot) {
+    while (WindowOpen()) {
+        if (SpacePause() == -1 || IsKeyDown(KeyEscape)) return DigitAbandoned;
+        SetDrawTarget(BackScreen);
+        DrawImage(0, 0, g_assets.plainBack, 0);
+        DrawNumberPad(PadDigitsOnly);
+        if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, kPrompt, ColorLightText, 0);
+        DrawEnteredDigits(at, slot);
+        int hit = HitTestNumberPad(PadDigitsOnly);
+        g_match.playerSecret[slot] = hit;
+        if (hit >= 0 && hit <= 9) return DigitTaken;
+        FlipScreen();
+        ClearScreen();
+    }
+    return DigitWindowClosed;
+}
+
+bool HasRepeatedDigit(const int d[3]) { return d[0] == d[1] || d[0] == d[2] || d[1] == d[2]; }
+
+}  // namespace
+
+int EnterPlayerSecret(ScreenLayout layout) {
+    const SecretEntryPositions& at = kPositions[layout == LayoutStory ? 1 : 0];
+    SetDrawTarget(BackScreen);
+    for (;;) {
+        for (int slot = 0; slot < 3; ++slot) {
+            WaitButtonRelease();
+            int read = ReadSecretDigit(at, slot);
+            if (read == DigitAbandoned) {
+                SetDrawTarget(FrontScreen);
+                return -9;
+            }
+            if (read == DigitWindowClosed) {
+                SetDrawTarget(FrontScreen);
+                return 0;
+            }
+        }
+        if (!HasRepeatedDigit(g_match.playerSecret)) break;
+        ClearScreen();
+        DrawImage(0, 0, g_assets.plainBack, 0);
+        DrawEnteredDigits(at, 3);
+        DrawTextAt(at.refusal.x, at.refusal.y, kRefusal, ColorLightText, 0);
+        FlipScreen();
+        WaitIfOpen(1500);
+        if (!WindowOpen()) {
+            SetDrawTarget(FrontScreen);
+            return 0;
+        }
+    }
+    const int* d = g_match.playerSecret;
+    ClearScreen();
+    DrawImage(0, 0, g_assets.plainBack, 0);
+    DrawTextFormatAt(at.confirmation.x, at.confirmation.y, ColorLightText, kConfirmation, d[0], d[1], d[2]);
+    DrawTextAt(at.followUp.x, at.followUp.y, kFollowUp, ColorLightText, 0);
+    FlipScreen();
+    WaitIfOpen(800);
+    SetDrawTarget(FrontScreen);
+    WaitButtonRelease();
+    return 0;
+}

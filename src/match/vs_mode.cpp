@@ -1,0 +1,169 @@
+// VS mode: one match against the nameless CPU at a chosen difficulty.
+#include "app/assets.h"
+#include "app/colours.h"
+#include "app/input.h"
+#include "app/modes.h"
+#include "app/save_file.h"
+#include "cpu/cpu.h"
+#include "match/match_screens.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum { VsPadTop = 10, VsStartBills = 4, VsTurnLimit = 20 };
+
+struct DifficultyButton {
+    int value;
+    const int* image;
+    int top;
+    const char* hoverText;
+    int hoverX, hoverY;
+};
+
+enum { DifficultyButtonX = 210, DifficultyButtonWidth = 200, DifficultyButtonHeight = 50 };
+
+const DifficultyButton kDifficultyButtons[] = {
+    {DifficultyPractice, &g_assets.buttonPractice, 50, "(相手が出てこない練習用)", 370, 65},
+    {DifficultyEasy, &g_assets.buttonEasy, 110, "(相手が勝つことはほぼ無い)", 370, 135},
+    {DifficultyNormal, &g_assets.buttonNormal, 170, "(そんなに強くはない)", 370, 185},
+    {DifficultyHard, &g_assets.buttonHard, 230, "(たまに作った本人も負ける)", 370, 245},
+};
+
+bool MouseOver(const DifficultyButton& b) {
+    return IsMouseInRect(DifficultyButtonX, b.top, DifficultyButtonWidth, DifficultyButtonHeight) == 1;
+}
+
+// The result screens, by matchOutcome.
+struct ResultScreen {
+    int outcome;
+    const int* image;
+    const char* music;
+};
+const ResultScreen kResultScreens[] = {
+    {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid"},
+    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid"},
+    {OutcomeDraw, &g_assets.drawResult, "media/lose.mid"},
+};
+
+bool WindowOpen() { return PumpMessages() != -1; }
+
+void ShowResult() {
+    const MatchState& m = g_match;
+    const ResultScreen* screen = nullptr;
+    for (const ResultScreen& r : kResultScreens)
+        if (r.outcome == m.matchOutcome) screen = &r;
+    if (!screen) return;
+
+    const bool practice = m.difficulty == DifficultyPractice;
+    DrawImage(0, 0, *screen->image, 0);
+    StopSound(g_assets.vsMusic);
+    if (m.matchOutcome == OutcomePlayerWon) {
+        int score = MatchScore(m.bills, m.turnCount);
+        DrawTextFormatAt(100, 370, ColorDarkText, "スコアは%dでした。", score);
+        PlayMusicFile(screen->music, PlayInBackground);
+        if (m.difficulty == DifficultyHard && score > g_save.hardHighScore) g_save.hardHighScore = score;
+        WriteSaveFile();
+    } else {
+        if (m.matchOutcome == OutcomeDraw)
+            DrawTextAt(100, 370,
+                       practice ? "20ターン以内に数を特定しましょう"
+                                : "引き分けです。20ターン以内に決着をつけましょう",
+                       ColorDarkText, 0);
+        PlayMusicFile(screen->music, PlayInBackground);
+    }
+    DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
+                     m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
+    WaitAnyInput();
+}
+
+}  // namespace
+
+int SelectDifficulty() {
+    g_match.difficulty = DifficultyNone;
+    SetDrawTarget(BackScreen);
+    for (;;) {
+        if (IsKeyDown(KeyEscape) || SpacePause() == -1) {
+            SetDrawTarget(FrontScreen);
+            return -9;
+        }
+        SetDrawTarget(BackScreen);
+        // Not cleared: drawn at 225 over the last frame, a hover text fades out.
+        DrawImage(0, 0, g_assets.plainBack, 0);
+        DrawTextAt(40, 360, "難易度を選択してください", ColorLightText, 0);
+        for (const DifficultyButton& b : kDifficultyButtons) {
+            if (MouseOver(b)) {
+                SetBlendMode(BlendAlpha, 255);
+                DrawTextAt(b.hoverX, b.hoverY, b.hoverText, ColorLightText, 0);
+            } else {
+                SetBlendMode(BlendAlpha, 130);
+            }
+            DrawImage(DifficultyButtonX, b.top, *b.image, 1);
+        }
+        if (GetMouseButtons() & MouseLeft) {
+            for (const DifficultyButton& b : kDifficultyButtons) {
+                if (MouseOver(b)) {
+                    g_match.difficulty = b.value;
+                    break;
+                }
+            }
+        }
+        SetBlendMode(BlendAlpha, 225);
+        FlipScreen();
+        if (g_match.difficulty != DifficultyNone || !WindowOpen()) {
+            SetDrawTarget(FrontScreen);
+            return 0;
+        }
+    }
+}
+
+int RunVsMatch() {
+    MatchState& m = g_match;
+    WaitButtonRelease();
+    m.padTop = VsPadTop;
+    DrawImage(0, 0, g_assets.plainBack, 0);
+    ResetMatch();
+    PlaySoundHandle(g_assets.menuMusic, PlayInBackground, 1);
+
+    if (SelectDifficulty() == -9) {
+        StopSound(g_assets.menuMusic);
+        return -1;
+    }
+    PlaySoundHandle(g_assets.choiceSound, PlayAndWait, 1);
+    ChooseCpuSecret();
+    if (m.difficulty != DifficultyPractice && EnterPlayerSecret(LayoutVs) == -9) {
+        StopSound(g_assets.menuMusic);
+        return -1;
+    }
+    StopSound(g_assets.menuMusic);
+    m.bills = VsStartBills;
+    PlaySoundHandle(g_assets.vsMusic, PlayInBackground, 1);
+    if (!WindowOpen()) return 0;
+
+    while (m.matchOutcome == OutcomeRunning) {
+        if (SpacePause() == -1) {
+            StopSound(g_assets.vsMusic);
+            return -1;
+        }
+        int command = ReadPlayerTurn(LayoutVs);
+        m.turnCount += 1;
+        m.commandKind = command;
+        if (command == -9) {
+            StopSound(g_assets.vsMusic);
+            return -1;
+        }
+        if (ResolvePlayerCommand(LayoutVs) == 1) m.matchOutcome = OutcomePlayerWon;
+        if (m.difficulty != DifficultyPractice) {
+            ChooseCpuCall();
+            if (m.matchOutcome != OutcomePlayerWon && ResolveCpuCall(LayoutVs) == 1)
+                m.matchOutcome = OutcomeCpuWon;
+        }
+        if (m.turnCount > VsTurnLimit) m.matchOutcome = OutcomeDraw;
+        if (m.matchOutcome == OutcomeRunning) {
+            if (!WindowOpen()) return 0;
+            continue;
+        }
+        SetDrawTarget(FrontScreen);
+        ShowResult();
+    }
+    return 0;
+}
