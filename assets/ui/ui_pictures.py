@@ -1,0 +1,1100 @@
+#!/usr/bin/env python3
+"""Keldrum's interface pictures, written as SVG.
+
+Every picture of the game that is not a character (backgrounds, panels,
+buttons, the number pad, the result screens, the pause veil, the credits
+roll and the command-name lettering) is drawn here from code, in one flat
+vector style: rounded shapes, soft gradients, a #2a2440 outline, deep
+indigo for dark panels, cream paper for light ones, vermilion and gold
+accents.
+
+usage: ui_pictures.py OUTDIR
+writes OUTDIR/<name>.svg for every picture and OUTDIR/manifest.tsv with one
+line per picture: svg file name, media file name, output kind (png, png8,
+jpg).  Only the Python standard library is used; the random motifs come from
+fixed seeds, so every run writes the same files.
+"""
+
+import math
+import os
+import random
+import sys
+from xml.sax.saxutils import escape
+
+# ---------------------------------------------------------------- palette --
+OUTLINE = "#2a2440"
+INDIGO_DEEP = "#15132b"
+INDIGO = "#221e45"
+INDIGO_MID = "#2f2a5c"
+INDIGO_LIGHT = "#463f86"
+NIGHT = "#182345"
+CREAM = "#fbf3df"
+CREAM_DARK = "#efdfbb"
+PAPER = "#f7eed8"
+VERMILION = "#e0452b"
+VERMILION_DARK = "#b3321d"
+GOLD = "#e9b949"
+GOLD_DARK = "#b8862a"
+GOLD_LIGHT = "#f7da8a"
+TEXT_LIGHT = "#f6eedc"
+
+JP = "VL PGothic"
+LATIN = "DejaVu Sans"
+LATIN_COND = "DejaVu Sans Condensed"
+
+
+# ---------------------------------------------------------------- helpers --
+def svg_doc(w, h, body, defs=""):
+    return (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+        f'viewBox="0 0 {w} {h}">\n<defs>{defs}</defs>\n{body}\n</svg>\n'
+    )
+
+
+def lin(gid, stops, x1=0, y1=0, x2=0, y2=1, units=None):
+    u = f' gradientUnits="{units}"' if units else ""
+    s = "".join(
+        f'<stop offset="{o}" stop-color="{c}"'
+        + (f' stop-opacity="{a}"' if a is not None else "")
+        + "/>"
+        for o, c, a in (st if len(st) == 3 else (st[0], st[1], None) for st in stops)
+    )
+    return f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}"{u}>{s}</linearGradient>'
+
+
+def rad(gid, stops, cx=0.5, cy=0.5, r=0.5, units=None, fx=None, fy=None):
+    u = f' gradientUnits="{units}"' if units else ""
+    f = ""
+    if fx is not None:
+        f = f' fx="{fx}" fy="{fy}"'
+    s = "".join(
+        f'<stop offset="{o}" stop-color="{c}"'
+        + (f' stop-opacity="{a}"' if a is not None else "")
+        + "/>"
+        for o, c, a in (st if len(st) == 3 else (st[0], st[1], None) for st in stops)
+    )
+    return f'<radialGradient id="{gid}" cx="{cx}" cy="{cy}" r="{r}"{f}{u}>{s}</radialGradient>'
+
+
+def blur(fid, sd):
+    return (
+        f'<filter id="{fid}" x="-50%" y="-50%" width="200%" height="200%">'
+        f'<feGaussianBlur stdDeviation="{sd}"/></filter>'
+    )
+
+
+def text(x, y, s, size, family=LATIN, fill=OUTLINE, weight="normal", anchor="start",
+         stroke=None, sw=0, style="normal", spacing=0, opacity=None, extra=""):
+    st = ""
+    if stroke:
+        st = (f' stroke="{stroke}" stroke-width="{sw}" stroke-linejoin="round" '
+              f'paint-order="stroke fill"')
+    op = f' opacity="{opacity}"' if opacity is not None else ""
+    ls = f' letter-spacing="{spacing}"' if spacing else ""
+    return (
+        f'<text x="{x}" y="{y}" font-family="{family}" font-size="{size}" '
+        f'font-weight="{weight}" font-style="{style}" text-anchor="{anchor}" '
+        f'fill="{fill}"{st}{ls}{op}{extra}>{escape(s)}</text>'
+    )
+
+
+def jp_bold(x, y, s, size, fill=OUTLINE, anchor="start", weight_px=0.9, spacing=0,
+            halo=None, halo_w=0):
+    """Japanese text with a thin stroke of its own colour (VL Gothic has no bold
+    face); an optional halo stroke goes underneath."""
+    out = ""
+    if halo:
+        out += text(x, y, s, size, JP, fill=halo, anchor=anchor, stroke=halo,
+                    sw=halo_w, spacing=spacing)
+    out += text(x, y, s, size, JP, fill=fill, anchor=anchor, stroke=fill,
+                sw=weight_px, spacing=spacing)
+    return out
+
+
+def star_path(cx, cy, r_out, r_in, points=5, rot=-90):
+    pts = []
+    for i in range(points * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180 / points)
+        pts.append(f"{cx + r * math.cos(a):.2f},{cy + r * math.sin(a):.2f}")
+    return "M" + " L".join(pts) + " Z"
+
+
+def sparkle_path(cx, cy, r, thin=0.22):
+    """Four-pointed sparkle."""
+    t = r * thin
+    return (f"M{cx},{cy - r} Q{cx + t},{cy - t} {cx + r},{cy} Q{cx + t},{cy + t} {cx},{cy + r} "
+            f"Q{cx - t},{cy + t} {cx - r},{cy} Q{cx - t},{cy - t} {cx},{cy - r} Z")
+
+
+def petal_path(cx, cy, s, ang):
+    """A sakura petal of size s, rotated by ang degrees."""
+    return (f'<path transform="translate({cx:.1f},{cy:.1f}) rotate({ang:.0f}) scale({s:.2f})" '
+            'd="M0,-10 C6,-8 8,0 0,10 C-8,0 -6,-8 0,-10 Z M0,-10 L-1.6,-6.5 L0,-7.6 L1.6,-6.5 Z"/>')
+
+
+def fmt(v):
+    return f"{v:.1f}"
+
+
+PICTURES = []  # (media name, kind, width, height, svg text)
+
+
+def picture(name, kind):
+    def wrap(fn):
+        PICTURES.append((name, kind, fn))
+        return fn
+    return wrap
+
+
+# =============================================================== buttons ==
+def card_face(w, h, gid, top, bottom, rx=10, inset_line=GOLD, inset_op=0.9, sw=3):
+    """A rounded card filling w x h with outline and an inner accent line."""
+    defs = lin(gid, [(0, top), (1, bottom)])
+    body = (
+        f'<rect x="{sw/2}" y="{sw/2}" width="{w - sw}" height="{h - sw}" rx="{rx}" '
+        f'fill="url(#{gid})" stroke="{OUTLINE}" stroke-width="{sw}"/>'
+    )
+    if inset_line:
+        i = sw + 2
+        body += (f'<rect x="{i}" y="{i}" width="{w - 2 * i}" height="{h - 2 * i}" rx="{max(rx - 4, 2)}" '
+                 f'fill="none" stroke="{inset_line}" stroke-width="1.3" opacity="{inset_op}"/>')
+    # soft gloss on the upper half
+    body += (f'<rect x="{sw + 1}" y="{sw + 1}" width="{w - 2 * sw - 2}" height="{(h - 2 * sw) * 0.42:.1f}" '
+             f'rx="{max(rx - 3, 2)}" fill="#ffffff" opacity="0.16"/>')
+    return defs, body
+
+
+MENU_BUTTONS = [
+    # media name, Japanese label, English label, icon
+    ("tyuto.png", "チュートリアル", "TUTORIAL", "book"),
+    ("sorvanetaisen.png", "ストーリー", "STORY MODE", "torii"),
+    ("vs1.png", "VS CPU", "フリー対戦", "cards"),
+    ("sr.png", "おまけ", "BONUS", "star"),
+]
+
+
+def menu_icon(kind, cx, cy):
+    c = CREAM
+    if kind == "book":
+        return (f'<path d="M{cx-11},{cy-7} Q{cx-5},{cy-10} {cx},{cy-6} L{cx},{cy+9} Q{cx-5},{cy+5} {cx-11},{cy+8} Z" fill="{c}"/>'
+                f'<path d="M{cx+11},{cy-7} Q{cx+5},{cy-10} {cx},{cy-6} L{cx},{cy+9} Q{cx+5},{cy+5} {cx+11},{cy+8} Z" fill="{CREAM_DARK}"/>'
+                f'<path d="M{cx},{cy-6} L{cx},{cy+9}" stroke="{OUTLINE}" stroke-width="1.2"/>')
+    if kind == "torii":
+        return (f'<path d="M{cx-13},{cy-9} Q{cx},{cy-12} {cx+13},{cy-9} L{cx+12},{cy-6} Q{cx},{cy-8} {cx-12},{cy-6} Z" fill="{c}"/>'
+                f'<rect x="{cx-10}" y="{cy-3}" width="20" height="2.6" fill="{c}"/>'
+                f'<rect x="{cx-8}" y="{cy-6}" width="3" height="16" fill="{c}"/>'
+                f'<rect x="{cx+5}" y="{cy-6}" width="3" height="16" fill="{c}"/>')
+    if kind == "cards":
+        return (f'<rect x="{cx-12}" y="{cy-9}" width="13" height="18" rx="2.5" fill="{CREAM_DARK}" '
+                f'transform="rotate(-14 {cx-5} {cy})"/>'
+                f'<rect x="{cx-3}" y="{cy-9}" width="13" height="18" rx="2.5" fill="{c}" '
+                f'transform="rotate(12 {cx+3} {cy})"/>'
+                f'<path d="{star_path(cx + 3.5, cy, 4.2, 1.9, 4, -90)}" fill="{VERMILION}" transform="rotate(12 {cx+3} {cy})"/>')
+    if kind == "star":
+        return f'<path d="{star_path(cx, cy + 1, 12, 5.2)}" fill="{GOLD_LIGHT}" stroke="{c}" stroke-width="1"/>'
+    return ""
+
+
+def menu_button(label, sub, icon):
+    w, h = 200, 50
+    defs, body = card_face(w, h, "face", "#fffaf0", CREAM_DARK, rx=14)
+    defs += lin("badge", [(0, "#ef6a4c"), (1, VERMILION_DARK)])
+    body += f'<circle cx="27" cy="25" r="17" fill="url(#badge)" stroke="{OUTLINE}" stroke-width="2.5"/>'
+    body += menu_icon(icon, 27, 25)
+    latin_label = all(ord(ch) < 128 for ch in label)
+    if latin_label:
+        body += text(123, 29, label, 21, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
+        body += jp_bold(123, 43, sub, 11, fill=VERMILION_DARK, anchor="middle", weight_px=0.3)
+    else:
+        size = 19 if len(label) > 5 else 21
+        body += jp_bold(123, 29, label, size, fill=OUTLINE, anchor="middle", weight_px=0.8)
+        body += text(123, 43, sub, 9.5, LATIN, fill=VERMILION_DARK, weight="bold",
+                     anchor="middle", spacing=1.5)
+    return svg_doc(w, h, body, defs)
+
+
+for _name, _label, _sub, _icon in MENU_BUTTONS:
+    picture(_name, "png")(lambda l=_label, s=_sub, i=_icon: menu_button(l, s, i))
+
+
+DIFFICULTY_BUTTONS = [
+    # media name, label, Japanese, accent colour, filled pips (of 3), -1 = practice
+    ("pra.png", "PRACTICE", "練習", "#5fb39c", -1),
+    ("E.png", "EASY", "かんたん", "#79b4e3", 1),
+    ("N.png", "NORMAL", "ふつう", GOLD, 2),
+    ("H.png", "HARD", "むずかしい", VERMILION, 3),
+]
+
+
+def difficulty_button(label, jp, accent, pips):
+    # Dark face: the hover hint is drawn in light text from x 160 of the button on.
+    w, h = 200, 50
+    defs = lin("face", [(0, INDIGO_LIGHT), (1, INDIGO)])
+    body = (f'<rect x="1.5" y="1.5" width="197" height="47" rx="13" fill="url(#face)" '
+            f'stroke="{OUTLINE}" stroke-width="3"/>'
+            f'<rect x="4.5" y="4.5" width="191" height="41" rx="10" fill="none" stroke="{GOLD}" '
+            f'stroke-width="1.3" opacity="0.85"/>'
+            f'<path d="M4.5,14.5 a10,10 0 0 1 10,-10 h6 v41 h-6 a10,10 0 0 1 -10,-10 Z" fill="{accent}"/>'
+            f'<rect x="5" y="5" width="190" height="16" rx="9" fill="#ffffff" opacity="0.08"/>')
+    body += text(32, 27, label, 18, LATIN_COND, fill=TEXT_LIGHT, weight="bold", spacing=0.5)
+    body += jp_bold(33, 42, jp, 10.5, fill=GOLD_LIGHT, weight_px=0.2)
+    # level marks on the second row, right of the Japanese name and left of x 160
+    if pips < 0:
+        # a little leaf for practice
+        body += (f'<path d="M104,45 C102,37 108,31 118,30 C119,39 113,45 104,45 Z" fill="{accent}" '
+                 f'stroke="{CREAM}" stroke-width="1.1"/>'
+                 f'<path d="M105,44 L115,33" stroke="{CREAM}" stroke-width="1.1"/>')
+    else:
+        for i in range(3):
+            cx = 108 + i * 13
+            fill = accent if i < pips else "none"
+            body += (f'<path d="{star_path(cx, 38.5, 6, 2.6)}" fill="{fill}" stroke="{CREAM}" '
+                     f'stroke-width="1.1" stroke-linejoin="round" opacity="{1 if i < pips else 0.55}"/>')
+    return svg_doc(w, h, body, defs)
+
+
+for _name, _label, _jp, _acc, _pips in DIFFICULTY_BUTTONS:
+    picture(_name, "png")(lambda l=_label, j=_jp, a=_acc, p=_pips: difficulty_button(l, j, a, p))
+
+
+def digit_card(d):
+    w, h = 55, 80
+    defs, body = card_face(w, h, "face", "#fffbf2", "#f0dfbc", rx=9)
+    pip = VERMILION if d >= 5 else INDIGO_LIGHT
+    body += f'<path d="{star_path(11, 12, 4, 1.7, 4)}" fill="{pip}"/>'
+    body += f'<path d="{star_path(44, 68, 4, 1.7, 4)}" fill="{pip}"/>'
+    body += text(27.5, 58, str(d), 50, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
+    return svg_doc(w, h, body, defs)
+
+
+for _d in range(10):
+    picture(f"{_d}.png", "png")(lambda d=_d: digit_card(d))
+
+
+@picture("huinn.png", "png")
+def seal_overlay():
+    # Drawn at full opacity over a ruled-out digit card: a light veil, a red
+    # diagonal tape and a round "封" stamp; the digit still shows through.
+    w, h = 55, 80
+    body = (f'<rect x="1.5" y="1.5" width="52" height="77" rx="9" fill="{OUTLINE}" opacity="0.30"/>'
+            f'<path d="M4,66 L51,14" stroke="{VERMILION}" stroke-width="5" stroke-linecap="round" opacity="0.55"/>'
+            f'<g transform="rotate(-12 36 58)">'
+            f'<circle cx="36" cy="58" r="16" fill="{VERMILION}" opacity="0.82" stroke="{VERMILION_DARK}" stroke-width="2"/>'
+            f'<circle cx="36" cy="58" r="12.5" fill="none" stroke="{CREAM}" stroke-width="1.3" opacity="0.9"/>'
+            + jp_bold(36, 65.5, "封", 18, fill=CREAM, anchor="middle", weight_px=0.9)
+            + '</g>')
+    return svg_doc(w, h, body)
+
+
+@picture("highlow.png", "png")
+def highlow_button():
+    w, h = 100, 70
+    defs, body = card_face(w, h, "face", "#fbe39c", "#e8b743", rx=12, inset_line=CREAM, inset_op=0.8)
+    body += f'<path d="M14,31 L22,19 L30,31 Z" fill="{VERMILION}" stroke="{OUTLINE}" stroke-width="1.5" stroke-linejoin="round"/>'
+    body += text(35, 31, "HIGH", 19, LATIN_COND, fill=OUTLINE, weight="bold")
+    body += f'<path d="M14,43 L22,55 L30,43 Z" fill="{INDIGO_LIGHT}" stroke="{OUTLINE}" stroke-width="1.5" stroke-linejoin="round"/>'
+    body += text(35, 56, "&LOW", 19, LATIN_COND, fill=OUTLINE, weight="bold")
+    return svg_doc(w, h, body, defs)
+
+
+@picture("slash.png", "png")
+def slash_button():
+    w, h = 100, 70
+    defs, body = card_face(w, h, "face", "#5b6cc0", "#323d85", rx=12, inset_line=GOLD)
+    body += f'<path d="M60,8 L38,62" stroke="{GOLD_LIGHT}" stroke-width="9" stroke-linecap="round" opacity="0.28"/>'
+    body += text(50, 38, "SLASH", 21, LATIN, fill=TEXT_LIGHT, weight="bold", anchor="middle",
+                 stroke=OUTLINE, sw=3)
+    body += text(50, 55, "max − min", 11, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle")
+    return svg_doc(w, h, body, defs)
+
+
+@picture("cancel.png", "png")
+def cancel_button():
+    w, h = 100, 70
+    defs, body = card_face(w, h, "face", "#f4eee6", "#d9d0c6", rx=12, inset_line="#a89f96")
+    body += (f'<circle cx="50" cy="24" r="12" fill="{VERMILION}" stroke="{OUTLINE}" stroke-width="2"/>'
+             f'<path d="M44.5,18.5 L55.5,29.5 M55.5,18.5 L44.5,29.5" stroke="{CREAM}" stroke-width="3" stroke-linecap="round"/>')
+    body += text(50, 56, "CANCEL", 17, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
+    return svg_doc(w, h, body, defs)
+
+
+@picture("starveil.png", "png")
+def starveil_button():
+    w, h = 90, 70
+    defs, body = card_face(w, h, "face", "#3d3a86", "#1b1840", rx=12, inset_line=GOLD)
+    defs += lin("veil", [(0, "#ffffff", 0.0), (0.5, "#f7da8a", 0.55), (1, "#ffffff", 0.0)], 0, 0, 1, 0)
+    # small stars
+    rnd = random.Random(7)
+    for _ in range(9):
+        x, y = rnd.uniform(10, 80), rnd.uniform(8, 40)
+        body += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.uniform(0.6, 1.3):.2f}" fill="{CREAM}" opacity="0.8"/>'
+    # the veil: a soft ribbon sweeping under the star
+    body += f'<path d="M6,40 C24,22 44,46 62,30 C70,24 78,24 86,28 L86,36 C76,32 70,34 62,40 C44,54 24,32 6,48 Z" fill="url(#veil)"/>'
+    body += (f'<path d="{star_path(45, 26, 15, 6.5)}" fill="{GOLD}" stroke="{OUTLINE}" stroke-width="2" stroke-linejoin="round"/>'
+             f'<path d="{star_path(45, 26, 7, 3)}" fill="{GOLD_LIGHT}"/>')
+    body += text(45, 60, "Starveil", 15, LATIN, fill=TEXT_LIGHT, weight="bold", style="italic",
+                 anchor="middle", stroke=OUTLINE, sw=2.5)
+    return svg_doc(w, h, body, defs)
+
+
+# ================================================================ panels ==
+@picture("ber.png", "png")
+def text_bar():
+    w, h = 600, 120
+    defs = lin("bar", [(0, "#2b2759", 0.90), (1, "#14122b", 0.90)])
+    body = (f'<rect x="2" y="2" width="596" height="116" rx="12" fill="url(#bar)" '
+            f'stroke="{CREAM}" stroke-width="2.5"/>'
+            f'<rect x="7" y="7" width="586" height="106" rx="8" fill="none" stroke="{GOLD}" '
+            f'stroke-width="1" opacity="0.55"/>')
+    # little vermilion knots in the corners
+    for x, y in ((14, 14), (586, 14), (14, 106), (586, 106)):
+        body += f'<path d="{star_path(x, y, 4.5, 2, 4)}" fill="{VERMILION}"/>'
+    return svg_doc(w, h, body, defs)
+
+
+@picture("back4.png", "png")
+def name_plate():
+    w, h = 172, 34
+    defs = lin("plate", [(0, INDIGO_LIGHT), (1, INDIGO)])
+    body = (f'<rect x="1.5" y="1.5" width="169" height="31" rx="8" fill="url(#plate)" '
+            f'stroke="{CREAM}" stroke-width="2"/>'
+            f'<path d="M1.5,9.5 a8,8 0 0 1 8,-8 h4 v31 h-4 a8,8 0 0 1 -8,-8 Z" fill="{VERMILION}"/>'
+            f'<rect x="5" y="4" width="162" height="10" rx="5" fill="#ffffff" opacity="0.07"/>'
+            f'<path d="{star_path(160, 17, 4, 1.8, 4)}" fill="{GOLD}"/>')
+    return svg_doc(w, h, body, defs)
+
+
+def paper_defs(seed):
+    # a fine fibre texture for the paper panels (fixed seed keeps it stable)
+    return (f'<filter id="fibre" x="0" y="0" width="100%" height="100%">'
+            f'<feTurbulence type="fractalNoise" baseFrequency="0.9 0.25" numOctaves="2" seed="{seed}" result="n"/>'
+            f'<feColorMatrix in="n" type="matrix" values="0 0 0 0 0.55  0 0 0 0 0.45  0 0 0 0 0.30  0 0 0 0.10 0"/>'
+            f'<feComposite in2="SourceGraphic" operator="in"/></filter>')
+
+
+@picture("back2.png", "png")
+def board_backing():
+    w, h = 250, 460
+    defs = lin("paper", [(0, "#fcf6e6"), (1, "#f1e4c4")]) + paper_defs(3)
+    body = (f'<rect x="1.5" y="1.5" width="247" height="457" rx="12" fill="url(#paper)" '
+            f'stroke="{OUTLINE}" stroke-width="3"/>'
+            f'<rect x="1.5" y="1.5" width="247" height="457" rx="12" fill="#fff" filter="url(#fibre)"/>'
+            f'<rect x="6" y="6" width="238" height="448" rx="8" fill="none" stroke="{GOLD}" stroke-width="1.2" opacity="0.8"/>')
+    # row rules (rows are drawn every 20 px from y 40 of the panel)
+    for k in range(21):
+        y = 38.5 + 20 * k
+        op = 0.55 if k == 0 else 0.16
+        col = VERMILION if k == 0 else GOLD_DARK
+        sw = 1.4 if k == 0 else 1
+        body += f'<path d="M12,{y} H238" stroke="{col}" stroke-width="{sw}" opacity="{op}"/>'
+    # divider between the two columns
+    body += f'<path d="M94.5,14 V448" stroke="{GOLD_DARK}" stroke-width="1" opacity="0.35" stroke-dasharray="3 3"/>'
+    return svg_doc(w, h, body, defs)
+
+
+@picture("back3.png", "png")
+def story_panel():
+    w, h = 346, 86
+    defs = lin("paper", [(0, "#fcf6e6"), (1, "#f0e2c0")]) + paper_defs(5)
+    body = (f'<rect x="1.5" y="1.5" width="343" height="83" rx="10" fill="url(#paper)" '
+            f'stroke="{OUTLINE}" stroke-width="3"/>'
+            f'<rect x="1.5" y="1.5" width="343" height="83" rx="10" fill="#fff" filter="url(#fibre)"/>'
+            f'<path d="M14,6.5 H332 a7,7 0 0 1 7,7 V72.5 a7,7 0 0 1 -7,7 H14" fill="none" stroke="{GOLD}" stroke-width="1.2" opacity="0.8"/>'
+            f'<path d="M330,10 h8 v8" fill="none" stroke="{VERMILION}" stroke-width="2"/>'
+            f'<path d="M330,76 h8 v-8" fill="none" stroke="{VERMILION}" stroke-width="2"/>')
+    return svg_doc(w, h, body, defs)
+
+
+@picture("koori.png", "png")
+def ice_cover():
+    w, h = 250, 460
+    rnd = random.Random(11)
+    defs = (lin("ice", [(0, "#e9f7ff", 0.97), (0.45, "#a9d8f2", 0.95), (1, "#6fa9d6", 0.97)], 0, 0, 0.3, 1)
+            + blur("soft", 3) + blur("soft2", 8))
+    body = (f'<rect x="1.5" y="1.5" width="247" height="457" rx="14" fill="url(#ice)" '
+            f'stroke="{OUTLINE}" stroke-width="3"/>')
+    # facets: pale triangles scattered over the slab
+    for _ in range(26):
+        x, y = rnd.uniform(10, 240), rnd.uniform(10, 450)
+        s = rnd.uniform(25, 70)
+        a = rnd.uniform(0, math.tau)
+        pts = []
+        for k in range(3):
+            ang = a + k * math.tau / 3 + rnd.uniform(-0.4, 0.4)
+            pts.append(f"{x + s * math.cos(ang):.1f},{y + s * 0.8 * math.sin(ang):.1f}")
+        op = rnd.uniform(0.08, 0.22)
+        body += f'<polygon points="{" ".join(pts)}" fill="#ffffff" opacity="{op:.2f}"/>'
+    body = f'<g clip-path="url(#slab)">{body}</g>'
+    defs += '<clipPath id="slab"><rect x="1.5" y="1.5" width="247" height="457" rx="14"/></clipPath>'
+    # cracks
+    cracks = ""
+    for _ in range(7):
+        x, y = rnd.uniform(20, 230), rnd.uniform(20, 440)
+        d = f"M{x:.0f},{y:.0f}"
+        for _ in range(4):
+            x += rnd.uniform(-30, 30)
+            y += rnd.uniform(-35, 35)
+            d += f" L{x:.0f},{y:.0f}"
+        cracks += f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="1.4" opacity="0.7"/>'
+    body += f'<g clip-path="url(#slab)">{cracks}</g>'
+    # frost rim
+    body += (f'<rect x="6" y="6" width="238" height="448" rx="11" fill="none" stroke="#ffffff" '
+             f'stroke-width="6" opacity="0.55" filter="url(#soft)"/>')
+    # a big snowflake in the middle and two small ones
+
+    def flake(cx, cy, r, sw, op):
+        g = ""
+        for k in range(6):
+            a = math.radians(k * 60 - 90)
+            x2, y2 = cx + r * math.cos(a), cy + r * math.sin(a)
+            g += f'<path d="M{cx},{cy} L{x2:.1f},{y2:.1f}"/>'
+            for f in (0.45, 0.72):
+                bx, by = cx + r * f * math.cos(a), cy + r * f * math.sin(a)
+                for side in (-1, 1):
+                    b = a + side * math.radians(42)
+                    l = r * (0.32 if f < 0.6 else 0.22)
+                    g += f'<path d="M{bx:.1f},{by:.1f} L{bx + l * math.cos(b):.1f},{by + l * math.sin(b):.1f}"/>'
+        return (f'<g stroke="#ffffff" stroke-width="{sw}" stroke-linecap="round" fill="none" opacity="{op}">{g}</g>'
+                f'<circle cx="{cx}" cy="{cy}" r="{sw * 1.4}" fill="#ffffff" opacity="{op}"/>')
+
+    body += f'<g filter="url(#soft2)" opacity="0.8">{flake(125, 215, 70, 10, 0.9)}</g>'
+    body += (f'<rect x="1.5" y="1.5" width="247" height="457" rx="14" fill="none" '
+             f'stroke="{OUTLINE}" stroke-width="3"/>')
+    body += flake(125, 215, 70, 5, 1)
+    body += flake(60, 80, 22, 2.5, 0.85)
+    body += flake(196, 380, 28, 3, 0.85)
+    body += text(125, 330, "FROZEN", 26, LATIN, fill="#ffffff", weight="bold", anchor="middle",
+                 stroke="#3d6f9e", sw=4, spacing=3)
+    body += jp_bold(125, 356, "履歴凍結中", 15, fill="#2f5f8e", anchor="middle", weight_px=0.5)
+    return svg_doc(w, h, body, defs)
+
+
+@picture("enemyturn.png", "png")
+def enemy_turn_banner():
+    w, h = 330, 170
+    defs = (lin("rib", [(0, "#f06a4a"), (1, VERMILION_DARK)])
+            + lin("tail", [(0, "#a42d1a"), (1, "#7d2213")]))
+    body = ""
+    # speed lines behind
+    rnd = random.Random(5)
+    for i in range(9):
+        y = 40 + i * 11 + rnd.uniform(-3, 3)
+        x0 = rnd.uniform(6, 40)
+        body += f'<path d="M{x0:.0f},{y:.0f} H{x0 + rnd.uniform(60, 140):.0f}" stroke="{GOLD_LIGHT}" stroke-width="2.5" stroke-linecap="round" opacity="0.35"/>'
+    # ribbon tails
+    body += (f'<path d="M18,86 L4,104 L22,110 L14,128 L52,120 L50,92 Z" fill="url(#tail)" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>'
+             f'<path d="M312,66 L326,84 L308,90 L316,108 L278,100 L280,72 Z" fill="url(#tail)" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>')
+    # main slanted ribbon
+    body += (f'<path d="M30,74 L300,48 Q306,48 306,54 L306,104 Q306,110 300,110 L30,136 Q24,136 24,130 L24,80 Q24,74 30,74 Z" '
+             f'fill="url(#rib)" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>'
+             f'<path d="M32,82 L298,56 M32,128 L298,102" stroke="{GOLD}" stroke-width="1.6" opacity="0.9"/>')
+    body += (f'<g transform="rotate(-5.5 165 92)">'
+             + text(165, 108, "ENEMY TURN", 38, LATIN_COND, fill=CREAM, weight="bold", anchor="middle",
+                    stroke=OUTLINE, sw=6, spacing=1.5)
+             + '</g>')
+    # caption plate above
+    body += (f'<g transform="rotate(-5.5 165 40)"><rect x="100" y="22" width="130" height="26" rx="13" fill="{INDIGO}" '
+             f'stroke="{GOLD}" stroke-width="2"/>'
+             + jp_bold(165, 41, "相手のターン", 15, fill=GOLD_LIGHT, anchor="middle", weight_px=0.4)
+             + '</g>')
+    body += f'<path d="{sparkle_path(300, 30, 12)}" fill="{GOLD_LIGHT}"/>'
+    body += f'<path d="{sparkle_path(40, 150, 8)}" fill="{GOLD_LIGHT}"/>'
+    return svg_doc(w, h, body, defs)
+
+
+# =========================================================== backgrounds ==
+def seigaiha_pattern(pid, size, colour, opacity, sw=1.2):
+    """Overlapping-wave tile, used very faintly on dark grounds."""
+    r = size / 2
+    arcs = ""
+    for cx, cy in ((0, r), (size, r), (r, size), (0, size + r), (size, size + r), (r, 0)):
+        for k in (1.0, 0.72, 0.44):
+            arcs += (f'<circle cx="{cx}" cy="{cy}" r="{r * k:.2f}" fill="none" stroke="{colour}" '
+                     f'stroke-width="{sw}"/>')
+    return (f'<pattern id="{pid}" width="{size}" height="{size}" patternUnits="userSpaceOnUse">'
+            f'<g opacity="{opacity}">{arcs}</g></pattern>')
+
+
+@picture("back.png", "png24")
+def plain_back():
+    w, h = 640, 480
+    defs = (lin("sky", [(0, "#1f1c42"), (1, "#110f26")])
+            + rad("glow", [(0, "#3a3578", 0.55), (1, "#3a3578", 0)], 0.45, 0.4, 0.7)
+            + seigaiha_pattern("wave", 40, "#8f88d8", 0.08)
+            + lin("fade", [(0, "#ffffff", 0), (0.45, "#ffffff", 1), (1, "#ffffff", 1)])
+            + f'<mask id="wavemask"><rect y="260" width="{w}" height="220" fill="url(#fade)"/></mask>')
+    body = (f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
+            f'<rect width="{w}" height="{h}" fill="url(#glow)"/>'
+            f'<rect y="260" width="{w}" height="220" fill="url(#wave)" mask="url(#wavemask)"/>')
+    rnd = random.Random(21)
+    for _ in range(40):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, 280)
+        body += f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{rnd.uniform(0.5, 1.2):.2f}" fill="#d8d2ff" opacity="{rnd.uniform(0.08, 0.22):.2f}"/>'
+    # thin gold frame with corner knots
+    body += f'<rect x="8.5" y="8.5" width="623" height="463" rx="10" fill="none" stroke="{GOLD}" stroke-width="1" opacity="0.28"/>'
+    for x, y in ((8.5, 8.5), (631.5, 8.5), (8.5, 471.5), (631.5, 471.5)):
+        body += f'<path d="{star_path(x, y, 6, 2.4, 4)}" fill="{VERMILION}" opacity="0.55"/>'
+    return svg_doc(w, h, body, defs)
+
+
+def shoji(x, y, w, h, cols, row_ys, paper_top, paper_bottom, gid, bar="#c9b48e", bar_op=0.6,
+          frame="#8a6242", frame_w=9):
+    """A sliding paper screen: frame, paper with its own light, thin lattice."""
+    defs = lin(gid, [(0, paper_top), (1, paper_bottom)])
+    body = (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="url(#{gid})"/>')
+    lat = ""
+    for i in range(1, cols):
+        bx = x + w * i / cols
+        lat += f'<path d="M{bx:.1f},{y} V{y + h}"/>'
+    for ry in row_ys:
+        lat += f'<path d="M{x},{ry} H{x + w}"/>'
+    body += f'<g stroke="{bar}" stroke-width="2" opacity="{bar_op}">{lat}</g>'
+    body += (f'<rect x="{x - frame_w / 2}" y="{y - frame_w / 2}" width="{w + frame_w}" height="{h + frame_w}" '
+             f'fill="none" stroke="{frame}" stroke-width="{frame_w}"/>'
+             f'<rect x="{x - frame_w}" y="{y - frame_w}" width="{w + 2 * frame_w}" height="{h + 2 * frame_w}" '
+             f'fill="none" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="none" stroke="{OUTLINE}" stroke-width="1.5" opacity="0.6"/>')
+    return defs, body
+
+
+@picture("heya.jpg", "jpg")
+def menu_room():
+    # Evening in the shrine's guest room.  The lit shoji on the upper right
+    # carries the menu's dark hint texts; the floor below is in shadow for
+    # the light instructions.
+    w, h = 640, 480
+    defs = (lin("wall", [(0, "#5b4a6e"), (1, "#3e3352")])
+            + lin("floor", [(0, "#2a2346"), (1, "#17142b")])
+            + rad("lamp", [(0, "#ffd9a0", 0.55), (1, "#ffd9a0", 0)], 0.5, 0.5, 0.5)
+            + lin("beam", [(0, "#5a3e2e"), (1, "#3b281f")])
+            + blur("b6", 6) + blur("b14", 14))
+    body = f'<rect width="{w}" height="{h}" fill="url(#wall)"/>'
+    # ceiling beam and a lintel over the screen
+    body += (f'<rect x="0" y="0" width="{w}" height="24" fill="url(#beam)" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="0" y="24" width="{w}" height="4" fill="{GOLD_DARK}" opacity="0.5"/>')
+    # the glowing shoji: light paper behind the hint texts (x 262..620, y 44..292)
+    sd, sb = shoji(266, 44, 366, 246, 5, [105, 165, 225], "#fff8e6", "#f3e4c2", "shoji",
+                   bar="#d8c49c", bar_op=0.55)
+    defs += sd
+    body += (f'<rect x="250" y="34" width="380" height="268" fill="#ffe9b8" opacity="0.35" filter="url(#b14)"/>')
+    body += sb
+    # bamboo shadows at the right end of the paper, away from the hint texts
+    body += (f'<g opacity="0.10" fill="{OUTLINE}">'
+             f'<rect x="616" y="44" width="5" height="246"/>'
+             f'<path d="M621,80 C608,74 600,76 592,82 C602,84 612,84 621,86 Z"/>'
+             f'<path d="M621,140 C610,132 602,134 596,138 C604,142 612,142 621,146 Z"/>'
+             f'<path d="M616,262 C606,254 596,256 590,262 C598,266 606,266 616,268 Z"/></g>')
+    # pillars
+    body += (f'<rect x="246" y="28" width="12" height="280" fill="#6d4b36" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="14" y="28" width="14" height="280" fill="#6d4b36" stroke="{OUTLINE}" stroke-width="2.5"/>')
+    # left wall: a hanging tournament pennant between the pillar and the buttons
+    body += (f'<path d="M34,34 H46 V86 L40,80 L34,86 Z" fill="{VERMILION}" stroke="{OUTLINE}" stroke-width="2"/>'
+             f'<path d="{star_path(40, 52, 4, 1.8)}" fill="{GOLD_LIGHT}"/>')
+    # skirting and floor in shadow
+    body += (f'<rect x="0" y="300" width="{w}" height="{h - 300}" fill="url(#floor)"/>'
+             f'<rect x="0" y="296" width="{w}" height="10" fill="#4a3428" stroke="{OUTLINE}" stroke-width="2.5"/>')
+    # tatami seams, barely there
+    body += (f'<g fill="#110f22" opacity="0.75">'
+             f'<rect x="0" y="390" width="640" height="5"/><rect x="212" y="306" width="5" height="84"/>'
+             f'<rect x="428" y="306" width="5" height="84"/><rect x="318" y="395" width="5" height="85"/></g>'
+             f'<g stroke="#3b3466" stroke-width="1" opacity="0.35">'
+             + "".join(f'<path d="M0,{y} H640"/>' for y in range(312, 480, 7)) + '</g>')
+    # an andon lamp in the corner, its glow kept away from the texts
+    body += (f'<ellipse cx="608" cy="380" rx="60" ry="80" fill="url(#lamp)" filter="url(#b6)"/>'
+             f'<rect x="590" y="330" width="36" height="56" rx="4" fill="#f5d28f" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<path d="M590,349 H626 M590,368 H626" stroke="#c99a55" stroke-width="1.5"/>'
+             f'<path d="M594,386 L588,404 M622,386 L628,404" stroke="{OUTLINE}" stroke-width="3" stroke-linecap="round"/>'
+             f'<rect x="586" y="324" width="44" height="7" rx="2" fill="#4a3428" stroke="{OUTLINE}" stroke-width="2"/>')
+    # a low table edge with two cards at the bottom right, in shade
+    body += (f'<path d="M548,452 H640 V480 H540 Z" fill="#2e2030" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="566" y="440" width="18" height="26" rx="3" fill="#6f6796" stroke="{OUTLINE}" stroke-width="1.5" transform="rotate(-16 575 453)"/>'
+             f'<rect x="584" y="441" width="18" height="26" rx="3" fill="#8a81b5" stroke="{OUTLINE}" stroke-width="1.5" transform="rotate(9 593 454)"/>')
+    # gentle vignette
+    defs += rad("vig", [(0.6, "#000000", 0), (1, "#000000", 0.35)], 0.5, 0.45, 0.75)
+    body += f'<rect width="{w}" height="{h}" fill="url(#vig)"/>'
+    return svg_doc(w, h, body, defs)
+
+
+@picture("wasitu.jpg", "jpg")
+def tutorial_room():
+    # A bright Japanese room by day: shoji on the left (the opening lines
+    # are dark text there), the alcove with its scroll on the right, tatami
+    # below for the text bar.
+    w, h = 640, 480
+    defs = (lin("wall", [(0, "#f1e5c9"), (1, "#e4d2ae")])
+            + lin("tatami", [(0, "#cfc48d"), (1, "#a99f66")])
+            + lin("alcove", [(0, "#eadbb9"), (1, "#d9c59c")])
+            + lin("beam", [(0, "#8d6447"), (1, "#6d4a33")])
+            + lin("scroll", [(0, "#fbf6ea"), (1, "#efe5cf")])
+            + blur("b10", 10))
+    body = f'<rect width="{w}" height="{h}" fill="url(#wall)"/>'
+    body += (f'<rect x="0" y="0" width="{w}" height="20" fill="url(#beam)" stroke="{OUTLINE}" stroke-width="2.5"/>')
+    # big shoji across the left: its bars sit between the text rows (y 90..230)
+    sd, sb = shoji(14, 36, 446, 262, 7, [80, 140, 200, 260], "#fffdf6", "#f7eedb", "shoji",
+                   bar="#d9c7a2", bar_op=0.5)
+    defs += sd
+    body += sb
+    # sunlight glow through the paper
+    body += f'<ellipse cx="200" cy="150" rx="180" ry="90" fill="#ffffff" opacity="0.35" filter="url(#b10)"/>'
+    # pillar, alcove
+    body += (f'<rect x="468" y="20" width="16" height="300" fill="#8d6447" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="484" y="36" width="160" height="254" fill="url(#alcove)" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="484" y="290" width="160" height="16" fill="#7a5136" stroke="{OUTLINE}" stroke-width="2.5"/>')
+    # hanging scroll with a stylised sun and a brush stroke
+    body += (f'<rect x="530" y="46" width="64" height="200" fill="url(#scroll)" stroke="{OUTLINE}" stroke-width="2"/>'
+             f'<rect x="524" y="42" width="76" height="8" rx="3" fill="#5b3d2a" stroke="{OUTLINE}" stroke-width="1.5"/>'
+             f'<rect x="524" y="244" width="76" height="8" rx="3" fill="#5b3d2a" stroke="{OUTLINE}" stroke-width="1.5"/>'
+             f'<path d="M562,30 L562,42 M554,30 L570,30" stroke="{OUTLINE}" stroke-width="1.5"/>'
+             f'<circle cx="562" cy="96" r="16" fill="{VERMILION}"/>'
+             f'<path d="M552,130 C540,140 554,170 566,190 C548,200 560,214 564,226" fill="none" stroke="{OUTLINE}" stroke-width="4" stroke-linecap="round"/>')
+    # vase with a sprig on the alcove floor
+    body += (f'<path d="M614,290 C604,288 602,262 610,252 C606,246 608,240 614,240 C620,240 622,246 618,252 C626,262 624,288 614,290 Z" '
+             f'fill="{INDIGO_LIGHT}" stroke="{OUTLINE}" stroke-width="2"/>'
+             f'<path d="M614,242 C612,220 604,206 594,196 M614,236 C620,218 630,208 638,204" fill="none" stroke="#5b3d2a" stroke-width="2"/>'
+             f'<circle cx="594" cy="196" r="5" fill="#f3a9b4" stroke="{OUTLINE}" stroke-width="1"/>'
+             f'<circle cx="638" cy="204" r="5" fill="#f3a9b4" stroke="{OUTLINE}" stroke-width="1"/>'
+             f'<circle cx="604" cy="210" r="4" fill="#f3a9b4" stroke="{OUTLINE}" stroke-width="1"/>')
+    # tatami floor
+    body += (             f'<rect x="0" y="316" width="{w}" height="{h - 316}" fill="url(#tatami)"/>'
+             f'<rect x="0" y="306" width="{w}" height="10" fill="#7a5136"/>'
+             f'<path d="M0,306 H640 M0,316 H640" stroke="{OUTLINE}" stroke-width="2"/>')
+    tat = ""
+    for y in range(322, 480, 6):
+        tat += f'<path d="M0,{y} H640"/>'
+    body += f'<g stroke="#8f8550" stroke-width="1" opacity="0.35">{tat}</g>'
+    body += (f'<g fill="#3a3a2a" opacity="0.9"><rect x="0" y="392" width="{w}" height="6"/>'
+             f'<rect x="300" y="316" width="6" height="76"/><rect x="180" y="398" width="6" height="82"/>'
+             f'<rect x="470" y="398" width="6" height="82"/></g>')
+    # zabuton cushion with a low table and tea
+    body += (f'<rect x="470" y="330" width="120" height="44" rx="14" fill="{VERMILION}" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="478" y="336" width="104" height="32" rx="10" fill="none" stroke="{GOLD_LIGHT}" stroke-width="1.5" opacity="0.7"/>')
+    defs += rad("vig", [(0.65, "#5b3d2a", 0), (1, "#5b3d2a", 0.25)], 0.5, 0.45, 0.75)
+    body += f'<rect width="{w}" height="{h}" fill="url(#vig)"/>'
+    return svg_doc(w, h, body, defs)
+
+
+@picture("table.png", "png24")
+def card_table():
+    # The tournament table from the player's seat: the hall with its lamps
+    # and curtains above, the felt below (the number pad and the panels lie
+    # on it in a story match).
+    w, h = 640, 480
+    defs = (lin("hall", [(0, "#3a2f5e"), (1, "#241d40")])
+            + rad("felt", [(0, "#35508f"), (0.6, "#25386b"), (1, "#172347")], 0.5, 0.15, 0.95)
+            + lin("rim", [(0, "#7a4e34"), (1, "#4b2e20")])
+            + lin("curtain", [(0, "#c23a24"), (1, "#7e2415")], 0, 0, 1, 0)
+            + rad("lampglow", [(0, "#ffe0a0", 0.7), (1, "#ffe0a0", 0)], 0.5, 0.5, 0.5)
+            + blur("b4", 4) + blur("b12", 12))
+    body = f'<rect width="{w}" height="{h}" fill="url(#hall)"/>'
+    # faint wall panels
+    for x in range(30, 640, 116):
+        body += f'<rect x="{x}" y="26" width="96" height="120" rx="6" fill="none" stroke="#5a4d8a" stroke-width="2" opacity="0.6"/>'
+    # hanging lamps
+    for x in (120, 320, 520):
+        body += (f'<ellipse cx="{x}" cy="70" rx="70" ry="50" fill="url(#lampglow)"/>'
+                 f'<path d="M{x},0 V48" stroke="{OUTLINE}" stroke-width="2"/>'
+                 f'<path d="M{x - 16},66 Q{x},40 {x + 16},66 Z" fill="{GOLD}" stroke="{OUTLINE}" stroke-width="2"/>'
+                 f'<ellipse cx="{x}" cy="67" rx="9" ry="3" fill="#fff3c8"/>')
+    # curtains at both sides
+    body += (f'<path d="M0,0 H58 C46,50 64,110 40,170 H0 Z" fill="url(#curtain)" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<path d="M640,0 H582 C594,50 576,110 600,170 H640 Z" fill="url(#curtain)" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<path d="M18,0 C14,60 24,120 16,170 M622,0 C626,60 616,120 624,170" stroke="#6e1f12" stroke-width="2" fill="none" opacity="0.7"/>'
+             f'<rect x="0" y="0" width="640" height="12" fill="{GOLD_DARK}" stroke="{OUTLINE}" stroke-width="2"/>')
+    # the table: far rim, felt, gold inlay
+    body += (f'<path d="M-10,178 Q320,150 650,178 L650,490 L-10,490 Z" fill="url(#felt)" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<path d="M-10,166 Q320,138 650,166 L650,182 Q320,154 -10,182 Z" fill="url(#rim)" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<path d="M-10,196 Q320,170 650,196" fill="none" stroke="{GOLD}" stroke-width="1.6" opacity="0.55"/>')
+    # a faint emblem in the felt: a ring with an eight-point star
+    body += (f'<g opacity="0.14" fill="none" stroke="{GOLD_LIGHT}" stroke-width="2">'
+             f'<ellipse cx="320" cy="330" rx="150" ry="80"/><ellipse cx="320" cy="330" rx="136" ry="70"/>'
+             f'<path d="{star_path(320, 330, 60, 24, 8)}" transform="translate(0 107) scale(1 0.675)"/></g>')
+    # the player's own cards and chips at the near edge
+    body += (f'<g transform="rotate(-8 470 420)"><rect x="440" y="380" width="50" height="72" rx="7" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<path d="{star_path(465, 416, 12, 5)}" fill="{VERMILION}"/></g>'
+             f'<g transform="rotate(6 520 420)"><rect x="490" y="382" width="50" height="72" rx="7" fill="{INDIGO_MID}" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="496" y="388" width="38" height="60" rx="4" fill="none" stroke="{GOLD}" stroke-width="1.5"/>'
+             f'<path d="{star_path(515, 418, 9, 4, 4)}" fill="{GOLD}"/></g>')
+    for i, (cx, cy, col) in enumerate(((585, 420, VERMILION), (600, 440, GOLD), (575, 450, "#5fb39c"))):
+        body += (f'<ellipse cx="{cx}" cy="{cy + 5}" rx="17" ry="8" fill="{OUTLINE}" opacity="0.8"/>'
+                 f'<ellipse cx="{cx}" cy="{cy}" rx="17" ry="8" fill="{col}" stroke="{OUTLINE}" stroke-width="2"/>'
+                 f'<ellipse cx="{cx}" cy="{cy}" rx="10" ry="4.5" fill="none" stroke="{CREAM}" stroke-width="1.5" stroke-dasharray="3 2"/>')
+    defs += rad("vig", [(0.6, "#000000", 0), (1, "#000000", 0.4)], 0.5, 0.5, 0.75)
+    body += f'<rect width="{w}" height="{h}" fill="url(#vig)"/>'
+    return svg_doc(w, h, body, defs)
+
+
+def result_band(defs_id="band"):
+    """Light paper band behind the two result lines at y 350 and 370."""
+    defs = lin(defs_id, [(0, "#fffaf0"), (1, "#f1e2c2")])
+    body = (f'<rect x="72" y="334" width="496" height="64" rx="14" fill="{OUTLINE}" opacity="0.35" transform="translate(3 4)"/>'
+            f'<rect x="72" y="334" width="496" height="64" rx="14" fill="url(#{defs_id})" stroke="{OUTLINE}" stroke-width="3"/>'
+            f'<rect x="78" y="340" width="484" height="52" rx="10" fill="none" stroke="{GOLD}" stroke-width="1.3"/>'
+            f'<path d="{star_path(86, 366, 5, 2, 4)}" fill="{VERMILION}"/>'
+            f'<path d="{star_path(554, 366, 5, 2, 4)}" fill="{VERMILION}"/>')
+    return defs, body
+
+
+def rays(cx, cy, n, r, colour, opacity, phase=0.0):
+    out = ""
+    for i in range(n):
+        a0 = phase + i * math.tau / n
+        a1 = a0 + math.tau / n / 2
+        out += (f'<path d="M{cx},{cy} L{cx + r * math.cos(a0):.1f},{cy + r * math.sin(a0):.1f} '
+                f'L{cx + r * math.cos(a1):.1f},{cy + r * math.sin(a1):.1f} Z"/>')
+    return f'<g fill="{colour}" opacity="{opacity}">{out}</g>'
+
+
+@picture("youwin.png", "png24")
+def result_win():
+    w, h = 640, 480
+    defs = (rad("sky", [(0, "#fff4d2"), (0.55, "#f7d582"), (1, "#e9a94a")], 0.5, 0.38, 0.8)
+            + lin("title", [(0, "#ff7a55"), (1, VERMILION_DARK)]))
+    body = f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
+    body += rays(320, 180, 24, 700, "#ffffff", 0.22)
+    # seal behind the title
+    body += (f'<circle cx="320" cy="170" r="112" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<circle cx="320" cy="170" r="100" fill="none" stroke="{VERMILION}" stroke-width="5"/>'
+             f'<circle cx="320" cy="170" r="92" fill="none" stroke="{GOLD}" stroke-width="2"/>')
+    body += jp_bold(320, 224, "勝利", 64, fill=VERMILION, anchor="middle", weight_px=2, spacing=6)
+    body += text(320, 132, "VICTORY", 16, LATIN, fill=GOLD_DARK, weight="bold", anchor="middle", spacing=6)
+    # title on a ribbon
+    body += (f'<path d="M64,262 L576,262 L592,286 L576,310 L64,310 L48,286 Z" fill="{INDIGO}" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<path d="M68,268 H572 M68,304 H572" stroke="{GOLD}" stroke-width="1.5"/>')
+    body += text(320, 302, "YOU WIN!", 40, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle",
+                 stroke=OUTLINE, sw=6, spacing=4)
+    # confetti and petals, kept off the text band
+    rnd = random.Random(31)
+    conf = ""
+    cols = [VERMILION, GOLD, "#5fb39c", "#79b4e3", INDIGO_LIGHT, "#f3a9b4"]
+    for _ in range(70):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        if 250 < y < 414 and 36 < x < 604:
+            continue
+        if (x - 320) ** 2 + (y - 170) ** 2 < 118 ** 2:
+            continue
+        c = rnd.choice(cols)
+        if rnd.random() < 0.5:
+            conf += (f'<rect x="{x:.0f}" y="{y:.0f}" width="{rnd.uniform(5, 9):.1f}" height="{rnd.uniform(9, 15):.1f}" '
+                     f'rx="1.5" fill="{c}" stroke="{OUTLINE}" stroke-width="1" transform="rotate({rnd.uniform(0, 180):.0f} {x:.0f} {y:.0f})"/>')
+        else:
+            conf += f'<g fill="{c}" stroke="{OUTLINE}" stroke-width="0.8">{petal_path(x, y, rnd.uniform(0.6, 1.0), rnd.uniform(0, 360))}</g>'
+    body += conf
+    bd, bb = result_band()
+    defs += bd
+    body += bb
+    return svg_doc(w, h, body, defs)
+
+
+@picture("youlose.png", "png24")
+def result_lose():
+    w, h = 640, 480
+    defs = (lin("sky", [(0, "#2a2a5c"), (1, "#121028")])
+            + blur("b3", 3))
+    body = f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
+    rnd = random.Random(41)
+    rain = ""
+    for _ in range(120):
+        x, y = rnd.uniform(-40, w), rnd.uniform(-20, h)
+        l = rnd.uniform(14, 34)
+        rain += f'<path d="M{x:.0f},{y:.0f} l{l * 0.25:.1f},{l:.1f}"/>'
+    body += f'<g stroke="#9aa6e0" stroke-width="1.6" stroke-linecap="round" opacity="0.35">{rain}</g>'
+    # fallen cards at the bottom
+    for x, y, a, face in ((120, 440, -24, True), (210, 452, 12, False), (450, 446, 20, True), (530, 436, -8, False)):
+        fill = CREAM if face else INDIGO_MID
+        body += (f'<g transform="rotate({a} {x} {y})"><rect x="{x - 24}" y="{y - 34}" width="48" height="68" rx="6" '
+                 f'fill="{fill}" stroke="{OUTLINE}" stroke-width="2.5" opacity="0.85"/>'
+                 f'<path d="{star_path(x, y, 10, 4)}" fill="{VERMILION if face else GOLD}" opacity="0.8"/></g>')
+    # moon-like seal
+    body += (f'<circle cx="320" cy="170" r="112" fill="#3b3a78" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<circle cx="320" cy="170" r="100" fill="none" stroke="#8f9ae0" stroke-width="4" opacity="0.8"/>'
+             f'<circle cx="320" cy="170" r="92" fill="none" stroke="{GOLD}" stroke-width="1.5" opacity="0.6"/>')
+    body += jp_bold(320, 224, "敗北", 64, fill="#c8d0ff", anchor="middle", weight_px=2, spacing=6)
+    body += text(320, 132, "DEFEAT", 16, LATIN, fill="#8f9ae0", weight="bold", anchor="middle", spacing=6)
+    # teardrops
+    for x, y in ((212, 236), (430, 110)):
+        body += f'<path d="M{x},{y - 12} C{x + 8},{y - 2} {x + 8},{y + 8} {x},{y + 8} C{x - 8},{y + 8} {x - 8},{y - 2} {x},{y - 12} Z" fill="#79b4e3" stroke="{OUTLINE}" stroke-width="2"/>'
+    body += (f'<path d="M64,262 L576,262 L592,286 L576,310 L64,310 L48,286 Z" fill="#171433" stroke="#8f9ae0" stroke-width="2.5"/>'
+             f'<path d="M68,268 H572 M68,304 H572" stroke="#5a5fa8" stroke-width="1.5"/>')
+    body += text(320, 302, "YOU LOSE...", 40, LATIN, fill="#dfe4ff", weight="bold", anchor="middle",
+                 stroke=OUTLINE, sw=6, spacing=4)
+    bd, bb = result_band()
+    defs += bd
+    body += bb
+    return svg_doc(w, h, body, defs)
+
+
+@picture("draw.png", "png24")
+def result_draw():
+    w, h = 640, 480
+    defs = (lin("left", [(0, "#f7d582"), (1, "#e39a52")])
+            + lin("right", [(0, "#4a4690"), (1, "#26224f")]))
+    body = (f'<rect width="{w}" height="{h}" fill="url(#left)"/>'
+            f'<path d="M360,0 H640 V480 H280 Z" fill="url(#right)"/>'
+            f'<path d="M360,0 L280,480" stroke="{OUTLINE}" stroke-width="3"/>')
+    body += rays(320, 170, 20, 700, "#ffffff", 0.10)
+    # two cards leaning on each other
+    body += (f'<g transform="rotate(-14 270 170)"><rect x="222" y="90" width="96" height="140" rx="12" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<rect x="230" y="98" width="80" height="124" rx="8" fill="none" stroke="{GOLD}" stroke-width="1.5"/>'
+             f'<path d="{star_path(270, 160, 22, 9)}" fill="{VERMILION}"/></g>'
+             f'<g transform="rotate(14 370 170)"><rect x="322" y="90" width="96" height="140" rx="12" fill="{INDIGO_MID}" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<rect x="330" y="98" width="80" height="124" rx="8" fill="none" stroke="{GOLD}" stroke-width="1.5"/>'
+             f'<path d="{star_path(370, 160, 22, 9)}" fill="{GOLD}"/></g>')
+    body += (f'<circle cx="320" cy="92" r="34" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<circle cx="320" cy="92" r="28" fill="none" stroke="{VERMILION}" stroke-width="2.5"/>')
+    body += jp_bold(320, 101, "引分", 22, fill=VERMILION, anchor="middle", weight_px=0.8)
+    body += (f'<path d="M64,262 L576,262 L592,286 L576,310 L64,310 L48,286 Z" fill="{INDIGO}" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<path d="M68,268 H572 M68,304 H572" stroke="{GOLD}" stroke-width="1.5"/>')
+    body += text(320, 302, "DRAW", 40, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle",
+                 stroke=OUTLINE, sw=6, spacing=8)
+    bd, bb = result_band()
+    defs += bd
+    body += bb
+    return svg_doc(w, h, body, defs)
+
+
+@picture("ru_ru2.png", "png")
+def pause_veil():
+    w, h = 640, 480
+    defs = lin("plate", [(0, "#2f2a5c", 0.95), (1, "#1a1738", 0.95)])
+    body = f'<rect width="{w}" height="{h}" fill="#15132b" opacity="0.55"/>'
+    body += (f'<rect x="160" y="150" width="320" height="180" rx="22" fill="url(#plate)" stroke="{CREAM}" stroke-width="3"/>'
+             f'<rect x="168" y="158" width="304" height="164" rx="16" fill="none" stroke="{GOLD}" stroke-width="1.3" opacity="0.8"/>')
+    body += (f'<circle cx="320" cy="200" r="24" fill="{VERMILION}" stroke="{OUTLINE}" stroke-width="2.5"/>'
+             f'<rect x="310" y="188" width="7" height="24" rx="2" fill="{CREAM}"/>'
+             f'<rect x="323" y="188" width="7" height="24" rx="2" fill="{CREAM}"/>')
+    body += text(320, 268, "PAUSE", 46, LATIN, fill=CREAM, weight="bold", anchor="middle",
+                 stroke=OUTLINE, sw=5, spacing=8)
+    body += jp_bold(320, 302, "スペースキーで再開 / Escでタイトルへ", 15, fill=GOLD_LIGHT,
+                    anchor="middle", weight_px=0.3)
+    return svg_doc(w, h, body, defs)
+
+
+@picture("nek.png", "png24")
+def credits_roll():
+    # 640 x 2010: scrolls up one pixel a frame; frame 1520 shows y 1520..2000
+    # with "Thank you for playing!" at y 1770.  Everything stays light so the
+    # dark credit texts read over it.
+    w, h = 640, 2010
+    defs = (lin("sky", [(0, "#e7eefb"), (0.3, "#f5efe2"), (0.62, "#fbeede"), (0.85, "#fde2c8"), (1, "#f8cfae")])
+            + blur("b8", 8) + blur("b20", 20)
+            + rad("sun", [(0, "#fff6d8", 1), (0.5, "#ffe2a0", 0.6), (1, "#ffe2a0", 0)], 0.5, 0.5, 0.5))
+    body = f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
+    rnd = random.Random(51)
+    # soft clouds
+    clouds = ""
+    for _ in range(22):
+        x, y = rnd.uniform(-40, 680), rnd.uniform(60, 1650)
+        rx = rnd.uniform(60, 140)
+        clouds += f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{rx:.0f}" ry="{rx * 0.28:.0f}"/>'
+    body += f'<g fill="#ffffff" opacity="0.55" filter="url(#b20)">{clouds}</g>'
+    # gentle petals and sparkles, drifting down the whole roll
+    petals = ""
+    for _ in range(90):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, 1960)
+        petals += petal_path(x, y, rnd.uniform(0.5, 1.1), rnd.uniform(0, 360))
+    body += f'<g fill="#f6b8c4" opacity="0.45">{petals}</g>'
+    sparks = ""
+    for _ in range(40):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, 1700)
+        sparks += f'<path d="{sparkle_path(x, y, rnd.uniform(3, 7))}"/>'
+    body += f'<g fill="{GOLD}" opacity="0.35">{sparks}</g>'
+    # opening flourish: a gold rule with a star above the title line (y 230)
+    body += (f'<path d="M20,205 H300" stroke="{GOLD}" stroke-width="1.5" opacity="0.8"/>'
+             f'<path d="{star_path(312, 205, 9, 4)}" fill="{VERMILION}" opacity="0.85"/>'
+             f'<path d="M20,270 H300" stroke="{GOLD}" stroke-width="1.5" opacity="0.8"/>')
+    # sakura branch in the top-right corner
+    body += (f'<path d="M640,40 C600,52 560,48 520,72 C500,84 480,86 462,84 M560,54 C556,80 548,94 532,104" '
+             f'fill="none" stroke="#7a5136" stroke-width="5" stroke-linecap="round" opacity="0.65"/>')
+    for x, y in ((520, 72), (470, 82), (536, 102), (590, 50), (612, 64), (560, 56)):
+        body += (f'<g opacity="0.8"><circle cx="{x}" cy="{y}" r="9" fill="#f8c6cf"/>'
+                 f'<circle cx="{x}" cy="{y}" r="3" fill="{VERMILION}" opacity="0.6"/></g>')
+    # heading dividers (headings at 410, 730, 1050, 1390)
+    for y in (404, 724, 1044, 1384):
+        body += (f'<path d="M0,{y} H360" stroke="{GOLD}" stroke-width="1.2" opacity="0.5"/>'
+                 f'<path d="{star_path(370, y, 5, 2, 4)}" fill="{VERMILION}" opacity="0.6"/>')
+    # the final screen: sunrise, hills, a small torii, on the right of the thanks line
+    body += f'<circle cx="500" cy="1800" r="170" fill="url(#sun)"/>'
+    body += f'<circle cx="500" cy="1800" r="56" fill="#ffe9b0" opacity="0.9"/>'
+    body += (f'<path d="M0,1880 C120,1840 220,1850 330,1876 C430,1900 520,1850 640,1860 V2010 H0 Z" fill="#d9d2ec"/>'
+             f'<path d="M0,1930 C140,1900 260,1920 380,1940 C480,1956 560,1920 640,1930 V2010 H0 Z" fill="#c3badf"/>'
+             f'<path d="M0,1972 C160,1956 320,1976 640,1966 V2010 H0 Z" fill="#ada3d2"/>')
+    tx, ty = 500, 1860
+    body += (f'<g stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round">'
+             f'<path d="M{tx - 70},{ty - 96} Q{tx},{ty - 108} {tx + 70},{ty - 96} L{tx + 64},{ty - 84} Q{tx},{ty - 94} {tx - 64},{ty - 84} Z" fill="{VERMILION}"/>'
+             f'<rect x="{tx - 56}" y="{ty - 72}" width="112" height="9" fill="{VERMILION}"/>'
+             f'<rect x="{tx - 44}" y="{ty - 86}" width="12" height="92" fill="{VERMILION}"/>'
+             f'<rect x="{tx + 32}" y="{ty - 86}" width="12" height="92" fill="{VERMILION}"/>'
+             f'<rect x="{tx - 6}" y="{ty - 86}" width="12" height="14" fill="{VERMILION}"/></g>'
+             f'<path d="M{tx - 66},{ty - 95} Q{tx},{ty - 106} {tx + 66},{ty - 95}" stroke="{OUTLINE}" stroke-width="5" fill="none"/>')
+    # underline under the thanks line (y 1770..1800) and a few stars
+    body += (f'<path d="M20,1812 H340" stroke="{GOLD}" stroke-width="2" opacity="0.85"/>'
+             f'<path d="{star_path(352, 1812, 7, 3)}" fill="{VERMILION}"/>')
+    for x, y, r in ((60, 1660, 9), (200, 1700, 6), (330, 1640, 7), (600, 1620, 8)):
+        body += f'<path d="{sparkle_path(x, y, r)}" fill="{GOLD}" opacity="0.7"/>'
+    return svg_doc(w, h, body, defs)
+
+
+# ====================================================== command lettering ==
+def snowflake(cx, cy, r, sw, colour="#ffffff", op=1.0):
+    g = ""
+    for k in range(6):
+        a = math.radians(k * 60 - 90)
+        x2, y2 = cx + r * math.cos(a), cy + r * math.sin(a)
+        g += f'<path d="M{cx:.1f},{cy:.1f} L{x2:.1f},{y2:.1f}"/>'
+        bx, by = cx + r * 0.55 * math.cos(a), cy + r * 0.55 * math.sin(a)
+        for side in (-1, 1):
+            b = a + side * math.radians(45)
+            l = r * 0.32
+            g += f'<path d="M{bx:.1f},{by:.1f} L{bx + l * math.cos(b):.1f},{by + l * math.sin(b):.1f}"/>'
+    return (f'<g stroke="{colour}" stroke-width="{sw}" stroke-linecap="round" fill="none" '
+            f'opacity="{op}">{g}</g>')
+
+
+def note_path(x, y, s):
+    """An eighth note, stem up, of height about 24*s."""
+    return (f'<g transform="translate({x:.1f},{y:.1f}) scale({s:.2f})">'
+            f'<ellipse cx="0" cy="0" rx="6" ry="4.4" transform="rotate(-20)"/>'
+            f'<rect x="4.2" y="-24" width="2" height="23"/>'
+            f'<path d="M6.2,-24 C10,-20 14,-18 12,-10 C11,-14 9,-16 6.2,-17 Z"/></g>')
+
+
+def mask_path(x, y, s, fill, op):
+    return (f'<g transform="translate({x:.1f},{y:.1f}) scale({s:.2f})" opacity="{op}">'
+            f'<path d="M-30,-8 C-20,-16 -8,-12 0,-6 C8,-12 20,-16 30,-8 C32,4 22,14 10,10 C6,8 2,6 0,6 '
+            f'C-2,6 -6,8 -10,10 C-22,14 -32,4 -30,-8 Z" fill="{fill}" stroke="{OUTLINE}" stroke-width="2.5"/>'
+            f'<ellipse cx="-13" cy="-1" rx="7" ry="4" fill="{OUTLINE}"/>'
+            f'<ellipse cx="13" cy="-1" rx="7" ry="4" fill="{OUTLINE}"/></g>')
+
+
+COMMANDS = [
+    # media name, display name, Japanese reading, band top/bottom, name glow, accent, motif
+    ("reihu_s.png", "Starveil", "スターヴェール", "#2e2a7a", "#14122e", GOLD, GOLD_LIGHT, "stars"),
+    ("touhu_s.png", "Frostbind", "フロストバインド", "#7fc0ea", "#2c5f98", "#bfe9ff", "#ffffff", "frost"),
+    ("koihu_s.png", "High Tide", "ハイタイド", "#1d7f98", "#0f3556", "#7fe0e0", GOLD_LIGHT, "tide"),
+    ("tominenosekai_s.png", "Maid's Encore", "メイド・アンコール", "#3a3550", "#121018", "#f3e2ff", CREAM, "encore"),
+    ("kamen_s.png", "Masquerade", "マスカレード", "#8a2a56", "#3a1238", "#ff9fc0", GOLD, "mask"),
+]
+
+
+def command_picture(name, reading, top, bottom, glow, accent, motif):
+    w, h = 640, 480
+    angle = -5
+    cy = 345  # middle of the band
+    defs = (lin("band", [(0, top, 0.9), (1, bottom, 0.92)])
+            + lin("namefill", [(0, "#ffffff"), (0.55, "#ffffff"), (1, glow)], 0, cy - 40, 0, cy + 20,
+                  units="userSpaceOnUse")
+            + blur("glow", 7) + blur("soft", 3)
+            + f'<clipPath id="bandclip"><rect x="-60" y="{cy - 52}" width="760" height="104"/></clipPath>')
+    rnd = random.Random(hash(name) & 0xffff if False else sum(map(ord, name)))
+    inner = ""
+    # speed lines inside the band
+    lines = ""
+    for _ in range(26):
+        y = rnd.uniform(cy - 48, cy + 48)
+        x0 = rnd.uniform(-60, 640)
+        lines += f'<path d="M{x0:.0f},{y:.1f} h{rnd.uniform(60, 220):.0f}"/>'
+    inner += f'<g stroke="#ffffff" stroke-width="2" stroke-linecap="round" opacity="0.14">{lines}</g>'
+    # motif inside the band
+    if motif == "stars":
+        inner += (f'<path d="M-60,{cy + 20} C100,{cy - 30} 240,{cy + 50} 400,{cy} C520,{cy - 36} 620,{cy + 10} 700,{cy - 10} '
+                  f'L700,{cy + 14} C620,{cy + 34} 520,{cy - 12} 400,{cy + 24} C240,{cy + 74} 100,{cy - 6} -60,{cy + 44} Z" '
+                  f'fill="{GOLD_LIGHT}" opacity="0.22"/>')
+        for _ in range(30):
+            inner += (f'<circle cx="{rnd.uniform(-40, 680):.0f}" cy="{rnd.uniform(cy - 48, cy + 48):.0f}" '
+                      f'r="{rnd.uniform(0.8, 2):.1f}" fill="#ffffff" opacity="0.7"/>')
+    elif motif == "frost":
+        for _ in range(8):
+            inner += snowflake(rnd.uniform(-20, 660), rnd.uniform(cy - 40, cy + 40), rnd.uniform(10, 22), 2, op=0.3)
+    elif motif == "tide":
+        waves = ""
+        for k in range(-1, 12):
+            x = k * 64
+            for r in (30, 21, 12):
+                waves += f'<path d="M{x - r},{cy + 52} A{r},{r} 0 0 1 {x + r},{cy + 52}"/>'
+        inner += f'<g fill="none" stroke="#ffffff" stroke-width="2.5" opacity="0.22">{waves}</g>'
+        for i, d in enumerate("56789"):
+            inner += text(40 + i * 130, cy + 30, d, 80, LATIN, fill="#ffffff", weight="bold",
+                          opacity=0.08)
+    elif motif == "encore":
+        lace = ""
+        for k in range(-1, 40):
+            x = k * 20
+            lace += f'<circle cx="{x}" cy="{cy - 52}" r="10"/><circle cx="{x + 10}" cy="{cy + 52}" r="10"/>'
+        inner += f'<g fill="#ffffff" opacity="0.18">{lace}</g>'
+        for _ in range(8):
+            inner += (f'<g fill="#ffffff" opacity="0.25">'
+                      f'{note_path(rnd.uniform(0, 640), rnd.uniform(cy - 20, cy + 40), rnd.uniform(0.9, 1.5))}</g>')
+    elif motif == "mask":
+        for k in range(7):
+            inner += mask_path(20 + k * 100 + rnd.uniform(-10, 10), cy + rnd.uniform(-26, 26),
+                               rnd.uniform(0.7, 1.0), "#ffffff", 0.12)
+    band = (f'<rect x="-60" y="{cy - 52}" width="760" height="104" fill="url(#band)"/>'
+            f'<g clip-path="url(#bandclip)">{inner}</g>'
+            f'<path d="M-60,{cy - 52} H700 M-60,{cy + 52} H700" stroke="{OUTLINE}" stroke-width="5"/>'
+            f'<path d="M-60,{cy - 45} H700 M-60,{cy + 45} H700" stroke="{accent}" stroke-width="2.2"/>')
+    # the name: glow, thick outline, light fill
+    name_size = 70 if len(name) <= 10 else 60
+    title = (text(326, cy + 24, name, name_size, LATIN, fill=glow, weight="bold", style="italic",
+                  anchor="middle", stroke=glow, sw=14, extra=' filter="url(#glow)"', opacity=0.9)
+             + text(326, cy + 24, name, name_size, LATIN, fill="url(#namefill)", weight="bold",
+                    style="italic", anchor="middle", stroke=OUTLINE, sw=9))
+    # caption plate above the band and the reading below it
+    caption = (f'<rect x="40" y="{cy - 80}" width="210" height="30" rx="15" fill="{VERMILION}" '
+               f'stroke="{OUTLINE}" stroke-width="3"/>'
+               + text(145, cy - 59, "SPECIAL COMMAND", 15, LATIN, fill=CREAM, weight="bold",
+                      anchor="middle", spacing=1.5))
+    read_w = 24 + 17 * len(reading)
+    caption += (f'<rect x="{600 - read_w}" y="{cy + 50}" width="{read_w}" height="30" rx="15" fill="{INDIGO}" '
+                f'stroke="{accent}" stroke-width="2.5"/>'
+                + jp_bold(600 - read_w / 2, cy + 71, reading, 17, fill=accent, anchor="middle",
+                          weight_px=0.4))
+    body = f'<g transform="rotate({angle} 320 {cy})">{band}{title}{caption}</g>'
+    # motif particles around the band, outside it
+    extra = ""
+    for _ in range(14):
+        x = rnd.uniform(10, 630)
+        y = rnd.choice([rnd.uniform(cy - 130, cy - 70), rnd.uniform(cy + 85, cy + 125)])
+        if motif == "stars":
+            extra += f'<path d="{sparkle_path(x, y, rnd.uniform(5, 12))}" fill="{GOLD_LIGHT}" stroke="{OUTLINE}" stroke-width="1.2"/>'
+        elif motif == "frost":
+            extra += snowflake(x, y, rnd.uniform(6, 12), 2.2, "#e6f7ff", 0.95)
+        elif motif == "tide":
+            r = rnd.uniform(3, 7)
+            extra += f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r:.1f}" fill="#cff4ff" stroke="{OUTLINE}" stroke-width="1.2" opacity="0.9"/>'
+        elif motif == "encore":
+            extra += f'<g fill="{CREAM}" stroke="{OUTLINE}" stroke-width="1">{note_path(x, y, rnd.uniform(0.7, 1.1))}</g>'
+        elif motif == "mask":
+            extra += f'<path d="{star_path(x, y, rnd.uniform(5, 9), 2.2, 4)}" fill="{GOLD}" stroke="{OUTLINE}" stroke-width="1"/>'
+    body += extra
+    if motif == "mask":
+        body += mask_path(560, cy - 110, 1.5, GOLD_LIGHT, 1.0)
+    return svg_doc(w, h, body, defs)
+
+
+for _c in COMMANDS:
+    picture(_c[0], "png")(lambda c=_c: command_picture(*c[1:]))
+
+
+# ================================================================== main ==
+def main():
+    if len(sys.argv) != 2:
+        sys.stderr.write("usage: ui_pictures.py OUTDIR\n")
+        return 2
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    lines = []
+    for name, kind, fn in PICTURES:
+        stem = name.rsplit(".", 1)[0]
+        svg_name = stem + ".svg"
+        with open(os.path.join(out, svg_name), "w", encoding="utf-8") as f:
+            f.write(fn())
+        lines.append(f"{svg_name}\t{name}\t{kind}\n")
+    with open(os.path.join(out, "manifest.tsv"), "w", encoding="utf-8") as f:
+        f.writelines(lines)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
