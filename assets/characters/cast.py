@@ -123,15 +123,20 @@ def snowflake(x, y, r, lw, fill="#ffffff"):
 
 
 def ice_wings(c, lw, defs, y0=60, spread=1.0):
+    """Three crystal shards on each side, spreading from the shoulder blades."""
     items = []
     for sx in (-1, 1):
-        for (ax, ay, bx, by, tx, ty) in ((120, -10, 150, 40, 214, -40), (130, 40, 150, 90, 236, 60), (120, 90, 130, 130, 196, 160)):
-            d = "M %s,%s L %s,%s L %s,%s L %s,%s Z" % (
-                num(sx * ax * spread), num(y0 + ay), num(sx * (tx - 20) * spread), num(y0 + ty - 22),
-                num(sx * tx * spread), num(y0 + ty), num(sx * bx * spread), num(y0 + by))
-            items.append(path(d, fill=c["ice"], stroke=INK, sw=lw * 0.8, extra='fill-opacity="0.85"'))
-            items.append(path("M %s,%s L %s,%s" % (num(sx * (ax + 12) * spread), num(y0 + ay + 18), num(sx * (tx - 14) * spread), num(y0 + ty - 4)),
-                              stroke="#ffffff", sw=lw * 0.9, extra='opacity="0.9"'))
+        for (bx, by, tx, ty, wd) in ((96, 0, 214, -58, 22), (104, 40, 242, 40, 24), (96, 80, 200, 150, 20)):
+            mx, my = bx + (tx - bx) * 0.62, by + (ty - by) * 0.62
+            nx, ny = -(ty - by), (tx - bx)
+            ln = (nx * nx + ny * ny) ** 0.5
+            nx, ny = nx / ln * wd, ny / ln * wd
+            pts = [(bx, by), (mx + nx, my + ny), (tx, ty), (mx - nx, my - ny)]
+            d = "M " + " L ".join("%s,%s" % (num(sx * x * spread), num(y0 + y)) for x, y in pts) + " Z"
+            items.append(path(d, fill=c["ice"], stroke=INK, sw=lw * 0.8, extra='fill-opacity="0.9"'))
+            hl = "M %s,%s L %s,%s L %s,%s Z" % (num(sx * bx * spread), num(y0 + by), num(sx * (mx + nx * 0.7) * spread), num(y0 + my + ny * 0.7), num(sx * tx * spread), num(y0 + ty))
+            items.append(path(hl, fill="#ffffff", stroke="none", extra='opacity="0.7"'))
+            items.append(path("M %s,%s L %s,%s" % (num(sx * bx * spread), num(y0 + by), num(sx * tx * spread), num(y0 + ty)), stroke="#7ccbec", sw=lw * 0.5))
     return items
 
 
@@ -302,12 +307,13 @@ def tomine_hair_front(c, lw, defs):
         hair_shine(0, -70, 100, 66, c["hair_light"], lw),
     ], defs)
     # braid on the near side
-    for i in range(5):
-        y = 96 + i * 26
-        s = 1 - i * 0.06
-        d = "M -110,%s C -132,%s -132,%s -110,%s C -88,%s -88,%s -110,%s Z" % (
-            num(y - 14 * s), num(y - 12 * s), num(y + 14 * s), num(y + 16 * s), num(y + 14 * s), num(y - 12 * s), num(y - 14 * s))
-        items += shaded(d, c["hair"], lw * 0.9, [path("M -110,%s L -80,%s L -80,%s L -110,%s Z" % (num(y - 20), num(y - 20), num(y + 20), num(y + 20)), fill=c["hair_shade"], stroke="none")], defs)
+    for i in range(6):
+        y = 100 + i * 22
+        s = 1 - i * 0.05
+        tilt = 24 if i % 2 == 0 else -24
+        d = "M 0,-17 C -16,-12 -16,10 0,17 C 16,10 16,-12 0,-17 Z"
+        seg = shaded(d, c["hair"], lw * 0.9, [path("M 2,-20 L 20,-20 L 20,20 L 2,20 Z", fill=c["hair_shade"], stroke="none")], defs)
+        items.append(group(seg, "translate(%s,%s) rotate(%d) scale(%s)" % (num(-110 + (3 if i % 2 else -3)), num(y), tilt, num(s))))
     items.append(path("M -124,224 L -96,224 L -100,236 L -120,236 Z", fill=c["ribbon"], stroke=INK, sw=lw * 0.8))
     items.append(path("M -110,236 C -120,250 -118,262 -112,270 C -104,262 -100,250 -110,236 Z", fill=c["hair"], stroke=INK, sw=lw * 0.8))
     return items

@@ -159,7 +159,7 @@ def brow(c, kind, cx, cy, w, h, side):
     x0, x1 = -0.42, 0.58
     d = "M %s,%s Q %s,%s %s,%s" % (num(x0), num(iy), num(0.1), num(my * 2 - (iy + oy) / 2), num(x1), num(oy))
     t = "translate(%s,%s) scale(%s,%s)" % (num(cx), num(cy), num(w * side), num(h))
-    return group([path(d, stroke=SKIN, sw=0.14, extra='opacity="0.7"'), path(d, stroke=c["brow"], sw=0.08)], t)
+    return group([path(d, stroke=SKIN, sw=0.26, extra='opacity="0.4"'), path(d, stroke=SKIN, sw=0.14, extra='opacity="0.5"'), path(d, stroke=c["brow"], sw=0.08)], t)
 
 
 # ---------------------------------------------------------------- mouths --
