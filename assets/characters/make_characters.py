@@ -96,7 +96,8 @@ def main():
             out = os.path.join(a.media, name)
             raw = os.path.join(tmp, "p.png")
             subprocess.run([rsvg, "-o", raw, src], check=True)
-            if quant:
+            # the full-screen pictures keep full colour: their wide gradients band in a palette
+            if quant and not (name.endswith("cut.png") or name in ("title4.png", "ED.png")):
                 q = os.path.join(tmp, "q.png")
                 r = subprocess.run([quant, "--quality", "70-95", "--speed", "1", "--strip", "--force", "--output", q, "256", raw])
                 if r.returncode == 0:
