@@ -141,7 +141,7 @@ def ice_wings(c, lw, defs, y0=60, spread=1.0):
 
 
 def pelli_hair_back(c, lw, defs):
-    items = ice_wings(c, lw, defs)
+    items = ice_wings(c, lw, defs, spread=0.82)
     # short twin tails, sticking out and curling down
     for sx in (-1, 1):
         d = ("M %s,-70 C %s,-90 %s,-40 %s,30 C %s,70 %s,110 %s,130 C %s,96 %s,60 %s,30 "
