@@ -575,9 +575,11 @@ def menu_room():
     body += (f'<rect x="0" y="0" width="{w}" height="24" fill="url(#beam)" stroke="{OUTLINE}" stroke-width="2.5"/>'
              f'<rect x="0" y="24" width="{w}" height="4" fill="{GOLD_DARK}" opacity="0.5"/>')
     # the glowing shoji: light paper behind the hint texts (x 262..620, y 44..292)
-    sd, sb = shoji(266, 44, 366, 246, 5, [105, 165, 225], "#fff8e6", "#f3e4c2", "shoji",
-                   bar="#d8c49c", bar_op=0.55)
+    sd, sb = shoji(252, 44, 380, 246, 5, [105, 165, 225], "#fff8e6", "#f3e4c2", "shoji",
+                   bar="#d8c49c", bar_op=0.55, frame_w=6)
     defs += sd
+    defs += rad("spill", [(0, "#ffdca0", 0.45), (1, "#ffdca0", 0)], 0.5, 0.5, 0.5)
+    body += f'<ellipse cx="450" cy="170" rx="330" ry="200" fill="url(#spill)"/>'
     body += (f'<rect x="250" y="34" width="380" height="268" fill="#ffe9b8" opacity="0.35" filter="url(#b14)"/>')
     body += sb
     # bamboo shadows at the right end of the paper, away from the hint texts
@@ -587,8 +589,7 @@ def menu_room():
              f'<path d="M621,140 C610,132 602,134 596,138 C604,142 612,142 621,146 Z"/>'
              f'<path d="M616,262 C606,254 596,256 590,262 C598,266 606,266 616,268 Z"/></g>')
     # pillars
-    body += (f'<rect x="246" y="28" width="12" height="280" fill="#6d4b36" stroke="{OUTLINE}" stroke-width="2.5"/>'
-             f'<rect x="14" y="28" width="14" height="280" fill="#6d4b36" stroke="{OUTLINE}" stroke-width="2.5"/>')
+    body += (f'<rect x="14" y="28" width="14" height="280" fill="#6d4b36" stroke="{OUTLINE}" stroke-width="2.5"/>')
     # left wall: a hanging tournament pennant between the pillar and the buttons
     body += (f'<path d="M34,34 H46 V86 L40,80 L34,86 Z" fill="{VERMILION}" stroke="{OUTLINE}" stroke-width="2"/>'
              f'<path d="{star_path(40, 52, 4, 1.8)}" fill="{GOLD_LIGHT}"/>')
@@ -601,6 +602,9 @@ def menu_room():
              f'<rect x="428" y="306" width="5" height="84"/><rect x="318" y="395" width="5" height="85"/></g>'
              f'<g stroke="#3b3466" stroke-width="1" opacity="0.35">'
              + "".join(f'<path d="M0,{y} H640"/>' for y in range(312, 480, 7)) + '</g>')
+    # the screen's light on the floor, fading out before the instruction lines
+    defs += lin("reflect", [(0, "#ffe9b8", 0.16), (1, "#ffe9b8", 0)])
+    body += f'<path d="M252,306 H632 L660,342 H236 Z" fill="url(#reflect)"/>'
     # an andon lamp in the corner, its glow kept away from the texts
     body += (f'<ellipse cx="608" cy="380" rx="60" ry="80" fill="url(#lamp)" filter="url(#b6)"/>'
              f'<rect x="590" y="330" width="36" height="56" rx="4" fill="#f5d28f" stroke="{OUTLINE}" stroke-width="2.5"/>'
