@@ -1,0 +1,484 @@
+// The screens of a turn: the secret entry, the player's turn and its answers,
+// the history board and the CPU-turn screen, driven through the scripted
+// platform as a player would.
+#include <gtest/gtest.h>
+
+#include "cpu/cpu.h"
+#include "match_screen_bot.h"
+
+namespace {
+
+using namespace matchtest;
+
+class MatchScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = EnterScratchFolder(SaveTextFor(0));
+        StartGameState();
+        g_match.difficulty = DifficultyNormal;
+        g_match.bills = 4;
+        SetSecret(g_match.cpuSecret, 3, 2, 1);
+        SetSecret(g_match.playerSecret, 7, 4, 0);
+    }
+    void TearDown() override {
+        script::OnPoll(nullptr);
+        script::Reset();
+        LeaveScratchFolder(dir_);
+    }
+
+    static void SetSecret(int out[3], int a, int b, int c) {
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+    }
+
+    // A bot that presses the given pad buttons, one per pad frame.
+    Bot& ScriptedBot(std::initializer_list<int> presses) {
+        bot_.strategy = Strategy::Scripted;
+        bot_.presses.assign(presses.begin(), presses.end());
+        bot_.Attach();
+        return bot_;
+    }
+
+    // One whole player's turn as the mode runs it.
+    int PlayTurn(ScreenLayout layout = LayoutVs) {
+        int command = ReadPlayerTurn(layout);
+        g_match.turnCount += 1;
+        g_match.commandKind = command;
+        if (command == -9) return -9;
+        return ResolvePlayerCommand(layout);
+    }
+
+    static const script::DrawRecord* FindText(const std::string& text) {
+        for (const auto& d : script::Draws())
+            if (d.op == script::Op::Text && d.name == text) return &d;
+        return nullptr;
+    }
+
+    static void ExpectTextAt(const std::string& text, int x, int y) {
+        const script::DrawRecord* d = FindText(text);
+        ASSERT_NE(nullptr, d) << "no text " << text;
+        EXPECT_EQ(x, d->x) << text;
+        EXPECT_EQ(y, d->y) << text;
+    }
+
+    ScratchFolder dir_;
+    Bot bot_;
+};
+
+// ---- secret entry -----------------------------------------------------------------
+
+TEST_F(MatchScreens, SecretEntryKeepsALeadingZero) {
+    ScriptedBot({0, 1, 2});
+    EXPECT_EQ(0, EnterPlayerSecret(LayoutVs));
+    EXPECT_EQ(0, g_match.playerSecret[0]);
+    EXPECT_EQ(1, g_match.playerSecret[1]);
+    EXPECT_EQ(2, g_match.playerSecret[2]);
+    ExpectTextAt("あなたのナンバーを設定してください", 40, 220);
+    ExpectTextAt("0", 100, 200);
+    ExpectTextAt("01", 100, 200);
+    ExpectTextAt("あなたのナンバーは012となりました", 40, 200);
+    ExpectTextAt("では、コマンドを入力してください", 40, 240);
+    EXPECT_EQ(FrontScreen, script::CurrentTarget());
+    // The confirmation stays up for 800 ms.
+    const script::DrawRecord* confirmation = FindText("あなたのナンバーは012となりました");
+    EXPECT_GE(script::NowMs() - confirmation->timeMs, 800);
+}
+
+TEST_F(MatchScreens, SecretEntryRefusesRepeatedDigitsAndStartsOver) {
+    for (auto presses : {std::vector<int>{5, 5, 7}, {5, 7, 5}, {7, 5, 5}}) {
+        script::ClearLogs();
+        Bot bot;
+        bot.strategy = Strategy::Scripted;
+        bot.presses.assign(presses.begin(), presses.end());
+        for (int d : {0, 1, 2}) bot.presses.push_back(d);
+        bot.Attach();
+        EXPECT_EQ(0, EnterPlayerSecret(LayoutVs));
+        script::OnPoll(nullptr);
+
+        std::string typed = std::to_string(presses[0]) + std::to_string(presses[1]) + std::to_string(presses[2]);
+        ExpectTextAt(typed, 100, 200);
+        const script::DrawRecord* refusal = FindText("同じ数字を２つ以上入力しないでください");
+        ASSERT_NE(nullptr, refusal) << typed;
+        EXPECT_EQ(40, refusal->x);
+        EXPECT_EQ(240, refusal->y);
+        EXPECT_EQ(1, bot.refusals);
+        // The prompt of the second entry comes 1500 ms after the refusal.
+        auto prompts = TextsNamed("あなたのナンバーを設定してください");
+        ASSERT_FALSE(prompts.empty());
+        EXPECT_GE(prompts.back().timeMs - refusal->timeMs, 1500) << typed;
+        EXPECT_EQ(0, g_match.playerSecret[0]);
+        EXPECT_EQ(1, g_match.playerSecret[1]);
+        EXPECT_EQ(2, g_match.playerSecret[2]);
+    }
+}
+
+TEST_F(MatchScreens, SecretEntryCountsAHeldButtonOnce) {
+    Spot five = PadButtonSpot(5), one = PadButtonSpot(1), two = PadButtonSpot(2);
+    script::AtMs(50, [=] {
+        script::MoveMouse(five.x, five.y);
+        script::SetButtons(MouseLeft);
+    });
+    script::AtMs(700, [] { script::SetButtons(0); });
+    script::ClickAt(900, one.x, one.y);
+    script::ClickAt(1200, two.x, two.y);
+    EXPECT_EQ(0, EnterPlayerSecret(LayoutVs));
+    EXPECT_EQ(5, g_match.playerSecret[0]);
+    EXPECT_EQ(1, g_match.playerSecret[1]);
+    EXPECT_EQ(2, g_match.playerSecret[2]);
+    EXPECT_EQ(nullptr, FindText("同じ数字を２つ以上入力しないでください"));
+}
+
+TEST_F(MatchScreens, SecretEntryEscapeDuringTheSecondDigit) {
+    Bot& bot = ScriptedBot({3});
+    bot.escapeWhen = [](const Frame& f, int) { return f.screen == Screen::Secret && f.slot == 1; };
+    EXPECT_EQ(-9, EnterPlayerSecret(LayoutVs));
+    EXPECT_EQ(3, g_match.playerSecret[0]);
+    EXPECT_EQ(FrontScreen, script::CurrentTarget());
+}
+
+TEST_F(MatchScreens, SecretEntryEndsAtOnceWhenTheWindowCloses) {
+    script::AtMs(100, [] { script::CloseWindow(); });
+    EXPECT_EQ(0, EnterPlayerSecret(LayoutVs));
+    EXPECT_LT(script::NowMs(), 200);
+    EXPECT_EQ(nullptr, FindText("では、コマンドを入力してください"));
+    EXPECT_EQ(FrontScreen, script::CurrentTarget());
+}
+
+TEST_F(MatchScreens, SecretEntryStoryPositions) {
+    Bot& bot = ScriptedBot({9, 8, 7});
+    bot.echo = {100, 100};
+    EXPECT_EQ(0, EnterPlayerSecret(LayoutStory));
+    ExpectTextAt("あなたのナンバーを設定してください", 40, 120);
+    ExpectTextAt("98", 100, 100);
+    ExpectTextAt("あなたのナンバーは987となりました", 40, 100);
+    ExpectTextAt("では、コマンドを入力してください", 40, 200);
+}
+
+// ---- the player's turn ------------------------------------------------------------
+
+TEST_F(MatchScreens, CallIsShownAnsweredAndLogged) {
+    ScriptedBot({1, 2, 3});
+    EXPECT_EQ(0, PlayTurn());
+    ExpectTextAt("call 123", 40, 270);
+    ExpectTextAt("1EAT-2BITE", 100, 300);
+    ExpectTextAt(" 残りコイン 20枚", 100, 320);
+    EXPECT_EQ(ColorLightText, FindText("1EAT-2BITE")->colour);
+    EXPECT_EQ(123, g_match.playerCallLog[0]);
+    EXPECT_EQ(1, g_match.playerResultLog.eat[0]);
+    EXPECT_EQ(2, g_match.playerResultLog.bite[0]);
+    EXPECT_EQ(1, g_match.playerCloseCall);
+    // The answer stays for a second, then the screen is cleared.
+    EXPECT_EQ(script::Op::Clear, script::Draws().back().op);
+    EXPECT_GE(script::NowMs() - FindText("1EAT-2BITE")->timeMs, 1000);
+}
+
+TEST_F(MatchScreens, WinningCallGivesOne) {
+    ScriptedBot({3, 2, 1});
+    EXPECT_EQ(1, PlayTurn());
+    ExpectTextAt("3EAT-0BITE", 100, 300);
+}
+
+// Entries that end without a command: the next call is logged in the same slot.
+TEST_F(MatchScreens, CancelledAndRefusedEntriesAreReadAgain) {
+    struct Case {
+        const char* what;
+        std::vector<int> presses;
+        bool refused;
+    } cases[] = {
+        {"1, cancel", {1, ButtonCancel}, false},
+        {"4, 5, cancel", {4, 5, ButtonCancel}, false},
+        {"1, 1, 2", {1, 1, 2}, true},
+        {"1, 2, 1", {1, 2, 1}, true},
+    };
+    for (const Case& c : cases) {
+        ResetMatch();
+        g_match.difficulty = DifficultyNormal;
+        g_match.bills = 4;
+        script::ClearLogs();
+        Bot bot;
+        bot.strategy = Strategy::Scripted;
+        bot.presses.assign(c.presses.begin(), c.presses.end());
+        for (int d : {9, 8, 7}) bot.presses.push_back(d);
+        bot.Attach();
+        EXPECT_EQ(0, ReadPlayerTurn(LayoutVs)) << c.what;
+        script::OnPoll(nullptr);
+        EXPECT_EQ(987, g_match.playerCallLog[0]) << c.what;
+        EXPECT_EQ(0, g_match.playerCallLog[1]) << c.what;
+        const script::DrawRecord* refusal = FindText("同じ数を２つ以上入れるのはやめましょう");
+        EXPECT_EQ(c.refused, refusal != nullptr) << c.what;
+        if (refusal) {
+            EXPECT_EQ(40, refusal->x);
+            EXPECT_EQ(300, refusal->y);
+            // The turn screen comes back 1500 ms later.
+            long long back = -1;
+            for (const auto& d : script::Draws())
+                if (d.op == script::Op::Text && d.name == "Player" && d.timeMs > refusal->timeMs) {
+                    back = d.timeMs;
+                    break;
+                }
+            EXPECT_GE(back - refusal->timeMs, 1500) << c.what;
+        }
+        EXPECT_EQ(1, static_cast<int>(TextsNamed("call 987").size())) << c.what;
+    }
+}
+
+TEST_F(MatchScreens, HighLowInVsShowsWordsAndCoins) {
+    SetSecret(g_match.cpuSecret, 4, 5, 9);
+    ScriptedBot({ButtonHighLow});
+    EXPECT_EQ(0, PlayTurn());
+    EXPECT_EQ(CommandHighLow, g_match.commandKind);
+    ExpectTextAt("LOW", 100, 300);
+    ExpectTextAt("HIGH", 150, 300);
+    EXPECT_EQ(2u, TextsNamed("HIGH").size());
+    EXPECT_EQ(200, TextsNamed("HIGH")[1].x);
+    ExpectTextAt(" 残りコイン 10枚", 100, 320);
+    EXPECT_EQ(2, g_match.bills);
+    EXPECT_EQ(LogCodeHighLow, g_match.playerCallLog[0]);
+    // The next turn's board shows the item's row.
+    script::ClearLogs();
+    Bot next;
+    next.strategy = Strategy::Scripted;
+    next.presses = {ButtonSlash};
+    next.Attach();
+    PlayTurn();
+    ExpectTextAt("H&L LHH", 400, 50);
+}
+
+TEST_F(MatchScreens, HighLowInStoryShowsBills) {
+    SetSecret(g_match.cpuSecret, 4, 5, 9);
+    g_match.padTop = 200;
+    Bot& bot = ScriptedBot({ButtonHighLow});
+    bot.padTop = 200;
+    EXPECT_EQ(0, PlayTurn(LayoutStory));
+    ExpectTextAt("LOW", 20, 100);
+    ExpectTextAt(" 残り札 2枚", 20, 120);
+    EXPECT_EQ(ColorDarkText, FindText("LOW")->colour);
+}
+
+TEST_F(MatchScreens, SlashTextKeepsItsLeadingLineFeedOnTheAnswerLine) {
+    SetSecret(g_match.cpuSecret, 9, 1, 5);
+    ScriptedBot({ButtonSlash});
+    EXPECT_EQ(0, PlayTurn());
+    ExpectTextAt("\nスラッシュナンバーは8", 100, 300);
+    EXPECT_EQ(8, g_match.slashValue);
+    EXPECT_EQ(LogCodeSlash, g_match.playerCallLog[0]);
+}
+
+TEST_F(MatchScreens, ItemsWithNoBillsLeftAreStillAnswered) {
+    g_match.bills = 0;
+    ScriptedBot({ButtonSlash});
+    PlayTurn();
+    ExpectTextAt(" 残りコイン 0枚", 100, 320);
+    EXPECT_EQ(0, g_match.bills);
+}
+
+TEST_F(MatchScreens, EscapeOnTheThirdPressLogsNothing) {
+    Bot& bot = ScriptedBot({1, 2});
+    bot.escapeWhen = [](const Frame& f, int) { return f.screen == Screen::Turn && f.slot == 2; };
+    EXPECT_EQ(-9, ReadPlayerTurn(LayoutVs));
+    EXPECT_EQ(1, g_match.currentCall[0]);
+    EXPECT_EQ(2, g_match.currentCall[1]);
+    EXPECT_EQ(0, g_match.playerCallLog[0]);
+    EXPECT_EQ(FrontScreen, script::CurrentTarget());
+}
+
+TEST_F(MatchScreens, SpecialCommandMarksFiveDigitsForFree) {
+    g_match.padTop = 200;
+    g_match.specialCommandEnabled = 1;
+    g_match.cpuCloseCall = 1;
+    g_match.opponentIndex = 2;
+    Bot& bot = ScriptedBot({ButtonSpecial});
+    bot.padTop = 200;
+    EXPECT_EQ(CommandSpecial, ReadPlayerTurn(LayoutStory));
+    script::OnPoll(nullptr);
+    script::SetButtons(0);
+    g_match.turnCount = 1;
+    g_match.commandKind = CommandSpecial;
+    script::ClearLogs();
+    script::ClickAt(script::NowMs() + 2000, 10, 10);
+    EXPECT_EQ(0, ResolvePlayerCommand(LayoutStory));
+
+    EXPECT_EQ(4, g_match.bills);
+    EXPECT_EQ(-1, g_match.cpuCloseCall);
+    EXPECT_EQ(LogCodeSpecial, g_match.playerCallLog[0]);
+    int marked = 0;
+    for (int d = 0; d < 10; ++d) marked += g_match.digitRuledOut[d];
+    EXPECT_EQ(5, marked);
+    // table, cut-in, sound, command picture, in that order.
+    std::vector<std::string> images;
+    for (const auto& d : script::Draws())
+        if (d.op == script::Op::Image) images.push_back(d.name);
+    EXPECT_EQ((std::vector<std::string>{"media/table.png", "media/Sayanecut.png", "media/reihu_s.png"}), images);
+    EXPECT_EQ(1, CountSounds(script::SoundOp::Play, "media/el-sound03.mp3"));
+    ExpectTextAt(" 残り札 4枚", 20, 120);
+
+    // From the next turn on the button is gone and the board shows the use.
+    script::ClearLogs();
+    Bot next;
+    next.strategy = Strategy::Scripted;
+    next.padTop = 200;
+    next.echo = {100, 80};
+    next.presses = {9, 8, 7};
+    next.Attach();
+    ReadPlayerTurn(LayoutStory);
+    EXPECT_EQ(0, CountImages("media/starveil.png"));
+    EXPECT_GT(CountImages("media/huinn.png"), 0);
+    ExpectTextAt("reihu", 400, 50);
+    ExpectTextAt("call 987", 100, 70);
+    EXPECT_GT(CountImages("media/velka_u.png"), 0);
+}
+
+TEST_F(MatchScreens, TurnScreenHasBackgroundBoardAndPad) {
+    ScriptedBot({1, 2, 3});
+    ReadPlayerTurn(LayoutVs);
+    // Every frame is drawn on the back screen and begins with the background.
+    bool sawFlip = false;
+    for (const auto& d : script::Draws()) {
+        if (d.op == script::Op::Flip) sawFlip = true;
+        if (d.op == script::Op::Image && d.name == "media/highlow.png") EXPECT_EQ(BackScreen, d.target);
+    }
+    EXPECT_TRUE(sawFlip);
+    EXPECT_GT(CountImages("media/back.png"), 0);
+    EXPECT_GT(static_cast<int>(TextsNamed("Player").size()), 0);
+    ExpectTextAt("12", 100, 200);
+}
+
+TEST_F(MatchScreens, ClosingTheWindowMidCallLogsNothing) {
+    Bot& bot = ScriptedBot({1, 2});
+    bot.onAnswer = nullptr;
+    script::AtMs(400, [] { script::CloseWindow(); });
+    int command = ReadPlayerTurn(LayoutVs);
+    g_match.commandKind = command;
+    EXPECT_EQ(0, g_match.playerCallLog[0]);
+    EXPECT_EQ(0, ResolvePlayerCommand(LayoutVs));
+    EXPECT_EQ(-1, g_match.playerResultLog.eat[0]);
+}
+
+// ---- the history board -------------------------------------------------------------
+
+TEST_F(MatchScreens, EmptyBoardHasOnlyItsHeadings) {
+    DrawHistoryBoard(LayoutVs);
+    EXPECT_EQ((std::vector<std::string>{"Player", "Enemy"}), script::Texts());
+    ExpectTextAt("Enemy", 480, 30);
+    script::ClearLogs();
+    g_match.difficulty = DifficultyPractice;
+    DrawHistoryBoard(LayoutVs);
+    EXPECT_EQ((std::vector<std::string>{"Player"}), script::Texts());
+}
+
+TEST_F(MatchScreens, BoardRowsShowEveryKindOfEntry) {
+    const int calls[] = {12, 987, LogCodeHighLow, LogCodeSlash, LogCodeSpecial, LogCodeHighLow, 102};
+    const int eats[] = {1, 0, 5, 5, 5, 5, 0};
+    const int bites[] = {1, 0, -1, -1, -1, -1, 3};
+    for (int i = 0; i < 7; ++i) {
+        g_match.playerCallLog[i] = calls[i];
+        g_match.playerResultLog.eat[i] = eats[i];
+        g_match.playerResultLog.bite[i] = bites[i];
+    }
+    g_match.hlLetters[0] = 'L';
+    g_match.hlLetters[1] = 'H';
+    g_match.hlLetters[2] = 'H';
+    g_match.slashValue = 8;
+    g_match.cpuCallLog[0] = 47;
+    g_match.cpuResultLog.eat[0] = 0;
+    g_match.cpuResultLog.bite[0] = 1;
+    g_match.cpuCallLog[1] = 123;  // called, not yet answered
+    DrawHistoryBoard(LayoutVs);
+    EXPECT_EQ((std::vector<std::string>{"Player", "012 1-1", "987 0-0", "H&L LHH", "slash 8", "reihu", "H&L LHH",
+                                        "102 0-3", "Enemy", "047 0-1"}),
+              script::Texts());
+    ExpectTextAt("102 0-3", 400, 170);
+    ExpectTextAt("047 0-1", 480, 50);
+    EXPECT_EQ(ColorLightText, FindText("047 0-1")->colour);
+}
+
+TEST_F(MatchScreens, TwentiethAndTwentyFirstRows) {
+    for (int i = 0; i < 21; ++i) {
+        g_match.playerCallLog[i] = 123;
+        g_match.playerResultLog.eat[i] = 0;
+        g_match.playerResultLog.bite[i] = i % 4;
+        g_match.cpuCallLog[i] = 456;
+        g_match.cpuResultLog.eat[i] = 1;
+        g_match.cpuResultLog.bite[i] = i % 3;
+    }
+    DrawHistoryBoard(LayoutVs);
+    std::vector<int> playerY, cpuY;
+    for (const auto& d : script::Draws()) {
+        if (d.op != script::Op::Text) continue;
+        if (d.x == 400 && d.name != "Player") playerY.push_back(d.y);
+        if (d.x == 480 && d.name != "Enemy") cpuY.push_back(d.y);
+    }
+    ASSERT_EQ(21u, playerY.size());
+    ASSERT_EQ(21u, cpuY.size());
+    EXPECT_EQ(430, playerY[19]);
+    EXPECT_EQ(450, playerY[20]);
+    EXPECT_EQ(430, cpuY[19]);
+    EXPECT_EQ(450, cpuY[20]);
+}
+
+TEST_F(MatchScreens, FrozenBoardShowsOnlyTheIce) {
+    g_match.playerCallLog[0] = 123;
+    g_match.playerResultLog.eat[0] = 0;
+    g_match.playerResultLog.bite[0] = 0;
+    g_match.boardFrozen = 1;
+    DrawHistoryBoard(LayoutStory);
+    ASSERT_EQ(1u, script::Draws().size());
+    EXPECT_EQ("media/koori.png", script::Draws()[0].name);
+    EXPECT_EQ(380, script::Draws()[0].x);
+    EXPECT_EQ(10, script::Draws()[0].y);
+    script::ClearLogs();
+    g_match.boardFrozen = -1;
+    DrawHistoryBoard(LayoutStory);
+    EXPECT_EQ("media/back2.png", script::Draws()[0].name);
+    ExpectTextAt("123 0-0", 400, 50);
+    EXPECT_EQ(ColorDarkText, FindText("123 0-0")->colour);
+}
+
+// ---- the CPU's turn -----------------------------------------------------------------
+
+TEST_F(MatchScreens, CpuTurnScreenInVs) {
+    g_match.cpu.cpuCall[0] = 0;
+    g_match.cpu.cpuCall[1] = 4;
+    g_match.cpu.cpuCall[2] = 7;
+    EXPECT_EQ(0, ResolveCpuCall(LayoutVs));
+    ExpectTextAt("call(enemy) 047", 40, 270);
+    ExpectTextAt("1EAT-2BITE", 100, 300);
+    EXPECT_EQ(ColorCpuResult, FindText("call(enemy) 047")->colour);
+    EXPECT_EQ(ColorCpuResult, FindText("1EAT-2BITE")->colour);
+    ExpectTextAt("047 1-2", 480, 50);
+    std::vector<std::string> images;
+    for (const auto& d : script::Draws())
+        if (d.op == script::Op::Image) images.push_back(d.name + "@" + std::to_string(d.x));
+    EXPECT_EQ((std::vector<std::string>{"media/back.png@0", "media/enemyturn.png@50"}), images);
+    EXPECT_EQ(script::Op::Clear, script::Draws().front().op);
+    EXPECT_EQ(script::Op::Clear, script::Draws().back().op);
+    EXPECT_GE(script::NowMs(), 1000);
+    EXPECT_EQ(1, g_match.cpuCloseCall);
+}
+
+TEST_F(MatchScreens, CpuTurnScreenInStoryAndAWinningCall) {
+    g_match.opponentIndex = 2;
+    g_match.cpu.cpuCall[0] = 7;
+    g_match.cpu.cpuCall[1] = 4;
+    g_match.cpu.cpuCall[2] = 0;
+    EXPECT_EQ(1, ResolveCpuCall(LayoutStory));
+    ExpectTextAt("call(enemy) 740", 40, 70);
+    ExpectTextAt("3EAT-0BITE", 100, 100);
+    bool portrait = false;
+    for (const auto& d : script::Draws())
+        if (d.op == script::Op::Image && d.name == "media/velka_u.png") portrait = d.x == 120 && d.y == 0;
+    EXPECT_TRUE(portrait);
+}
+
+TEST_F(MatchScreens, CpuTurnSkipsItsWaitOnAClosedWindow) {
+    script::CloseWindow();
+    g_match.cpu.cpuCall[0] = 1;
+    g_match.cpu.cpuCall[1] = 2;
+    g_match.cpu.cpuCall[2] = 3;
+    EXPECT_EQ(0, ResolveCpuCall(LayoutVs));
+    EXPECT_LT(script::NowMs(), 10);
+    EXPECT_EQ(123, g_match.cpuCallLog[0]);
+}
+
+}  // namespace
