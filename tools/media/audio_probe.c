@@ -4,8 +4,8 @@
  * the level of the first and last 50 ms, and the size of the jump at the
  * loop point compared with ordinary sample-to-sample steps.
  *
- *   audio_probe [-l] file...        one line per file
- *   audio_probe -q file             print only the integrated loudness
+ *   audio_probe file...             one line per file
+ *   audio_probe -q file             print only the integrated loudness and peak (dB)
  *
  * Build: cc -O2 -o audio_probe audio_probe.c $(sdl2-config --cflags --libs) -lSDL2_mixer -lm
  */
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         s = (const Sint16 *)c->abuf; frames = (long)c->alen / 4;
         for (i = 0; i < frames * 2; i++) { double v = fabs(s[i] / 32768.0); if (v > peak) peak = v; }
         lufs = integrated_lufs(s, frames);
-        if (quiet) { printf("%.2f\n", lufs); Mix_FreeChunk(c); continue; }
+        if (quiet) { printf("%.2f %.2f\n", lufs, db(peak)); Mix_FreeChunk(c); continue; }
         /* wrap step: last frame to first frame, against typical steps near the ends */
         jump = fmax(fabs((double)s[0] - s[2 * frames - 2]), fabs((double)s[1] - s[2 * frames - 1]));
         for (k = 0, i = frames - 1000; i < frames - 1 && k < 1000; i++, k++)
