@@ -431,7 +431,8 @@ struct Bot {
                 pending = Classify();
                 pending.serial = ++framesFlipped;
                 frameTexts.clear();
-            } else if (d.op == script::Op::Clear) {
+            } else if (d.op == script::Op::Clear || d.op == script::Op::Target) {
+                // Each frame of a screen loop begins by selecting the back screen.
                 frameTexts.clear();
             }
         }

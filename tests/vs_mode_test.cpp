@@ -1,0 +1,406 @@
+// VS mode from the difficulty screen to the result: whole matches played by a
+// bot through the real screens at every difficulty, the score, the Hard high
+// score and the save file, Escape on every screen, and the window closed at
+// every point of a match.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/modes.h"
+#include "match_screen_bot.h"
+
+namespace {
+
+using namespace matchtest;
+
+const char* const kMenuMusic = "media/草原の民.mp3";
+const char* const kVsMusic = "media/nv36.mp3";
+
+class VsMode : public ::testing::Test {
+protected:
+    void SetUp() override { Enter(0); }
+    void TearDown() override {
+        script::OnPoll(nullptr);
+        script::Reset();
+        LeaveScratchFolder(dir_);
+    }
+
+    // A fresh folder whose save file holds the given Hard high score.
+    void Enter(int hardHighScore) {
+        if (!dir_.path.empty()) LeaveScratchFolder(dir_);
+        dir_ = EnterScratchFolder(SaveTextFor(hardHighScore));
+        StartGameState();
+        savedText_ = ReadText("loga.gfa");
+    }
+
+    int Play(Bot& bot, long long clockSeconds) {
+        script::SetTimeSeconds(clockSeconds);
+        bot.Attach();
+        int result = RunVsMatch();
+        script::OnPoll(nullptr);
+        return result;
+    }
+
+    static int ExpectedScore(const Bot& bot, int itemsUsed) {
+        int bills = 4 - 2 * itemsUsed;
+        if (bills < 0) bills = 0;
+        int left = 30 - bot.answers;
+        return (bills * 100 + left * left) * 10;
+    }
+
+    static std::string NumberLine(bool practice) {
+        char line[128];
+        std::snprintf(line, sizeof line, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
+                      g_match.cpuSecret[0], g_match.cpuSecret[1], g_match.cpuSecret[2]);
+        return line;
+    }
+
+    // What every finished match shows, whoever won.
+    void CheckFinishedMatch(const Bot& bot, int itemsUsed) {
+        const bool practice = g_match.difficulty == DifficultyPractice;
+        const int outcome = g_match.matchOutcome;
+        ASSERT_NE(OutcomeRunning, outcome);
+        EXPECT_EQ(outcome == OutcomePlayerWon ? Outcome::Won
+                  : outcome == OutcomeCpuWon  ? Outcome::Lost
+                                              : Outcome::Draw,
+                  bot.outcome);
+        EXPECT_EQ(bot.answers, g_match.turnCount);
+        EXPECT_EQ(NumberLine(practice), bot.numberLine);
+        auto line = TextsNamed(bot.numberLine);
+        ASSERT_EQ(1u, line.size());
+        EXPECT_EQ(100, line[0].x);
+        EXPECT_EQ(350, line[0].y);
+        EXPECT_EQ(ColorDarkText, line[0].colour);
+        if (outcome == OutcomeDraw) EXPECT_EQ(21, g_match.turnCount);
+        else EXPECT_LE(g_match.turnCount, 20);
+
+        const char* image = outcome == OutcomePlayerWon ? "media/youwin.png"
+                            : outcome == OutcomeCpuWon  ? "media/youlose.png"
+                                                        : "media/draw.png";
+        EXPECT_EQ(1, CountImages(image));
+        const char* tune = outcome == OutcomePlayerWon ? "media/win.mid" : "media/lose.mid";
+        ASSERT_FALSE(script::Sounds().empty());
+        EXPECT_EQ(script::SoundOp::Music, script::Sounds().back().op);
+        EXPECT_EQ(tune, script::Sounds().back().name);
+        EXPECT_EQ(PlayInBackground, script::Sounds().back().mode);
+
+        // Music: the menu tune over the difficulty screen and the secret entry,
+        // the match tune over the turns, stopped for the result.
+        std::vector<std::string> sounds;
+        for (const auto& s : script::Sounds())
+            sounds.push_back((s.op == script::SoundOp::Play ? "play " : s.op == script::SoundOp::Stop ? "stop " : "music ") +
+                             s.name);
+        EXPECT_EQ((std::vector<std::string>{std::string("play ") + kMenuMusic, "play media/button68.mp3",
+                                            std::string("stop ") + kMenuMusic, std::string("play ") + kVsMusic,
+                                            std::string("stop ") + kVsMusic, std::string("music ") + tune}),
+                  sounds);
+
+        if (practice) {
+            EXPECT_EQ(0, bot.secretPrompts);
+            EXPECT_EQ(0u, TextsNamed("Enemy").size());
+            EXPECT_EQ(0, bot.cpuAnswers);
+        } else {
+            EXPECT_GT(bot.secretPrompts, 0);
+            // The CPU calls in every turn but one the player has just won.
+            int playerFoundIt = g_match.playerResultLog.eat[g_match.turnCount - 1] == 3 ? 1 : 0;
+            EXPECT_EQ(g_match.turnCount - playerFoundIt, bot.cpuAnswers);
+        }
+
+        if (outcome == OutcomePlayerWon) {
+            EXPECT_EQ(ExpectedScore(bot, itemsUsed), bot.score);
+            auto text = TextsNamed("スコアは" + std::to_string(bot.score) + "でした。");
+            ASSERT_EQ(1u, text.size());
+            EXPECT_EQ(100, text[0].x);
+            EXPECT_EQ(370, text[0].y);
+            EXPECT_EQ(SaveTextFor(g_save.hardHighScore), ReadText("loga.gfa"));
+        } else {
+            EXPECT_EQ(savedText_, ReadText("loga.gfa"));
+        }
+    }
+
+    ScratchFolder dir_;
+    std::string savedText_;
+};
+
+// ---- the difficulty screen ----------------------------------------------------------
+
+TEST_F(VsMode, DifficultyScreenHoverFadeAndPresses) {
+    // Hover Hard for a few frames, move off, press between two buttons, then Easy.
+    script::MoveMouse(300, 250);
+    script::AtPoll(5, [] { script::MoveMouse(600, 400); });
+    script::AtPoll(8, [] {
+        script::MoveMouse(300, 105);
+        script::SetButtons(MouseLeft);
+    });
+    script::AtPoll(12, [] { script::MoveMouse(300, 130); });
+    EXPECT_EQ(0, SelectDifficulty());
+    EXPECT_EQ(DifficultyEasy, g_match.difficulty);
+    EXPECT_EQ(FrontScreen, script::CurrentTarget());
+    EXPECT_EQ(225, script::CurrentBlend());
+
+    auto hover = TextsNamed("(たまに作った本人も負ける)");
+    ASSERT_FALSE(hover.empty());
+    EXPECT_EQ(370, hover[0].x);
+    EXPECT_EQ(245, hover[0].y);
+    EXPECT_EQ(255, hover[0].blend);
+    for (const auto& h : hover) EXPECT_LE(h.poll, 5);  // gone once the mouse has moved off
+    EXPECT_FALSE(TextsNamed("(相手が勝つことはほぼ無い)").empty());
+
+    // Every background after the first is drawn at 225 over the frame before,
+    // never cleared, and the buttons away from the mouse at 130.
+    int backgrounds = 0;
+    for (const auto& d : script::Draws()) {
+        EXPECT_NE(script::Op::Clear, d.op);
+        if (d.op == script::Op::Image && d.name == "media/back.png") {
+            if (backgrounds++ > 0) EXPECT_EQ(225, d.blend);
+            EXPECT_EQ(BackScreen, d.target);
+        }
+        if (d.op == script::Op::Image && d.name == "media/pra.png") EXPECT_EQ(130, d.blend);
+    }
+    EXPECT_GT(backgrounds, 8);
+}
+
+TEST_F(VsMode, DifficultyScreenEscape) {
+    script::AtPoll(3, [] { script::SetKey(KeyEscape, 1); });
+    EXPECT_EQ(-9, SelectDifficulty());
+    EXPECT_EQ(DifficultyNone, g_match.difficulty);
+    EXPECT_EQ(FrontScreen, script::CurrentTarget());
+}
+
+// ---- whole matches --------------------------------------------------------------------
+
+// A bot that solves honestly, at every difficulty and a few clocks: whoever
+// wins, the match runs its course and the result screen tells the truth.
+TEST_F(VsMode, SolvingBotPlaysWholeMatchesAtEveryDifficulty) {
+    const int difficulties[] = {DifficultyPractice, DifficultyEasy, DifficultyNormal, DifficultyHard};
+    const std::vector<int> itemPlans[] = {{}, {ButtonHighLow}, {ButtonSlash, ButtonHighLow}};
+    int outcomes[3] = {};
+    for (int difficulty : difficulties) {
+        for (int seed = 0; seed < 3; ++seed) {
+            Enter(0);
+            Bot bot;
+            bot.difficulty = difficulty;
+            bot.secret = {{seed, 9 - seed, 4}};
+            bot.itemsByTurn = itemPlans[seed];
+            ASSERT_EQ(0, Play(bot, 1700000000 + 7919 * seed + difficulty)) << difficulty << "/" << seed;
+            EXPECT_EQ(difficulty, g_match.difficulty);
+            SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << " seed " << seed);
+            CheckFinishedMatch(bot, static_cast<int>(itemPlans[seed].size()));
+            if (difficulty != DifficultyPractice) {
+                EXPECT_EQ(bot.secret.d[0], g_match.playerSecret[0]);
+                EXPECT_EQ(bot.secret.d[2], g_match.playerSecret[2]);
+            }
+            outcomes[g_match.matchOutcome == OutcomePlayerWon ? 0 : g_match.matchOutcome == OutcomeCpuWon ? 1 : 2]++;
+        }
+    }
+    EXPECT_GT(outcomes[0], 0);  // the solver wins most of them
+}
+
+struct DirectedMatch {
+    const char* what;
+    int difficulty;
+    Strategy strategy;
+    int winFromTurn;
+    std::vector<int> items;
+    int initialHigh;
+    int expectedOutcome;
+    int expectedScore;  // -1: not checked
+    int expectedHigh;
+};
+
+const DirectedMatch kDirectedMatches[] = {
+    {"practice, found in the 7th turn", DifficultyPractice, Strategy::Cheat, 7, {}, 5000, OutcomePlayerWon, 9290, 5000},
+    {"hard, 3rd turn after HIGH&LOW beats 9000", DifficultyHard, Strategy::Cheat, 3, {ButtonHighLow}, 9000,
+     OutcomePlayerWon, 9290, 9290},
+    {"hard, an equal score is no record", DifficultyHard, Strategy::Cheat, 3, {ButtonHighLow}, 9290,
+     OutcomePlayerWon, 9290, 9290},
+    {"hard, a lower score is no record", DifficultyHard, Strategy::Cheat, 4, {ButtonSlash, ButtonHighLow}, 9999,
+     OutcomePlayerWon, 6760, 9999},
+    {"easy, a high score is not kept", DifficultyEasy, Strategy::Cheat, 2, {}, 100, OutcomePlayerWon, 11840, 100},
+    {"normal, won with both items and more", DifficultyNormal, Strategy::Cheat, 5, {ButtonSlash, ButtonSlash, ButtonHighLow},
+     0, OutcomePlayerWon, 6250, 0},
+    {"hard, the CPU finds the number", DifficultyHard, Strategy::Stall, 0, {}, 0, OutcomeCpuWon, -1, 0},
+    {"easy, nobody wins in 20 turns", DifficultyEasy, Strategy::Stall, 0, {}, 0, OutcomeDraw, -1, 0},
+    {"easy, a 3 EAT in the 21st turn is still a draw", DifficultyEasy, Strategy::Cheat, 21, {}, 0, OutcomeDraw, -1, 0},
+    {"practice, not found in 20 turns", DifficultyPractice, Strategy::Stall, 0, {}, 0, OutcomeDraw, -1, 0},
+};
+
+TEST_F(VsMode, DirectedMatchesEndWithTheRightScreenScoreAndSave) {
+    for (const DirectedMatch& c : kDirectedMatches) {
+        SCOPED_TRACE(c.what);
+        Enter(c.initialHigh);
+        Bot bot;
+        bot.difficulty = c.difficulty;
+        bot.secret = {{5, 0, 8}};
+        bot.strategy = c.strategy;
+        bot.winFromTurn = c.winFromTurn;
+        bot.itemsByTurn = c.items;
+        ASSERT_EQ(0, Play(bot, 1712345678));
+        ASSERT_EQ(c.expectedOutcome, g_match.matchOutcome);
+        int itemsUsed = 0;
+        for (int item : c.items) itemsUsed += item == ButtonHighLow || item == ButtonSlash;
+        CheckFinishedMatch(bot, itemsUsed);
+        if (c.expectedScore >= 0) EXPECT_EQ(c.expectedScore, bot.score);
+        EXPECT_EQ(c.expectedHigh, g_save.hardHighScore);
+        if (c.expectedOutcome == OutcomeDraw) {
+            std::string text = c.difficulty == DifficultyPractice ? "20ターン以内に数を特定しましょう"
+                                                                  : "引き分けです。20ターン以内に決着をつけましょう";
+            auto drawn = TextsNamed(text);
+            ASSERT_EQ(1u, drawn.size());
+            EXPECT_EQ(100, drawn[0].x);
+            EXPECT_EQ(370, drawn[0].y);
+            EXPECT_EQ(21, bot.answers);  // the 21st turn is answered in full
+        }
+        if (c.winFromTurn == 21) {
+            EXPECT_EQ(1u, TextsNamed("3EAT-0BITE").size());
+            EXPECT_EQ(20, bot.cpuAnswers);  // no CPU call once the player has found it
+        }
+        if (c.expectedOutcome == OutcomeCpuWon) {
+            auto last = g_match.turnCount - 1;
+            EXPECT_EQ(3, g_match.cpuResultLog.eat[last]);
+            EXPECT_NE(3, g_match.playerResultLog.eat[last]);
+        }
+    }
+}
+
+TEST_F(VsMode, WinWritesTheSaveFileEvenWithoutARecord) {
+    Enter(100);
+    WriteText("loga.gfa", std::string(LockedMarker) + " " + std::to_string(100 * ScoreMultiplier) + " extra words\n");
+    Bot bot;
+    bot.difficulty = DifficultyEasy;
+    bot.strategy = Strategy::Cheat;
+    bot.winFromTurn = 1;
+    ASSERT_EQ(0, Play(bot, 1700000123));
+    EXPECT_EQ(OutcomePlayerWon, g_match.matchOutcome);
+    EXPECT_EQ(SaveTextFor(100), ReadText("loga.gfa"));
+}
+
+// ---- Escape and the pause --------------------------------------------------------------
+
+struct EscapePoint {
+    const char* what;
+    int difficulty;
+    std::function<bool(const Frame&, int)> when;
+    const char* stopped;
+};
+
+TEST_F(VsMode, EscapeOnEveryScreenLeavesWithTheRightMusicStopped) {
+    const EscapePoint points[] = {
+        {"difficulty screen", DifficultyNormal,
+         [](const Frame& f, int) { return f.screen == Screen::Difficulty; }, kMenuMusic},
+        {"secret entry, first digit", DifficultyHard,
+         [](const Frame& f, int) { return f.screen == Screen::Secret && f.slot == 0; }, kMenuMusic},
+        {"secret entry, third digit", DifficultyEasy,
+         [](const Frame& f, int) { return f.screen == Screen::Secret && f.slot == 2; }, kMenuMusic},
+        {"first turn, first press", DifficultyNormal,
+         [](const Frame& f, int turns) { return f.screen == Screen::Turn && turns == 0; }, kVsMusic},
+        {"second turn, second press", DifficultyHard,
+         [](const Frame& f, int turns) { return f.screen == Screen::Turn && turns == 1 && f.slot == 1; }, kVsMusic},
+        {"third turn, third press", DifficultyPractice,
+         [](const Frame& f, int turns) { return f.screen == Screen::Turn && turns == 2 && f.slot == 2; }, kVsMusic},
+    };
+    for (const EscapePoint& p : points) {
+        SCOPED_TRACE(p.what);
+        Enter(0);
+        Bot bot;
+        bot.difficulty = p.difficulty;
+        bot.escapeWhen = p.when;
+        EXPECT_EQ(-1, Play(bot, 1700000000));
+        ASSERT_FALSE(script::Sounds().empty());
+        EXPECT_EQ(script::SoundOp::Stop, script::Sounds().back().op);
+        EXPECT_EQ(p.stopped, script::Sounds().back().name);
+        EXPECT_EQ(0, CountSounds(script::SoundOp::Music, "media/win.mid") +
+                         CountSounds(script::SoundOp::Music, "media/lose.mid"));
+        EXPECT_EQ(OutcomeRunning, g_match.matchOutcome);
+        EXPECT_EQ(savedText_, ReadText("loga.gfa"));
+    }
+}
+
+TEST_F(VsMode, PauseLeftWithEscapeBetweenTurns) {
+    Bot bot;
+    bot.difficulty = DifficultyNormal;
+    bot.strategy = Strategy::Stall;
+    bot.onAnswer = [](int turn) {
+        if (turn != 2) return;
+        script::SetKey(KeySpace, 1);
+        script::AtMs(script::NowMs() + 2500, [] { script::SetKey(KeyEscape, 1); });
+    };
+    EXPECT_EQ(-1, Play(bot, 1700000000));
+    EXPECT_EQ(2, g_match.turnCount);
+    EXPECT_EQ(1, CountImages("media/ru_ru2.png"));
+    EXPECT_EQ(script::SoundOp::Stop, script::Sounds().back().op);
+    EXPECT_EQ(kVsMusic, script::Sounds().back().name);
+}
+
+TEST_F(VsMode, PauseResumedGoesOnWithTheMatch) {
+    Bot bot;
+    bot.difficulty = DifficultyPractice;
+    bot.onAnswer = [](int turn) {
+        if (turn != 1) return;
+        long long now = script::NowMs();
+        script::SetKey(KeySpace, 1);
+        script::AtMs(now + 1500, [] { script::SetKey(KeySpace, 0); });
+        script::AtMs(now + 1600, [] { script::SetKey(KeySpace, 1); });
+        script::AtMs(now + 1700, [] { script::SetKey(KeySpace, 0); });
+    };
+    EXPECT_EQ(0, Play(bot, 1700000000));
+    EXPECT_EQ(OutcomePlayerWon, g_match.matchOutcome);
+    EXPECT_GT(CountImages("media/ru_ru2.png"), 0);
+}
+
+// ---- the window closed at any point ----------------------------------------------------
+
+// Plays one scripted match with the window closed at the given poll (0: never).
+struct ClosedRun {
+    int result;
+    long long pollsAfterClose;
+    long long polls;
+};
+
+ClosedRun RunMatchClosingAt(long long closeAt, int difficulty) {
+    StartGameState();
+    script::SetTimeSeconds(1700004242);
+    Bot bot;
+    bot.difficulty = difficulty;
+    bot.itemsByTurn = {0, ButtonHighLow};
+    long long start = script::PollCount();
+    long long closedAt = -1;
+    if (closeAt > 0)
+        script::AtPoll(start + closeAt, [&] {
+            script::CloseWindow();
+            closedAt = script::PollCount();
+        });
+    bot.Attach();
+    ClosedRun run;
+    run.result = RunVsMatch();
+    script::OnPoll(nullptr);
+    run.polls = script::PollCount() - start;
+    run.pollsAfterClose = closedAt < 0 ? 0 : script::PollCount() - closedAt;
+    return run;
+}
+
+TEST_F(VsMode, WindowClosedAtEveryPollEndsTheMatchAtOnce) {
+    for (int difficulty : {DifficultyNormal, DifficultyPractice}) {
+        ClosedRun full = RunMatchClosingAt(0, difficulty);
+        ASSERT_EQ(0, full.result);
+        ASSERT_GT(full.polls, 100);
+        for (long long k = 1; k <= full.polls; ++k) {
+            ClosedRun run = RunMatchClosingAt(k, difficulty);
+            ASSERT_EQ(0, run.result) << "closed at poll " << k;
+            // Nothing waits on a closed window: a handful of message checks remain.
+            ASSERT_LT(run.pollsAfterClose, 40) << "closed at poll " << k;
+            // Every call logged was answered; nothing half-entered was logged.
+            for (int i = 0; i < LogCapacity && g_match.playerCallLog[i] != 0; ++i) {
+                int entry = g_match.playerCallLog[i];
+                if (entry == LogCodeHighLow || entry == LogCodeSlash) continue;
+                ASSERT_TRUE(entry >= 12 && entry <= 987) << "closed at poll " << k << ": " << entry;
+                ASSERT_NE(-1, g_match.playerResultLog.eat[i]) << "closed at poll " << k;
+            }
+            ASSERT_EQ(-1, g_match.playerResultLog.eat[g_match.turnCount]) << "closed at poll " << k;
+            if (g_match.matchOutcome == OutcomePlayerWon)
+                ASSERT_EQ(SaveTextFor(g_save.hardHighScore), ReadText("loga.gfa"));
+        }
+    }
+}
+
+}  // namespace
