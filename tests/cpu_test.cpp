@@ -438,7 +438,9 @@ TEST_F(Cpu, EveryLevelFindsEveryNumber) {
                 ++calls;
                 const int* call = g_match.cpu.cpuCall;
                 ASSERT_TRUE(HasDifferentDigits(call)) << NumberOf(call);
-                for (int p = 0; p < 3; ++p) ASSERT_NE(absent[call[p]], -1) << NumberOf(call);
+                for (int p = 0; p < 3; ++p) {
+                    ASSERT_NE(absent[call[p]], -1) << NumberOf(call);
+                }
             }
             // What the CPU learned never rules out one of the player's digits.
             for (int p = 0; p < 3; ++p) {
@@ -447,7 +449,9 @@ TEST_F(Cpu, EveryLevelFindsEveryNumber) {
             if (calls > longest) longest = calls;
         }
         // Hard's knowledge is nearly complete after a few calls.
-        if (level == DifficultyHard) EXPECT_LE(longest, 15);
+        if (level == DifficultyHard) {
+            EXPECT_LE(longest, 15);
+        }
     }
 }
 

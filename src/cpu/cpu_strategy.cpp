@@ -41,8 +41,9 @@ static int DrawAllowedDigit() {
 
 static int IsLogged(const int call[3]) {
     const int value = NumberOf(call);
-    for (int i = 0; i < LogCapacity; ++i) {
-        if (g_match.cpuCallLog[i] != 0 && g_match.cpuCallLog[i] == value) return 1;
+    // The log fills from the front, so its first empty entry ends it.
+    for (int i = 0; i < LogCapacity && g_match.cpuCallLog[i] != 0; ++i) {
+        if (g_match.cpuCallLog[i] == value) return 1;
     }
     return 0;
 }
