@@ -42,18 +42,32 @@ region_error() {  # shot picture geometry(WxH+X+Y)
     convert "$OUT/$1.png" -crop "$3" +repage "$OUT/actual.png"
     compare -metric RMSE "$OUT/actual.png" "$OUT/expect.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
 }
-expect_region() {  # label shot picture geometry
-    local e
-    e=$(region_error "$2" "$3" "$4")
+# Takes screenshots until the region matches (up to ${5:-3} seconds).
+expect_region() {  # label shot picture geometry [seconds]
+    local e tries
+    tries=$(( ${5:-3} * 4 ))
+    for _ in $(seq "$tries"); do
+        shot "$2"
+        e=$(region_error "$2" "$3" "$4")
+        [ -n "$e" ] && awk "BEGIN{exit !($e < 0.06)}" && break
+        sleep 0.25
+    done
     if [ -n "$e" ] && awk "BEGIN{exit !($e < 0.06)}"; then pass "$1 (error $e)"; else fail "$1 (error ${e:-none})"; fi
 }
 # Count of light pixels (text in 225,225,225) in a region of a screenshot.
 light_pixels() {  # shot geometry
     convert "$OUT/$1.png" -crop "$2" +repage -colorspace gray -threshold 80% -format "%[fx:mean*w*h]" info:
 }
-expect_text() {  # label shot geometry
-    local n
-    n=$(light_pixels "$2" "$3")
+# Takes screenshots until the region holds text (up to ${4:-3} seconds).
+expect_text() {  # label shot geometry [seconds]
+    local n tries
+    tries=$(( ${4:-3} * 4 ))
+    for _ in $(seq "$tries"); do
+        shot "$2"
+        n=$(light_pixels "$2" "$3")
+        awk "BEGIN{exit !($n > 20)}" && break
+        sleep 0.25
+    done
     if awk "BEGIN{exit !($n > 20)}"; then pass "$1 ($n text pixels)"; else fail "$1 ($n text pixels)"; fi
 }
 click() { xdotool mousemove --window "$WID" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1; }
@@ -72,22 +86,17 @@ pass "the Keldrum window appears"
 xdotool windowfocus "$WID" 2>/dev/null
 
 # Title: the title picture once the start-up files are loaded.
-sleep 2
-shot title
-expect_region "title screen shows the title picture" title "$ROOT/media/title4.png" 640x480+0+0
+expect_region "title screen shows the title picture" title "$ROOT/media/title4.png" 640x480+0+0 10
 
 # A click leads to the main menu over its room background.
 click 320 240
-sleep 1.5
-shot menu
+expect_text "main menu shows its instructions" menu 400x20+40+350 5
 expect_region "main menu shows its background" menu "$ROOT/media/heya.jpg" 360x280+270+20
-expect_text "main menu shows its instructions" menu 400x20+40+350
 
-# Escape returns to the title screen.
+# Escape returns to the title screen (after the one-time loading of the
+# remaining files, which follows the first choice of the menu).
 key Escape
-sleep 1
-shot title-again
-expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png" 640x480+0+0
+expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png" 640x480+0+0 30
 
 [ -x "$ROOT/tests/window/vs_steps.sh" ] && . "$ROOT/tests/window/vs_steps.sh"
 
