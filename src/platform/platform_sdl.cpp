@@ -128,6 +128,9 @@ bool HandleEvent(const SDL_Event& event)
     case SDL_JOYDEVICEREMOVED:
         CloseJoystick(event.jdevice.which);
         return false;
+    case SDL_SYSWMEVENT:
+        if (SdlX11WindowDestroyed(event)) MarkClosed();
+        return false;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         g_video.exposed = true;
@@ -181,8 +184,27 @@ void ReadDisplayRate()
         g_video.framePeriod = std::chrono::microseconds(1000000 / mode.refresh_rate);
 }
 
+// True when an OpenGL renderer runs on a CPU rasterizer (llvmpipe and the
+// like, as under Xvfb or in a virtual machine): SDL's own software renderer
+// draws this game's picture copies for a fraction of the cost.
+bool OnSoftwareGl(const SDL_RendererInfo& info)
+{
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+    typedef const unsigned char* (*GetString)(unsigned int);
+    GetString getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const char* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    const char* cpuRasterizers[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"};
+    for (const char* cpu : cpuRasterizers) {
+        if (SDL_strstr(name, cpu)) return true;
+    }
+    return false;
+}
+
 bool CreateRenderer()
 {
+    const char* chosenDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const Uint32 tries[] = {
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
@@ -192,7 +214,17 @@ bool CreateRenderer()
         SDL_Renderer* renderer = SDL_CreateRenderer(g_video.window, -1, flags);
         if (!renderer) continue;
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+        bool usable = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+        if (usable && !(chosenDriver && *chosenDriver) && OnSoftwareGl(info)) {
+            // Draw in software and show the window through X shared memory
+            // rather than through the emulated GPU.
+            SDL_DestroyRenderer(renderer);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(g_video.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            if (!renderer) continue;
+            usable = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (usable) {
             g_video.renderer = renderer;
             g_video.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             return true;
@@ -334,6 +366,7 @@ int StartPlatform()
     if (g_video.started) return 0;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SdlGuardX11();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
 
@@ -347,6 +380,7 @@ int StartPlatform()
         return -1;
     }
     SDL_SetWindowMinimumSize(g_video.window, GameWidth / 4, GameHeight / 4);
+    SdlWatchX11Window();
     SDL_StopTextInput();
     ReadDisplayRate();
 
@@ -387,7 +421,9 @@ void EndPlatform()
     for (SDL_Joystick* stick : g_video.joysticks) SDL_JoystickClose(stick);
     g_video.joysticks.clear();
     DestroyVideo();
+    SdlSettleX11();
     SDL_Quit();
+    SdlForgetX11Window();
     g_video.started = false;
     g_video.closed = true;
 }

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/platform_sdl_state.h"
 
@@ -158,6 +159,9 @@ int QueueLoad(SdlResourceKind kind, const char* path)
 
 void SdlStartLoaders()
 {
+    // A process that ends without EndPlatform still stops the workers first.
+    static bool stopAtExit = (std::atexit(SdlStopLoaders), true);
+    (void)stopAtExit;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     g_res.stopping = false;
     for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain);

@@ -140,6 +140,13 @@ SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller hold
 bool SdlOpenDefaultFont();
 void SdlReleaseText();
 
+// X11 guard against a window destroyed from outside (platform_sdl_x11.cpp).
+void SdlGuardX11();         // before SDL_Init
+void SdlWatchX11Window();   // once the window exists
+void SdlSettleX11();        // after the window is destroyed, before SDL_Quit
+void SdlForgetX11Window();  // after SDL_Quit
+bool SdlX11WindowDestroyed(const SDL_Event& event);  // our window was destroyed
+
 // Sound (platform_sdl_sound.cpp).
 void SdlOpenAudio();
 void SdlCloseAudio();
