@@ -336,7 +336,9 @@ TEST_F(MatchScreens, TurnScreenHasBackgroundBoardAndPad) {
     bool sawFlip = false;
     for (const auto& d : script::Draws()) {
         if (d.op == script::Op::Flip) sawFlip = true;
-        if (d.op == script::Op::Image && d.name == "media/highlow.png") EXPECT_EQ(BackScreen, d.target);
+        if (d.op == script::Op::Image && d.name == "media/highlow.png") {
+            EXPECT_EQ(BackScreen, d.target);
+        }
     }
     EXPECT_TRUE(sawFlip);
     EXPECT_GT(CountImages("media/back.png"), 0);

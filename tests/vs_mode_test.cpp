@@ -71,8 +71,11 @@ protected:
         EXPECT_EQ(100, line[0].x);
         EXPECT_EQ(350, line[0].y);
         EXPECT_EQ(ColorDarkText, line[0].colour);
-        if (outcome == OutcomeDraw) EXPECT_EQ(21, g_match.turnCount);
-        else EXPECT_LE(g_match.turnCount, 20);
+        if (outcome == OutcomeDraw) {
+            EXPECT_EQ(21, g_match.turnCount);
+        } else {
+            EXPECT_LE(g_match.turnCount, 20);
+        }
 
         const char* image = outcome == OutcomePlayerWon ? "media/youwin.png"
                             : outcome == OutcomeCpuWon  ? "media/youlose.png"
@@ -152,10 +155,14 @@ TEST_F(VsMode, DifficultyScreenHoverFadeAndPresses) {
     for (const auto& d : script::Draws()) {
         EXPECT_NE(script::Op::Clear, d.op);
         if (d.op == script::Op::Image && d.name == "media/back.png") {
-            if (backgrounds++ > 0) EXPECT_EQ(225, d.blend);
+            if (backgrounds++ > 0) {
+                EXPECT_EQ(225, d.blend);
+            }
             EXPECT_EQ(BackScreen, d.target);
         }
-        if (d.op == script::Op::Image && d.name == "media/pra.png") EXPECT_EQ(130, d.blend);
+        if (d.op == script::Op::Image && d.name == "media/pra.png") {
+            EXPECT_EQ(130, d.blend);
+        }
     }
     EXPECT_GT(backgrounds, 8);
 }
@@ -240,7 +247,9 @@ TEST_F(VsMode, DirectedMatchesEndWithTheRightScreenScoreAndSave) {
         int itemsUsed = 0;
         for (int item : c.items) itemsUsed += item == ButtonHighLow || item == ButtonSlash;
         CheckFinishedMatch(bot, itemsUsed);
-        if (c.expectedScore >= 0) EXPECT_EQ(c.expectedScore, bot.score);
+        if (c.expectedScore >= 0) {
+            EXPECT_EQ(c.expectedScore, bot.score);
+        }
         EXPECT_EQ(c.expectedHigh, g_save.hardHighScore);
         if (c.expectedOutcome == OutcomeDraw) {
             std::string text = c.difficulty == DifficultyPractice ? "20ターン以内に数を特定しましょう"
@@ -397,8 +406,9 @@ TEST_F(VsMode, WindowClosedAtEveryPollEndsTheMatchAtOnce) {
                 ASSERT_NE(-1, g_match.playerResultLog.eat[i]) << "closed at poll " << k;
             }
             ASSERT_EQ(-1, g_match.playerResultLog.eat[g_match.turnCount]) << "closed at poll " << k;
-            if (g_match.matchOutcome == OutcomePlayerWon)
+            if (g_match.matchOutcome == OutcomePlayerWon) {
                 ASSERT_EQ(SaveTextFor(g_save.hardHighScore), ReadText("loga.gfa"));
+            }
         }
     }
 }
