@@ -80,7 +80,8 @@ struct ScratchFolder {
 // A fresh folder as working directory: media/ holds a link to every file of
 // the game's media folder, and a small stand-in for each file the screens
 // read that the media folder does not hold (yet); loga.gfa holds saveText.
-inline ScratchFolder EnterScratchFolder(const std::string& saveText) {
+// With withMedia false, media/ stays empty: every handle is invalid.
+inline ScratchFolder EnterScratchFolder(const std::string& saveText, bool withMedia = true) {
     ScratchFolder dir;
     char buffer[4096];
     if (!getcwd(buffer, sizeof buffer)) throw std::runtime_error("getcwd failed");
@@ -91,6 +92,10 @@ inline ScratchFolder EnterScratchFolder(const std::string& saveText) {
     if (chdir(dir.path.c_str()) != 0) throw std::runtime_error("chdir failed");
     mkdir("media", 0755);
     const std::string source = std::string(KELDRUM_SOURCE_DIR) + "/media";
+    if (!withMedia) {
+        WriteText("loga.gfa", saveText);
+        return dir;
+    }
     if (DIR* d = opendir(source.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;

@@ -284,6 +284,23 @@ TEST_F(VsMode, WinWritesTheSaveFileEvenWithoutARecord) {
     EXPECT_EQ(SaveTextFor(100), ReadText("loga.gfa"));
 }
 
+TEST_F(VsMode, WholeMatchWithoutAnyMedia) {
+    LeaveScratchFolder(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0), false);
+    StartGameState();
+    for (int difficulty : {DifficultyPractice, DifficultyHard}) {
+        Bot bot;
+        bot.difficulty = difficulty;
+        bot.itemsByTurn = {ButtonSlash};
+        ASSERT_EQ(0, Play(bot, 1700000555));
+        EXPECT_NE(OutcomeRunning, g_match.matchOutcome);
+        EXPECT_EQ(NumberLine(difficulty == DifficultyPractice), bot.numberLine);
+        EXPECT_EQ(0, CountImages("media/back.png"));
+        EXPECT_TRUE(script::Sounds().empty() || script::Sounds().back().op == script::SoundOp::Music);
+        script::ClearLogs();
+    }
+}
+
 // ---- Escape and the pause --------------------------------------------------------------
 
 struct EscapePoint {

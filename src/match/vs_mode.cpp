@@ -33,47 +33,41 @@ bool MouseOver(const DifficultyButton& b) {
     return IsMouseInRect(DifficultyButtonX, b.top, DifficultyButtonWidth, DifficultyButtonHeight) == 1;
 }
 
-// The result screens, by matchOutcome.
+// The result screens, by matchOutcome. The line at (100, 370) takes the score.
 struct ResultScreen {
     int outcome;
     const int* image;
     const char* music;
+    const char* practiceLine;  // nullptr: none
+    const char* line;
 };
 const ResultScreen kResultScreens[] = {
-    {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid"},
-    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid"},
-    {OutcomeDraw, &g_assets.drawResult, "media/lose.mid"},
+    {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid", nullptr, nullptr},
+    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", "スコアは%dでした。", "スコアは%dでした。"},
+    {OutcomeDraw, &g_assets.drawResult, "media/lose.mid", "20ターン以内に数を特定しましょう",
+     "引き分けです。20ターン以内に決着をつけましょう"},
 };
 
 bool WindowOpen() { return PumpMessages() != -1; }
 
 void ShowResult() {
     const MatchState& m = g_match;
-    const ResultScreen* screen = nullptr;
-    for (const ResultScreen& r : kResultScreens)
-        if (r.outcome == m.matchOutcome) screen = &r;
-    if (!screen) return;
-
-    const bool practice = m.difficulty == DifficultyPractice;
-    DrawImage(0, 0, *screen->image, 0);
-    StopSound(g_assets.vsMusic);
-    if (m.matchOutcome == OutcomePlayerWon) {
-        int score = MatchScore(m.bills, m.turnCount);
-        DrawTextFormatAt(100, 370, ColorDarkText, "スコアは%dでした。", score);
-        PlayMusicFile(screen->music, PlayInBackground);
-        if (m.difficulty == DifficultyHard && score > g_save.hardHighScore) g_save.hardHighScore = score;
-        WriteSaveFile();
-    } else {
-        if (m.matchOutcome == OutcomeDraw)
-            DrawTextAt(100, 370,
-                       practice ? "20ターン以内に数を特定しましょう"
-                                : "引き分けです。20ターン以内に決着をつけましょう",
-                       ColorDarkText, 0);
-        PlayMusicFile(screen->music, PlayInBackground);
+    for (const ResultScreen& r : kResultScreens) {
+        if (r.outcome != m.matchOutcome) continue;
+        const bool practice = m.difficulty == DifficultyPractice;
+        const int score = MatchScore(m.bills, m.turnCount);
+        DrawImage(0, 0, *r.image, 0);
+        StopSound(g_assets.vsMusic);
+        if (const char* line = practice ? r.practiceLine : r.line) DrawTextFormatAt(100, 370, ColorDarkText, line, score);
+        PlayMusicFile(r.music, PlayInBackground);
+        if (m.matchOutcome == OutcomePlayerWon) {
+            if (m.difficulty == DifficultyHard && score > g_save.hardHighScore) g_save.hardHighScore = score;
+            WriteSaveFile();
+        }
+        DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
+                         m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
+        WaitAnyInput();
     }
-    DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
-                     m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-    WaitAnyInput();
 }
 
 }  // namespace
