@@ -286,6 +286,10 @@ void SdlNoteFrontDrawn()
 void SdlPresent()
 {
     if (!g_video.renderer || g_video.closed) return;
+    if (!SdlSettleFront() && !g_video.exposed) {
+        g_video.frontDirty = false;  // the same frame again: nothing to show
+        return;
+    }
     SDL_Renderer* renderer = g_video.renderer;
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -413,8 +417,8 @@ void EndPlatform()
 {
     if (!g_video.started) return;
     SdlStopLoaders();
+    SdlReleaseDrawing();
     SdlReleaseResources();
-    SdlReleaseText();
     SdlCloseAudio();
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();

@@ -2,6 +2,12 @@
 // and fonts. Every draw goes to one of the two 640 x 480 screen textures;
 // the window is repainted from the front one by the pacing in
 // platform_sdl.cpp.
+//
+// Front-screen frames: most screens clear the front screen and redraw all of
+// it on every pass, usually the very same picture. A frame that begins with
+// a clear (or with an opaque picture covering the whole screen) is recorded
+// instead of drawn; at the next repaint it is drawn and shown only when it
+// differs from the frame already on show.
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
@@ -15,6 +21,70 @@ namespace {
 
 enum { DefaultFontSize = 16, TextCacheLimit = 512, TextFormatLimit = 2048 };
 
+enum FrontOpKind { FrontClear, FrontImage, FrontText };
+
+struct FrontOp {
+    FrontOpKind kind;
+    int x, y;
+    int handle;       // image, or font (-1: the default font)
+    bool ready;       // image: ready when recorded
+    int transparent;  // image
+    int blend;
+    Colour colour;    // text
+    std::string text;
+};
+
+struct FrontFrames {
+    bool recording = false;
+    std::vector<FrontOp> pending;  // the frame being drawn
+    bool shownKnown = false;
+    std::vector<FrontOp> shown;    // the frame the front screen holds
+};
+
+FrontFrames g_frames;
+
+bool SameOp(const FrontOp& a, const FrontOp& b)
+{
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.handle == b.handle && a.ready == b.ready &&
+           a.transparent == b.transparent && a.blend == b.blend && a.colour == b.colour && a.text == b.text;
+}
+
+bool SameFrame(const std::vector<FrontOp>& a, const std::vector<FrontOp>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameOp(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+bool RecordingFront()
+{
+    return g_video.drawTarget == FrontScreen && g_frames.recording;
+}
+
+void StartFrame(const FrontOp& first)
+{
+    g_frames.recording = true;
+    g_frames.pending.clear();
+    g_frames.pending.push_back(first);
+    SdlNoteFrontDrawn();
+}
+
+void RecordOp(const FrontOp& op)
+{
+    g_frames.pending.push_back(op);
+    SdlNoteFrontDrawn();
+}
+
+// The front screen was changed outside a recorded frame.
+void ForgetShownFrame()
+{
+    g_frames.recording = false;
+    g_frames.pending.clear();
+    g_frames.shownKnown = false;
+}
+
 void CopyBackToFront()
 {
     SDL_Renderer* renderer = g_video.renderer;
@@ -24,12 +94,15 @@ void CopyBackToFront()
     SDL_SetTextureAlphaMod(back, 255);
     SDL_RenderCopy(renderer, back, nullptr, nullptr);
     SdlSelectRenderTarget();
+    ForgetShownFrame();  // a frame being recorded is overwritten
     g_video.frontDirty = true;
 }
 
 void NoteDrawn()
 {
-    if (g_video.drawTarget == FrontScreen) SdlNoteFrontDrawn();
+    if (g_video.drawTarget != FrontScreen) return;
+    g_frames.shownKnown = false;
+    SdlNoteFrontDrawn();
 }
 
 bool CanOpenFont(const char* file, long index)
@@ -129,18 +202,111 @@ const SdlTextEntry* TextPicture(TTF_Font* font, int fontKey, const char* text, C
     return &inserted.first->second;
 }
 
-void DrawTextLine(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey)
+void DrawTextPicture(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey, int blend)
 {
-    if (!g_video.renderer || !text || !*text || !font || g_video.blend <= 0) return;
     const SdlTextEntry* picture = TextPicture(font, fontKey, text, colour);
     if (!picture || !picture->texture) return;
-    SDL_SetTextureAlphaMod(picture->texture, static_cast<Uint8>(g_video.blend));
+    SDL_SetTextureAlphaMod(picture->texture, static_cast<Uint8>(blend));
     SDL_Rect dest = {x, y, picture->width, picture->height};
     SDL_RenderCopy(g_video.renderer, picture->texture, nullptr, &dest);
+}
+
+TTF_Font* FontOf(int fontKey)
+{
+    if (fontKey < 0) return g_text.defaultFont;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    SdlResource* res = SdlReadyResource(fontKey, ResourceFont);
+    return res ? res->font : nullptr;
+}
+
+void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
+{
+    if (!g_video.renderer || !text || !*text || g_video.blend <= 0) return;
+    TTF_Font* font = FontOf(fontKey);
+    if (!font) return;
+    if (RecordingFront()) {
+        RecordOp(FrontOp{FrontText, x, y, fontKey, false, 0, g_video.blend, colour, text});
+        return;
+    }
+    DrawTextPicture(x, y, text, colour, font, fontKey, g_video.blend);
     NoteDrawn();
 }
 
+struct ImageDraw {
+    SDL_Texture* texture = nullptr;
+    bool seeThrough = false;
+    int width = 0, height = 0;
+};
+
+ImageDraw ImageToDraw(int image, int transparent)
+{
+    ImageDraw draw;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    SdlResource* res = SdlReadyResource(image, ResourceImage);
+    if (!res) return draw;
+    // Drawn opaque, an image's alpha is ignored.
+    draw.texture = (!transparent && res->opaqueTexture) ? res->opaqueTexture : res->texture;
+    draw.seeThrough = transparent && res->seeThrough;
+    draw.width = res->width;
+    draw.height = res->height;
+    return draw;
+}
+
+void DrawImagePicture(int x, int y, const ImageDraw& draw, int blend)
+{
+    if (!draw.texture) return;
+    if (blend >= 255 && !draw.seeThrough) {
+        SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_NONE);
+    } else {
+        SDL_SetTextureBlendMode(draw.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(draw.texture, static_cast<Uint8>(blend));
+    }
+    SDL_Rect dest = {x, y, draw.width, draw.height};
+    SDL_RenderCopy(g_video.renderer, draw.texture, nullptr, &dest);
+}
+
+void RunOp(const FrontOp& op)
+{
+    switch (op.kind) {
+    case FrontClear:
+        SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(g_video.renderer);
+        break;
+    case FrontImage:
+        if (op.ready) DrawImagePicture(op.x, op.y, ImageToDraw(op.handle, op.transparent), op.blend);
+        break;
+    case FrontText: {
+        TTF_Font* font = FontOf(op.handle);
+        if (font) DrawTextPicture(op.x, op.y, op.text.c_str(), op.colour, font, op.handle, op.blend);
+        break;
+    }
+    }
+}
+
 }  // namespace
+
+bool SdlSettleFront()
+{
+    if (!g_frames.recording) return true;
+    g_frames.recording = false;
+    if (g_frames.shownKnown && SameFrame(g_frames.pending, g_frames.shown)) {
+        g_frames.pending.clear();
+        return false;
+    }
+    SDL_SetRenderTarget(g_video.renderer, g_video.screens[FrontScreen]);
+    for (const FrontOp& op : g_frames.pending) RunOp(op);
+    SdlSelectRenderTarget();
+    g_frames.shown.swap(g_frames.pending);
+    g_frames.pending.clear();
+    g_frames.shownKnown = true;
+    return true;
+}
+
+void SdlReleaseDrawing()
+{
+    g_frames = FrontFrames();
+    SdlReleaseText();
+}
 
 bool SdlOpenDefaultFont()
 {
@@ -192,9 +358,12 @@ void FlipScreen()
 void ClearScreen()
 {
     if (!g_video.renderer) return;
+    if (g_video.drawTarget == FrontScreen) {
+        StartFrame(FrontOp{FrontClear, 0, 0, -1, false, 0, 255, 0, {}});
+        return;
+    }
     SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_video.renderer);
-    NoteDrawn();
 }
 
 Colour MakeColor(int r, int g, int b)
@@ -206,28 +375,22 @@ Colour MakeColor(int r, int g, int b)
 void DrawImage(int x, int y, int image, int transparent)
 {
     if (!g_video.renderer || g_video.blend <= 0) return;
-    SDL_Texture* texture = nullptr;
-    bool seeThrough = false;
-    int width = 0, height = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        SdlResource* res = SdlReadyResource(image, ResourceImage);
-        if (!res) return;
-        // Drawn opaque, an image's alpha is ignored.
-        texture = (!transparent && res->opaqueTexture) ? res->opaqueTexture : res->texture;
-        seeThrough = transparent && res->seeThrough;
-        width = res->width;
-        height = res->height;
+    ImageDraw draw = ImageToDraw(image, transparent);
+    if (g_video.drawTarget == FrontScreen) {
+        FrontOp op = {FrontImage, x, y, image, draw.texture != nullptr, transparent, g_video.blend, 0, {}};
+        bool coversAll = draw.texture && !draw.seeThrough && g_video.blend >= 255 && x <= 0 && y <= 0 &&
+                         x + draw.width >= GameWidth && y + draw.height >= GameHeight;
+        if (coversAll) {
+            StartFrame(op);
+            return;
+        }
+        if (g_frames.recording) {
+            RecordOp(op);
+            return;
+        }
     }
-    if (!texture) return;
-    if (g_video.blend >= 255 && !seeThrough) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    } else {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(g_video.blend));
-    }
-    SDL_Rect dest = {x, y, width, height};
-    SDL_RenderCopy(g_video.renderer, texture, nullptr, &dest);
+    if (!draw.texture) return;
+    DrawImagePicture(x, y, draw, g_video.blend);
     NoteDrawn();
 }
 
@@ -244,7 +407,7 @@ void SetBlendMode(int mode, int value)
 
 void DrawTextAt(int x, int y, const char* text, Colour colour, int)
 {
-    DrawTextLine(x, y, text, colour, g_text.defaultFont, -1);
+    DrawTextLine(x, y, text, -1, colour);
 }
 
 void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
@@ -255,7 +418,7 @@ void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    DrawTextLine(x, y, line, colour, g_text.defaultFont, -1);
+    DrawTextLine(x, y, line, -1, colour);
 }
 
 int MakeFont(int size, int thickness)
@@ -275,13 +438,8 @@ int MakeFont(int size, int thickness)
 
 void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, int)
 {
-    TTF_Font* face = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        SdlResource* res = SdlReadyResource(font, ResourceFont);
-        if (res) face = res->font;
-    }
-    DrawTextLine(x, y, text, colour, face, font);
+    if (font < 0) return;  // an invalid font draws nothing
+    DrawTextLine(x, y, text, font, colour);
 }
 
 // ---- read-back for tests ----------------------------------------------------
@@ -289,6 +447,7 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, i
 Colour SdlProbePixel(int screen, int x, int y)
 {
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return 0;
+    if (screen == FrontScreen) SdlSettleFront();
     SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
     SDL_Rect spot = {x, y, 1, 1};
     Uint32 pixel = 0;

@@ -139,6 +139,10 @@ SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller hold
 // Text and fonts (platform_sdl_draw.cpp).
 bool SdlOpenDefaultFont();
 void SdlReleaseText();
+void SdlReleaseDrawing();  // text pictures and recorded frames
+// Draws the front-screen frame being recorded, if any. False when it is the
+// frame already on show, so the window needs no repaint.
+bool SdlSettleFront();
 
 // X11 guard against a window destroyed from outside (platform_sdl_x11.cpp).
 void SdlGuardX11();         // before SDL_Init

@@ -238,6 +238,56 @@ TEST_F(SdlPlatform, FrontShowsTheBackWhenSelectedAndTheBackKeepsItsPixels)
     EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0x000000u);
 }
 
+TEST_F(SdlPlatform, TheFrontScreenAlwaysShowsTheLatestFrame)
+{
+    // Screens redraw the whole front screen every pass; whether a pass
+    // repeats the previous frame or not, the front must hold what was drawn.
+    int image = LoadImageFile(good.c_str());
+    SetDrawTarget(FrontScreen);
+    for (int pass = 0; pass < 3; ++pass) {
+        ClearScreen();
+        DrawImage(10, 10, image, 0);
+        PumpMessages();
+        EXPECT_EQ(SdlProbePixel(FrontScreen, 10, 10), 0x00FF00u);
+        EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0xFF0000u);
+    }
+    ClearScreen();
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0x000000u);
+
+    // A draw after the frame was shown, without a clear, adds to it; the
+    // next cleared frame takes it away again.
+    ClearScreen();
+    DrawImage(10, 10, image, 0);
+    PumpMessages();
+    DrawImage(20, 10, image, 0);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0xFF0000u);
+    ClearScreen();
+    DrawImage(10, 10, image, 0);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0x000000u);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0xFF0000u);
+
+    // The same calls draw more once a picture has finished loading.
+    std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1000, 1000);
+    SetAsyncLoading(1);
+    int late = LoadImageFile(big.c_str());
+    SetAsyncLoading(0);
+    ClearScreen();
+    DrawImage(0, 0, late, 0);
+    PumpMessages();
+    ASSERT_EQ(WaitForLoad(late), 0);
+    ClearScreen();
+    DrawImage(0, 0, late, 0);
+    PumpMessages();
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 300, 300), 0x808080u);
+
+    // Selecting the front screen from the back one replaces the frame.
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    SetDrawTarget(FrontScreen);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 300, 300), 0x000000u);
+}
+
 TEST_F(SdlPlatform, TextStaysOnOneLine)
 {
     SetDrawTarget(BackScreen);
