@@ -16,8 +16,17 @@ using namespace matchtest;
 const char* const kMenuMusic = "media/草原の民.mp3";
 const char* const kVsMusic = "media/nv36.mp3";
 
+struct EscapePoint {
+    const char* what;
+    int difficulty;
+    std::function<bool(const Frame&, int)> when;
+    const char* stopped;
+};
+
 class VsMode : public ::testing::Test {
 protected:
+    void RunEscapePoint(const EscapePoint& p);
+
     void SetUp() override { Enter(0); }
     void TearDown() override {
         script::OnPoll(nullptr);
@@ -303,12 +312,6 @@ TEST_F(VsMode, WholeMatchWithoutAnyMedia) {
 
 // ---- Escape and the pause --------------------------------------------------------------
 
-struct EscapePoint {
-    const char* what;
-    int difficulty;
-    std::function<bool(const Frame&, int)> when;
-    const char* stopped;
-};
 
 TEST_F(VsMode, EscapeOnEveryScreenLeavesWithTheRightMusicStopped) {
     const EscapePoint points[] = {
@@ -326,6 +329,25 @@ TEST_F(VsMode, EscapeOnEveryScreenLeavesWithTheRightMusicStopped) {
          [](const Frame& f, int turns) { return f.screen == Screen::Turn && turns == 2 && f.slot == 2; }, kVsMusic},
     };
     for (const EscapePoint& p : points) {
+        RunEscapePoint(p);
+    }
+    // The same places, left through the pause: space, then Escape while paused.
+    for (const EscapePoint& p : points) {
+        auto inner = p.when;
+        EscapePoint paused = p;
+        paused.when = [inner](const Frame& f, int turns) {
+            if (!inner(f, turns) || IsKeyDown(KeySpace)) return false;
+            script::SetKey(KeySpace, 1);
+            script::AtMs(script::NowMs() + 300, [] { script::SetKey(KeyEscape, 1); });
+            return false;
+        };
+        RunEscapePoint(paused);
+        EXPECT_EQ(1, CountImages("media/ru_ru2.png")) << p.what;
+    }
+}
+
+void VsMode::RunEscapePoint(const EscapePoint& p) {
+    {
         SCOPED_TRACE(p.what);
         Enter(0);
         Bot bot;
