@@ -47,6 +47,35 @@ SDL_Rect LetterboxRect(int width, int height)
     return rect;
 }
 
+void Latch(int which)
+{
+    SdlLatch& latch = g_video.latches[which];
+    latch.down = true;
+    latch.seen = false;
+    latch.at = SdlClock::now();
+}
+
+// A press not read within a moment is dropped: a click made during a long
+// wait does not act on the next screen.
+bool ReadLatch(int which)
+{
+    SdlLatch& latch = g_video.latches[which];
+    if (!latch.down) return false;
+    if (!latch.seen && SdlClock::now() - latch.at > std::chrono::milliseconds(150)) {
+        latch.down = false;
+        return false;
+    }
+    latch.seen = true;
+    return true;
+}
+
+void ReleaseSeenLatches()
+{
+    for (SdlLatch& latch : g_video.latches) {
+        if (latch.seen) latch.down = false;
+    }
+}
+
 void MarkClosed()
 {
     if (g_video.closed) return;
@@ -105,14 +134,14 @@ bool HandleEvent(const SDL_Event& event)
         }
         return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) g_video.latchedButtons |= MouseLeft;
-        if (event.button.button == SDL_BUTTON_RIGHT) g_video.latchedButtons |= MouseRight;
+        if (event.button.button == SDL_BUTTON_LEFT) Latch(LatchLeft);
+        if (event.button.button == SDL_BUTTON_RIGHT) Latch(LatchRight);
         g_video.pressSeen = true;
         return true;
     case SDL_KEYDOWN:
         if (event.key.repeat) return false;
-        if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) g_video.latchedEscape = true;
-        if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) g_video.latchedSpace = true;
+        if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) Latch(LatchEscape);
+        if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) Latch(LatchSpace);
         g_video.pressSeen = true;
         return true;
     case SDL_JOYBUTTONDOWN:
@@ -305,7 +334,11 @@ void SdlPresent()
     SdlSelectRenderTarget();
     g_video.frontDirty = false;
     g_video.exposed = false;
+    SdlSkipPresent();
+}
 
+void SdlSkipPresent()
+{
     // Keep the frame clock's phase when on time; restart it after a pause.
     SdlClock::time_point now = SdlClock::now();
     SdlClock::time_point tick = g_video.lastPresent + g_video.framePeriod;
@@ -396,8 +429,7 @@ int StartPlatform()
     g_video.frontDirty = true;
     g_video.exposed = true;
     g_video.activity = false;
-    g_video.latchedButtons = 0;
-    g_video.latchedEscape = g_video.latchedSpace = false;
+    for (SdlLatch& latch : g_video.latches) latch = SdlLatch();
     g_video.pressSeen = false;
     g_video.blend = 255;
     SdlClock::time_point now = SdlClock::now();
@@ -465,8 +497,7 @@ void ExitProgram(int status)
 int PumpMessages()
 {
     if (!g_video.started || g_video.closed) return -1;
-    g_video.latchedButtons = 0;
-    g_video.latchedEscape = g_video.latchedSpace = false;
+    ReleaseSeenLatches();
 
     SdlClock::time_point now = SdlClock::now();
     if (g_video.activity) {
@@ -497,9 +528,10 @@ int GetMouseButtons()
     g_video.activity = true;
     if (!g_video.started) return 0;
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
-    int buttons = g_video.latchedButtons;
-    if (state & SDL_BUTTON_LMASK) buttons |= MouseLeft;
-    if (state & SDL_BUTTON_RMASK) buttons |= MouseRight;
+    int buttons = 0;
+    // Both are read, so a press held through a read counts as seen.
+    if (ReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0)) buttons |= MouseLeft;
+    if (ReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
     return buttons;
 }
 
@@ -525,8 +557,8 @@ int IsKeyDown(int key)
     g_video.activity = true;
     if (!g_video.started) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    if (key == KeyEscape) return (keys[SDL_SCANCODE_ESCAPE] || g_video.latchedEscape) ? 1 : 0;
-    if (key == KeySpace) return (keys[SDL_SCANCODE_SPACE] || g_video.latchedSpace) ? 1 : 0;
+    if (key == KeyEscape) return (ReadLatch(LatchEscape) | (keys[SDL_SCANCODE_ESCAPE] != 0)) ? 1 : 0;
+    if (key == KeySpace) return (ReadLatch(LatchSpace) | (keys[SDL_SCANCODE_SPACE] != 0)) ? 1 : 0;
     return 0;
 }
 

@@ -3,11 +3,13 @@
 // the window is repainted from the front one by the pacing in
 // platform_sdl.cpp.
 //
-// Front-screen frames: most screens clear the front screen and redraw all of
-// it on every pass, usually the very same picture. A frame that begins with
-// a clear (or with an opaque picture covering the whole screen) is recorded
-// instead of drawn; at the next repaint it is drawn and shown only when it
-// differs from the frame already on show.
+// Frames: most screens clear a screen and redraw all of it on every pass,
+// usually the very same picture. A frame that begins with a clear (or with
+// an opaque picture covering the whole screen) is recorded instead of drawn.
+// It is drawn when it is needed (the window's repaint for the front screen,
+// FlipScreen or a copy for the back screen), and only when it differs from
+// the frame the screen already holds; FlipScreen and the repaint skip their
+// copies when nothing changed.
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
@@ -21,10 +23,10 @@ namespace {
 
 enum { DefaultFontSize = 16, TextCacheLimit = 512, TextFormatLimit = 2048 };
 
-enum FrontOpKind { FrontClear, FrontImage, FrontText };
+enum DrawOpKind { DrawClear, DrawPicture, DrawText };
 
-struct FrontOp {
-    FrontOpKind kind;
+struct DrawOp {
+    DrawOpKind kind;
     int x, y;
     int handle;       // image, or font (-1: the default font)
     bool ready;       // image: ready when recorded
@@ -34,75 +36,37 @@ struct FrontOp {
     std::string text;
 };
 
-struct FrontFrames {
+struct ScreenFrames {
     bool recording = false;
-    std::vector<FrontOp> pending;  // the frame being drawn
-    bool shownKnown = false;
-    std::vector<FrontOp> shown;    // the frame the front screen holds
+    bool fresh = false;           // the frame being drawn starts from a clear
+    std::vector<DrawOp> pending;  // the frame being drawn
+    bool heldKnown = false;
+    std::vector<DrawOp> held;     // the fresh frame the screen holds
+    // Back screen: frames drawn over the previous picture (a fade). Drawn
+    // again and again, such a frame soon stops changing any pixel; from
+    // then on it is not drawn any more.
+    std::vector<DrawOp> repeated;
+    std::vector<Uint32> lastPixels;  // the picture after `repeated` was last drawn
+    bool settled = false;            // drawing `repeated` again changes nothing
+    bool changed = false;            // back screen: changed since its last copy to the front
 };
 
-FrontFrames g_frames;
+ScreenFrames g_frames[2];
+bool g_frontHoldsBack = false;  // the front is an untouched copy of the back
 
-bool SameOp(const FrontOp& a, const FrontOp& b)
+bool SameOp(const DrawOp& a, const DrawOp& b)
 {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.handle == b.handle && a.ready == b.ready &&
            a.transparent == b.transparent && a.blend == b.blend && a.colour == b.colour && a.text == b.text;
 }
 
-bool SameFrame(const std::vector<FrontOp>& a, const std::vector<FrontOp>& b)
+bool SameFrame(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b)
 {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (!SameOp(a[i], b[i])) return false;
     }
     return true;
-}
-
-bool RecordingFront()
-{
-    return g_video.drawTarget == FrontScreen && g_frames.recording;
-}
-
-void StartFrame(const FrontOp& first)
-{
-    g_frames.recording = true;
-    g_frames.pending.clear();
-    g_frames.pending.push_back(first);
-    SdlNoteFrontDrawn();
-}
-
-void RecordOp(const FrontOp& op)
-{
-    g_frames.pending.push_back(op);
-    SdlNoteFrontDrawn();
-}
-
-// The front screen was changed outside a recorded frame.
-void ForgetShownFrame()
-{
-    g_frames.recording = false;
-    g_frames.pending.clear();
-    g_frames.shownKnown = false;
-}
-
-void CopyBackToFront()
-{
-    SDL_Renderer* renderer = g_video.renderer;
-    SDL_Texture* back = g_video.screens[BackScreen];
-    SDL_SetRenderTarget(renderer, g_video.screens[FrontScreen]);
-    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(back, 255);
-    SDL_RenderCopy(renderer, back, nullptr, nullptr);
-    SdlSelectRenderTarget();
-    ForgetShownFrame();  // a frame being recorded is overwritten
-    g_video.frontDirty = true;
-}
-
-void NoteDrawn()
-{
-    if (g_video.drawTarget != FrontScreen) return;
-    g_frames.shownKnown = false;
-    SdlNoteFrontDrawn();
 }
 
 bool CanOpenFont(const char* file, long index)
@@ -219,19 +183,6 @@ TTF_Font* FontOf(int fontKey)
     return res ? res->font : nullptr;
 }
 
-void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
-{
-    if (!g_video.renderer || !text || !*text || g_video.blend <= 0) return;
-    TTF_Font* font = FontOf(fontKey);
-    if (!font) return;
-    if (RecordingFront()) {
-        RecordOp(FrontOp{FrontText, x, y, fontKey, false, 0, g_video.blend, colour, text});
-        return;
-    }
-    DrawTextPicture(x, y, text, colour, font, fontKey, g_video.blend);
-    NoteDrawn();
-}
-
 struct ImageDraw {
     SDL_Texture* texture = nullptr;
     bool seeThrough = false;
@@ -265,17 +216,17 @@ void DrawImagePicture(int x, int y, const ImageDraw& draw, int blend)
     SDL_RenderCopy(g_video.renderer, draw.texture, nullptr, &dest);
 }
 
-void RunOp(const FrontOp& op)
+void RunOp(const DrawOp& op)
 {
     switch (op.kind) {
-    case FrontClear:
+    case DrawClear:
         SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
         SDL_RenderClear(g_video.renderer);
         break;
-    case FrontImage:
+    case DrawPicture:
         if (op.ready) DrawImagePicture(op.x, op.y, ImageToDraw(op.handle, op.transparent), op.blend);
         break;
-    case FrontText: {
+    case DrawText: {
         TTF_Font* font = FontOf(op.handle);
         if (font) DrawTextPicture(op.x, op.y, op.text.c_str(), op.colour, font, op.handle, op.blend);
         break;
@@ -283,28 +234,157 @@ void RunOp(const FrontOp& op)
     }
 }
 
+void RunFrame(int screen, const std::vector<DrawOp>& frame)
+{
+    SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
+    for (const DrawOp& op : frame) RunOp(op);
+    SdlSelectRenderTarget();
+}
+
+std::vector<Uint32> ReadScreen(int screen)
+{
+    std::vector<Uint32> pixels(GameWidth * GameHeight);
+    SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
+    SDL_RenderReadPixels(g_video.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), GameWidth * 4);
+    SdlSelectRenderTarget();
+    return pixels;
+}
+
+// A frame drawn over the previous picture. True when pixels changed.
+bool SettleOverdraw(int screen)
+{
+    ScreenFrames& frames = g_frames[screen];
+    if (frames.pending.empty()) return false;
+    bool again = SameFrame(frames.pending, frames.repeated);
+    if (again && frames.settled) return false;
+    RunFrame(screen, frames.pending);
+    frames.heldKnown = false;
+    std::vector<Uint32> pixels = ReadScreen(screen);
+    bool same = again && pixels == frames.lastPixels;
+    frames.lastPixels.swap(pixels);
+    frames.settled = same;
+    if (!again) frames.repeated = frames.pending;
+    return !same;
+}
+
+// Draws the screen's recorded frame unless that changes nothing. True when
+// the screen's pixels changed.
+bool SettleScreen(int screen)
+{
+    ScreenFrames& frames = g_frames[screen];
+    if (!frames.recording) return false;
+    frames.recording = false;
+    bool changed;
+    if (!frames.fresh) {
+        changed = SettleOverdraw(screen);
+    } else {
+        changed = !(frames.heldKnown && SameFrame(frames.pending, frames.held));
+        if (changed) {
+            RunFrame(screen, frames.pending);
+            frames.held.swap(frames.pending);
+            frames.heldKnown = true;
+        }
+        frames.repeated.clear();
+        frames.lastPixels.clear();
+        frames.settled = false;
+    }
+    frames.pending.clear();
+    if (changed && screen == BackScreen) frames.changed = true;
+    return changed;
+}
+
+// A draw on the current target, recorded or made at once.
+void NoteTargetDrawn(bool atOnce)
+{
+    if (g_video.drawTarget == FrontScreen) {
+        g_frontHoldsBack = false;
+        SdlNoteFrontDrawn();
+    } else if (atOnce) {
+        g_frames[BackScreen].changed = true;
+    }
+}
+
+void StartFrame(const DrawOp& first)
+{
+    ScreenFrames& frames = g_frames[g_video.drawTarget];
+    frames.recording = true;
+    frames.fresh = true;
+    frames.pending.clear();
+    frames.pending.push_back(first);
+    NoteTargetDrawn(false);
+}
+
+void RecordOp(const DrawOp& op)
+{
+    ScreenFrames& frames = g_frames[g_video.drawTarget];
+    if (!frames.recording) {
+        frames.recording = true;
+        frames.fresh = false;
+        frames.pending.clear();
+    }
+    frames.pending.push_back(op);
+    NoteTargetDrawn(false);
+}
+
+// Draws on the back screen are always recorded; on the front screen, only
+// within a frame that began with a clear.
+bool Recording()
+{
+    return g_video.drawTarget == BackScreen || g_frames[FrontScreen].recording;
+}
+
+// A draw made straight on the current target, outside a recorded frame.
+void NoteDrawnDirectly()
+{
+    g_frames[g_video.drawTarget].heldKnown = false;
+    NoteTargetDrawn(true);
+}
+
+void CopyBackToFront()
+{
+    SettleScreen(BackScreen);
+    SDL_Renderer* renderer = g_video.renderer;
+    SDL_Texture* back = g_video.screens[BackScreen];
+    SDL_SetRenderTarget(renderer, g_video.screens[FrontScreen]);
+    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(back, 255);
+    SDL_RenderCopy(renderer, back, nullptr, nullptr);
+    SdlSelectRenderTarget();
+    ScreenFrames& front = g_frames[FrontScreen];
+    front.recording = false;  // a frame being recorded is overwritten
+    front.pending.clear();
+    front.heldKnown = false;
+    g_frames[BackScreen].changed = false;
+    g_frontHoldsBack = true;
+    g_video.frontDirty = true;
+}
+
+void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
+{
+    if (!g_video.renderer || !text || !*text || g_video.blend <= 0) return;
+    TTF_Font* font = FontOf(fontKey);
+    if (!font) return;
+    if (Recording()) {
+        RecordOp(DrawOp{DrawText, x, y, fontKey, false, 0, g_video.blend, colour, text});
+        return;
+    }
+    DrawTextPicture(x, y, text, colour, font, fontKey, g_video.blend);
+    NoteDrawnDirectly();
+}
+
 }  // namespace
 
 bool SdlSettleFront()
 {
-    if (!g_frames.recording) return true;
-    g_frames.recording = false;
-    if (g_frames.shownKnown && SameFrame(g_frames.pending, g_frames.shown)) {
-        g_frames.pending.clear();
-        return false;
-    }
-    SDL_SetRenderTarget(g_video.renderer, g_video.screens[FrontScreen]);
-    for (const FrontOp& op : g_frames.pending) RunOp(op);
-    SdlSelectRenderTarget();
-    g_frames.shown.swap(g_frames.pending);
-    g_frames.pending.clear();
-    g_frames.shownKnown = true;
-    return true;
+    if (!g_frames[FrontScreen].recording) return true;
+    return SettleScreen(FrontScreen);
 }
 
 void SdlReleaseDrawing()
 {
-    g_frames = FrontFrames();
+    g_frames[FrontScreen] = ScreenFrames();
+    g_frames[BackScreen] = ScreenFrames();
+    g_frontHoldsBack = false;
     SdlReleaseText();
 }
 
@@ -349,21 +429,23 @@ int GetDrawTarget()
 void FlipScreen()
 {
     if (!g_video.renderer) return;
-    CopyBackToFront();
-    // Shown at the display's rate: wait for the frame tick, then present.
+    SettleScreen(BackScreen);
+    if (g_frames[BackScreen].changed || !g_frontHoldsBack) CopyBackToFront();
+    // Shown at the display's rate: wait for the frame tick, then present
+    // (or only keep the beat when the picture is the same as before).
+    SdlClock::time_point shownBefore = g_video.lastPresent;
     SdlWaitUntil(SdlNextPresentTime(), false);
-    if (g_video.frontDirty && !g_video.closed) SdlPresent();
+    if (g_video.closed || g_video.lastPresent != shownBefore) return;
+    if (g_video.frontDirty || g_video.exposed)
+        SdlPresent();
+    else
+        SdlSkipPresent();
 }
 
 void ClearScreen()
 {
     if (!g_video.renderer) return;
-    if (g_video.drawTarget == FrontScreen) {
-        StartFrame(FrontOp{FrontClear, 0, 0, -1, false, 0, 255, 0, {}});
-        return;
-    }
-    SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g_video.renderer);
+    StartFrame(DrawOp{DrawClear, 0, 0, -1, false, 0, 255, 0, {}});
 }
 
 Colour MakeColor(int r, int g, int b)
@@ -376,22 +458,20 @@ void DrawImage(int x, int y, int image, int transparent)
 {
     if (!g_video.renderer || g_video.blend <= 0) return;
     ImageDraw draw = ImageToDraw(image, transparent);
-    if (g_video.drawTarget == FrontScreen) {
-        FrontOp op = {FrontImage, x, y, image, draw.texture != nullptr, transparent, g_video.blend, 0, {}};
-        bool coversAll = draw.texture && !draw.seeThrough && g_video.blend >= 255 && x <= 0 && y <= 0 &&
-                         x + draw.width >= GameWidth && y + draw.height >= GameHeight;
-        if (coversAll) {
-            StartFrame(op);
-            return;
-        }
-        if (g_frames.recording) {
-            RecordOp(op);
-            return;
-        }
+    DrawOp op = {DrawPicture, x, y, image, draw.texture != nullptr, transparent, g_video.blend, 0, {}};
+    bool coversAll = draw.texture && !draw.seeThrough && g_video.blend >= 255 && x <= 0 && y <= 0 &&
+                     x + draw.width >= GameWidth && y + draw.height >= GameHeight;
+    if (coversAll) {
+        StartFrame(op);
+        return;
+    }
+    if (Recording()) {
+        RecordOp(op);
+        return;
     }
     if (!draw.texture) return;
     DrawImagePicture(x, y, draw, g_video.blend);
-    NoteDrawn();
+    NoteDrawnDirectly();
 }
 
 void SetBlendMode(int mode, int value)
@@ -447,7 +527,7 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, i
 Colour SdlProbePixel(int screen, int x, int y)
 {
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return 0;
-    if (screen == FrontScreen) SdlSettleFront();
+    SettleScreen(screen);
     SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
     SDL_Rect spot = {x, y, 1, 1};
     Uint32 pixel = 0;

@@ -24,6 +24,14 @@ enum { GameWidth = 640, GameHeight = 480 };
 typedef std::chrono::steady_clock SdlClock;
 
 // ---- window, screens, pacing ------------------------------------------------
+enum { LatchLeft, LatchRight, LatchEscape, LatchSpace, LatchCount };
+
+struct SdlLatch {
+    bool down = false;  // pressed, and not yet read and pumped past
+    bool seen = false;  // read by the game since the press
+    SdlClock::time_point at;
+};
+
 struct SdlVideo {
     bool started = false;
     bool windowed = true;
@@ -47,11 +55,9 @@ struct SdlVideo {
     SdlClock::time_point lastPresent;  // last time the window was presented
     SdlClock::time_point lastPoll;     // last time SDL's queue was read
 
-    // Presses seen since the previous PumpMessages, so a click or tap that
-    // begins and ends between two polls is still seen once.
-    int latchedButtons = 0;
-    bool latchedEscape = false;
-    bool latchedSpace = false;
+    // Presses kept until the game has read them once, so a click or tap
+    // that begins and ends between two reads is still seen.
+    SdlLatch latches[LatchCount];
     bool pressSeen = false;   // any key / button / pad press (WaitAnyInput)
     std::vector<SDL_Joystick*> joysticks;
 
@@ -122,6 +128,7 @@ extern SdlText g_text;
 // ---- shared helpers ---------------------------------------------------------
 void SdlPollEvents();            // read SDL's queue; blocks while the window is inactive
 void SdlPresent();               // show the front screen in the window now
+void SdlSkipPresent();           // count a frame as shown without repainting
 void SdlNoteFrontDrawn();        // a draw changed the front screen
 void SdlSelectRenderTarget();    // point SDL's renderer at the current draw target
 SdlClock::time_point SdlNextPresentTime();  // earliest time of the next repaint

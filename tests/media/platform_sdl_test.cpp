@@ -288,6 +288,71 @@ TEST_F(SdlPlatform, TheFrontScreenAlwaysShowsTheLatestFrame)
     EXPECT_EQ(SdlProbePixel(FrontScreen, 300, 300), 0x000000u);
 }
 
+TEST_F(SdlPlatform, FlipsShowEachNewBackFrame)
+{
+    // The match screens: clear the back screen, draw, flip, every frame.
+    int image = LoadImageFile(good.c_str());
+    auto frame = [image](int x) {
+        SetDrawTarget(BackScreen);
+        ClearScreen();
+        DrawImage(x, 10, image, 0);
+        FlipScreen();
+        ClearScreen();
+    };
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < 30; ++i) frame(10);
+    double took = SecondsSince(start);
+    EXPECT_GT(took, 0.3);  // the same frame again still keeps the display's beat
+    EXPECT_LT(took, 1.5);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0xFF0000u);
+    frame(20);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0x000000u);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0xFF0000u);
+
+    // Drawing on the front between flips does not survive the next flip.
+    frame(10);
+    SetDrawTarget(FrontScreen);
+    DrawImage(30, 10, image, 0);
+    frame(10);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 31, 10), 0x000000u);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0xFF0000u);
+
+    // Selecting the front shows the back as it is: here, just cleared.
+    SetDrawTarget(FrontScreen);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0x000000u);
+}
+
+TEST_F(SdlPlatform, FramesDrawnOverThePreviousOneFadeAndSettle)
+{
+    // The difficulty screen: no clear, each frame drawn at 225 over the last.
+    int image = LoadImageFile(good.c_str());
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    FlipScreen();
+    SetBlendMode(BlendAlpha, 225);
+    DrawImage(10, 10, image, 0);
+    FlipScreen();
+    EXPECT_NEAR(static_cast<int>(SdlProbePixel(FrontScreen, 11, 10) >> 16), 225, 2);
+    for (int i = 0; i < 10; ++i) {
+        DrawImage(10, 10, image, 0);
+        FlipScreen();
+    }
+    auto red = [](Colour c) { return (c >> 16) >= 250 && (c & 0xFFFF) == 0; };  // blending rounds
+    EXPECT_TRUE(red(SdlProbePixel(FrontScreen, 11, 10)));
+
+    // Another frame drawn over it adds to the picture.
+    for (int i = 0; i < 3; ++i) {
+        DrawImage(20, 10, image, 0);
+        FlipScreen();
+    }
+    EXPECT_TRUE(red(SdlProbePixel(FrontScreen, 21, 10)));
+    EXPECT_TRUE(red(SdlProbePixel(FrontScreen, 11, 10)));
+    SetBlendMode(BlendNone, 0);
+    ClearScreen();
+    FlipScreen();
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0x000000u);
+}
+
 TEST_F(SdlPlatform, TextStaysOnOneLine)
 {
     SetDrawTarget(BackScreen);
