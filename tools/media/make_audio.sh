@@ -9,6 +9,9 @@
 #          -> loop seam folded (sox) -> loudness to -16 LUFS -> lame VBR MP3.
 # Effects: sox synthesis (seeded with -R, so noise is the same every run).
 # Jingles: ABC -> Standard MIDI File, played by the game's MIDI player.
+#          SDL_mixer's FluidSynth plays MIDI at full gain, so the jingles keep
+#          their channel volumes low: about -16 LUFS through the game with
+#          TimGM6mb (win) and FluidR3 (lose), never clipping with either.
 #
 # Looped pieces: each source names its loop length (% loop-beats: N, counted
 # in the Q: beat). The piece is rendered once with its release tail; the tail
