@@ -96,7 +96,7 @@ def sayane_body(c, lw, defs, arms=True):
 SAYANE = dict(
     name="Sayane",
     hair="#2e2b45", hair_shade="#1d1a30", hair_light="#5a5680",
-    eye="#c2413a", eye_dark="#6a1a22", eye_light="#ff9a6a", brow="#2e2b45",
+    eye="#c2413a", eye_dark="#6a1a22", eye_light="#ff9a6a", brow="#1c1216", brow_through=0.85,
     ribbon="#e8452e", ribbon_shade="#b8311e", red="#e0402e",
     hair_back=sayane_hair_back, hair_front=sayane_hair_front, body=sayane_body,
     expr={
@@ -198,7 +198,7 @@ def pelli_body(c, lw, defs, arms=True):
 PELLI = dict(
     name="Pelli",
     hair="#9fdcf7", hair_shade="#6cb8e4", hair_light="#e2f7ff",
-    eye="#2e9fe0", eye_dark="#1a4f8a", eye_light="#8ff0ff", brow="#4d8fc0",
+    eye="#2e9fe0", eye_dark="#1a4f8a", eye_light="#8ff0ff", brow="#3a7ab2",
     ribbon="#2f5fc0", ribbon_shade="#244a98", dress="#7cc8f2", dress_shade="#58a6d8", ice="#d6f6ff",
     eye_h=62.0, eye_w=56.0,
     hair_back=pelli_hair_back, hair_front=pelli_hair_front, body=pelli_body,
@@ -368,7 +368,7 @@ def tomine_body(c, lw, defs, arms=True):
 TOMINE = dict(
     name="Tomine",
     hair="#e3e6f2", hair_shade="#aab1cc", hair_light="#ffffff",
-    eye="#4f78b8", eye_dark="#22355e", eye_light="#a8d0ff", brow="#8f95b0",
+    eye="#4f78b8", eye_dark="#22355e", eye_light="#a8d0ff", brow="#737a9c", brow_through=0.65,
     dress="#2f3566", dress_shade="#222650", ribbon="#c8323c",
     hair_back=tomine_hair_back, hair_front=tomine_hair_front, body=tomine_body, head_top=tomine_headdress,
     expr={
@@ -450,7 +450,8 @@ def wenna_body(c, lw, defs, arms=True):
 WENNA = dict(
     name="Wenna",
     hair="#8d62c8", hair_shade="#5f3b96", hair_light="#c9adf2",
-    eye="#e6a23a", eye_dark="#7a4a10", eye_light="#ffe08a", brow="#5f3b96",
+    eye="#e6a23a", eye_dark="#7a4a10", eye_light="#ffe08a", brow="#45287a", brow_through=0.7,
+    brow_dy=0.2,        # her long fringe: brows sit a little lower to show
     dress="#4a2c7a", dress_shade="#341d5c", gold="#f0c040", jewel="#d0406a",
     mask="#6a3aa8", mask_shade="#4c2684", feather="#e05a8a", feather2="#f0c040",
     hair_back=wenna_hair_back, hair_front=wenna_hair_front, body=wenna_body, head_top=wenna_head_top,

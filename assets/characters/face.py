@@ -143,23 +143,77 @@ def eye(c, kind, cx, cy, w, h, side, gaze, lw):
 
 
 # ---------------------------------------------------------------- brows ---
+# A brow is a thin stroke that tapers to a point at its outer end. Its
+# centre line is a curve through three heights (inner end, middle, outer
+# end) given relative to the eye centre, in units of eye height.
 BROWS = {
-    # (inner y, middle y, outer y) relative to the eye centre, in units of eye height
-    "normal": (-0.86, -1.02, -0.9),
-    "angry": (-0.6, -0.84, -1.02),
-    "worried": (-1.08, -1.0, -0.8),
-    "up": (-1.12, -1.3, -1.12),
-    "flat": (-0.8, -0.84, -0.82),
-    "smug": (-0.84, -1.04, -0.98),
+    # (inner y, middle y, outer y, thickness)
+    "normal": (-0.84, -1.0, -0.88, 1.0),
+    "angry": (-0.56, -0.84, -1.06, 1.2),      # slanting down to the centre
+    "worried": (-1.12, -1.02, -0.76, 0.95),   # up in the middle
+    "up": (-1.14, -1.28, -1.1, 0.95),         # raised high
+    "flat": (-0.8, -0.82, -0.8, 1.0),
+    "smug": (-0.82, -1.04, -0.98, 1.0),
 }
+BROW_X = (-0.44, 0.58)     # inner and outer end, in units of eye width
+BROW_THICK = 0.1           # at its widest, in units of eye height
+BROW_SEE_THROUGH = 0.62    # how much the fringe lets the brow through
 
 
-def brow(c, kind, cx, cy, w, h, side):
-    iy, my, oy = BROWS[kind]
-    x0, x1 = -0.42, 0.58
-    d = "M %s,%s Q %s,%s %s,%s" % (num(x0), num(iy), num(0.1), num(my * 2 - (iy + oy) / 2), num(x1), num(oy))
-    t = "translate(%s,%s) scale(%s,%s)" % (num(cx), num(cy), num(w * side), num(h))
-    return group([path(d, stroke=SKIN, sw=0.26, extra='opacity="0.4"'), path(d, stroke=SKIN, sw=0.14, extra='opacity="0.5"'), path(d, stroke=c["brow"], sw=0.08)], t)
+def _brow_line(kind, cx, cy, w, h, side, dy=0.0, n=18):
+    """Points of the brow's centre line from the inner to the outer end (head
+    coordinates) and the half thickness at each; dy lowers the whole brow."""
+    iy, my, oy, thick = BROWS[kind]
+    iy, my, oy = iy + dy, my + dy, oy + dy
+    x0, x1 = BROW_X
+    qx, qy = 0.1, my * 2 - (iy + oy) / 2
+    pts = []
+    for i in range(n + 1):
+        t = i / n
+        ux = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * qx + t * t * x1
+        uy = (1 - t) ** 2 * iy + 2 * (1 - t) * t * qy + t * t * oy
+        # blunt inner end, widest a third along, a sharp tip outside
+        if t < 0.3:
+            f = 0.62 + 0.38 * (t / 0.3) ** 0.7
+        else:
+            f = 1.0 - ((t - 0.3) / 0.7) ** 1.5 * 0.96
+        pts.append((cx + ux * w * side, cy + uy * h, 0.5 * BROW_THICK * thick * h * f))
+    return pts
+
+
+def _brow_outline(pts):
+    top, bot = [], []
+    for i, (x, y, r) in enumerate(pts):
+        a = pts[max(i - 1, 0)]
+        b = pts[min(i + 1, len(pts) - 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = (dx * dx + dy * dy) ** 0.5 or 1.0
+        nx, ny = -dy / ln, dx / ln
+        if ny > 0:          # keep "top" above the line on both sides
+            nx, ny = -nx, -ny
+        # the upper edge bulges a little more than the lower one
+        top.append((x + nx * r * 1.15, y + ny * r * 1.15))
+        bot.append((x - nx * r * 0.85, y - ny * r * 0.85))
+    ring = top + list(reversed(bot))
+    return "M " + " L ".join("%s,%s" % (num(x), num(y)) for x, y in ring) + " Z"
+
+
+def brows(c, kind):
+    """Both brows as filled shapes in head coordinates."""
+    eh = c.get("eye_h", 60.0)
+    ew = c.get("eye_w", 52.0)
+    s = FEATURE_SHIFT
+    shapes = []
+    for cx, w, side in ((EYE_NEAR_X + s, ew, -1), (EYE_FAR_X + s, ew * 0.9, 1)):
+        pts = _brow_line(kind, cx, EYE_Y, w, eh, side, c.get("brow_dy", 0.0))
+        shapes.append(_brow_outline(pts))
+    return shapes
+
+
+def brow_items(c, kind, opacity=None):
+    shapes = brows(c, kind)
+    extra = 'opacity="%s"' % num(opacity) if opacity is not None else ""
+    return [path(d, fill=c["brow"], stroke="none", extra=extra) for d in shapes]
 
 
 # ---------------------------------------------------------------- mouths --
@@ -293,8 +347,9 @@ def features(c, ex, lw):
     it, df = mouth(ex["mouth"], s + 4, 86, lw, ex.get("fang", False))
     under += it
     defs += df
-    for cx, w, side in ((near_x, ew, -1), (far_x, ew * 0.9, 1)):
-        over.append(brow(c, ex.get("brows", "normal"), cx, EYE_Y, w, eh, side))
+    # the brows lie under the fringe, which is a little see-through over them
+    under += brow_items(c, ex.get("brows", "normal"))
+    over += brow_items(c, ex.get("brows", "normal"), c.get("brow_through", BROW_SEE_THROUGH))
     if ex.get("tears") == "stream":
         over += tear_stream(near_x - 4, EYE_Y + 26, 66, lw, -3)
         over += tear_stream(far_x + 4, EYE_Y + 26, 62, lw, 3)
