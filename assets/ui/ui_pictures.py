@@ -229,28 +229,33 @@ DIFFICULTY_BUTTONS = [
 
 
 def difficulty_button(label, jp, accent, pips):
-    # Dark face: the hover hint is drawn in light text from x 160 of the button on.
+    # The picture keeps the 200x50 click area, but the art ends at x 152 and
+    # the rest is left clear: the hover hint is drawn in light text from x 160
+    # of the button on, underneath the button.
     w, h = 200, 50
+    fw = 152                      # width of the visible face
     defs = lin("face", [(0, INDIGO_LIGHT), (1, INDIGO)])
-    body = (f'<rect x="1.5" y="1.5" width="197" height="47" rx="13" fill="url(#face)" '
+    body = (f'<rect x="1.5" y="1.5" width="{fw - 3}" height="47" rx="13" fill="url(#face)" '
             f'stroke="{OUTLINE}" stroke-width="3"/>'
-            f'<rect x="4.5" y="4.5" width="191" height="41" rx="10" fill="none" stroke="{GOLD}" '
+            f'<rect x="4.5" y="4.5" width="{fw - 9}" height="41" rx="10" fill="none" stroke="{GOLD}" '
             f'stroke-width="1.3" opacity="0.85"/>'
-            f'<path d="M4.5,14.5 a10,10 0 0 1 10,-10 h6 v41 h-6 a10,10 0 0 1 -10,-10 Z" fill="{accent}"/>'
-            f'<rect x="5" y="5" width="190" height="16" rx="9" fill="#ffffff" opacity="0.08"/>')
-    body += text(32, 27, label, 18, LATIN_COND, fill=TEXT_LIGHT, weight="bold", spacing=0.5)
-    body += jp_bold(33, 42, jp, 10.5, fill=GOLD_LIGHT, weight_px=0.2)
-    # level marks on the second row, right of the Japanese name and left of x 160
+            f'<path d="M4.5,14.5 a10,10 0 0 1 10,-10 h5 v41 h-5 a10,10 0 0 1 -10,-10 Z" fill="{accent}"/>'
+            f'<rect x="5" y="5" width="{fw - 10}" height="16" rx="9" fill="#ffffff" opacity="0.08"/>')
+    # the label, and the Japanese name under it
+    size = 17 if len(label) > 6 else 18
+    body += text(27, 27, label, size, LATIN_COND, fill=TEXT_LIGHT, weight="bold", spacing=0.4)
+    body += jp_bold(28, 42, jp, 10.5, fill=GOLD_LIGHT, weight_px=0.2)
+    # level marks at the right end of the second row
     if pips < 0:
         # a little leaf for practice
-        body += (f'<path d="M104,45 C102,37 108,31 118,30 C119,39 113,45 104,45 Z" fill="{accent}" '
+        body += (f'<path d="M115,45 C113,37 119,31 129,30 C130,39 124,45 115,45 Z" fill="{accent}" '
                  f'stroke="{CREAM}" stroke-width="1.1"/>'
-                 f'<path d="M105,44 L115,33" stroke="{CREAM}" stroke-width="1.1"/>')
+                 f'<path d="M116,44 L126,33" stroke="{CREAM}" stroke-width="1.1"/>')
     else:
         for i in range(3):
-            cx = 108 + i * 13
+            cx = 107 + i * 13
             fill = accent if i < pips else "none"
-            body += (f'<path d="{star_path(cx, 38.5, 6, 2.6)}" fill="{fill}" stroke="{CREAM}" '
+            body += (f'<path d="{star_path(cx, 37.5, 6, 2.6)}" fill="{fill}" stroke="{CREAM}" '
                      f'stroke-width="1.1" stroke-linejoin="round" opacity="{1 if i < pips else 0.55}"/>')
     return svg_doc(w, h, body, defs)
 
