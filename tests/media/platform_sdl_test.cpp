@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
 
@@ -124,6 +126,9 @@ protected:
         WriteFile(good, TinyPng, sizeof TinyPng);
         const char junk[] = "this is not a picture at all, only words";
         WriteFile(garbage, junk, sizeof junk);
+        // Headless by default, with a sound device that plays in real time.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         SetWindowedMode(1);
         ASSERT_EQ(StartPlatform(), 0);
         SetWindowTitle("Keldrum");
@@ -499,8 +504,38 @@ TEST_F(SdlPlatform, InputTimeAndRandomBasics)
     EXPECT_EQ(RandomUpTo(0), 0);
 }
 
+TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    const char* before = getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_EQ(StartPlatform(), 0);
+    char pattern[] = "/tmp/keldrum-silent-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string tone = std::string(pattern) + "/tone.wav";
+    WriteWav(tone, 500);
+    int sound = LoadSoundFile(tone.c_str());
+    EXPECT_NE(IsLoading(sound), 1);
+    EXPECT_EQ(LoadSoundFile((std::string(pattern) + "/missing.wav").c_str()), -1);
+    Clock::time_point start = Clock::now();
+    PlaySoundHandle(sound, PlayAndWait, 1);
+    PlaySoundHandle(sound, PlayLooped, 1);
+    StopSound(sound);
+    PlayMusicFile(tone.c_str(), PlayInBackground);
+    EXPECT_LT(SecondsSince(start), 0.1);
+    EndPlatform();
+    std::remove(tone.c_str());
+    rmdir(pattern);
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
 {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(StartPlatform(), 0);
     EXPECT_EQ(PumpMessages(), 0);
     EndPlatform();
