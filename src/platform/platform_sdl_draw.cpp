@@ -527,7 +527,8 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, i
 Colour SdlProbePixel(int screen, int x, int y)
 {
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return 0;
-    SettleScreen(screen);
+    // A front frame drawn here has not been shown yet: the next repaint shows it.
+    if (SettleScreen(screen) && screen == FrontScreen) g_video.exposed = true;
     SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
     SDL_Rect spot = {x, y, 1, 1};
     Uint32 pixel = 0;
