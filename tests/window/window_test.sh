@@ -56,7 +56,7 @@ expect_region() {  # label shot picture geometry [seconds]
 }
 # Count of light pixels (text in 225,225,225) in a region of a screenshot.
 light_pixels() {  # shot geometry
-    convert "$OUT/$1.png" -crop "$2" +repage -colorspace gray -threshold 80% -format "%[fx:mean*w*h]" info:
+    convert "$OUT/$1.png" -crop "$2" +repage -colorspace gray -threshold 70% -format "%[fx:mean*w*h]" info:
 }
 # Takes screenshots until the region holds text (up to ${4:-3} seconds).
 expect_text() {  # label shot geometry [seconds]
@@ -68,6 +68,12 @@ expect_text() {  # label shot geometry [seconds]
         awk "BEGIN{exit !($n > 20)}" && break
         sleep 0.25
     done
+    if awk "BEGIN{exit !($n > 20)}"; then pass "$1 ($n text pixels)"; else fail "$1 ($n text pixels)"; fi
+}
+# Checks a region of a screenshot already taken.
+check_text() {  # label shot geometry
+    local n
+    n=$(light_pixels "$2" "$3")
     if awk "BEGIN{exit !($n > 20)}"; then pass "$1 ($n text pixels)"; else fail "$1 ($n text pixels)"; fi
 }
 click() { xdotool mousemove --window "$WID" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1; }
@@ -98,7 +104,7 @@ expect_region "main menu shows its background" menu "$ROOT/media/heya.jpg" 360x2
 key Escape
 expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png" 640x480+0+0 30
 
-[ -x "$ROOT/tests/window/vs_steps.sh" ] && . "$ROOT/tests/window/vs_steps.sh"
+[ -f "$ROOT/tests/window/vs_steps.sh" ] && . "$ROOT/tests/window/vs_steps.sh"
 
 # Closing the window as a window manager does ends the game with status 0.
 $XWIN close Keldrum

@@ -1,0 +1,180 @@
+// Every media file the game names exists, decodes through the real loaders,
+// and has the size the screens draw it at.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+const std::string SourceDir = KELDRUM_SOURCE_DIR;
+
+// Every file the game reads from media/, whether the code that draws it has
+// landed yet or not (the tutorial's screenshots are captured from the game and
+// are checked once they exist).
+const char* const MediaFiles[] = {
+    "title4.png", "nek.png", "草原の民.mp3", "ブラックチックアドベンチャー.mp3", "vs1.png", "tyuto.png",
+    "sr.png", "sorvanetaisen.png", "wasitu.jpg", "heya.jpg", "back.png", "0.png", "1.png", "2.png", "3.png",
+    "4.png", "5.png", "6.png", "7.png", "8.png", "9.png", "Pelli.png", "slash.png", "highlow.png",
+    "cancel.png", "enemyturn.png", "youwin.png", "youlose.png", "draw.png", "ru_ru2.png", "pra.png", "E.png",
+    "N.png", "H.png", "tomine(普).png", "tomine(普２).png", "tomine(汗).png", "tomine(笑).png", "ber.png",
+    "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "el-sound03.mp3", "battle30.mp3",
+    "battle37.mp3", "battle36.mp3", "boss08.mp3", "鞄と少年.mp3", "v05.mp3", "theme01.mp3", "Sayanecut.png",
+    "reihu_s.png", "huinn.png", "starveil.png", "sayane(普).png", "sayane(笑).png", "sayane(泣).png",
+    "sayane(怒).png", "sayane(驚).png", "tomine_u2.png", "back4.png", "Sayane.png", "Tomine.png", "ED.png",
+    "Pellicut.png", "pelli_u2.png", "pelli(普).png", "pelli(笑).png", "pelli(泣).png", "touhu_s.png",
+    "koori.png", "velka(普).png", "velka(笑).png", "velka(や).png", "velka_u.png", "Velkacut.png",
+    "koihu_s.png", "Velka.png", "Tominecut.png", "tominenosekai_s.png", "wenna(普).png", "wenna(笑).png",
+    "wenna(敗).png", "wenna_u.png", "Wennacut.png", "kamen_s.png", "Wenna.png", "win.mid", "lose.mid",
+};
+
+struct SizeRule {
+    const char* name;
+    int width, height;  // exact
+};
+
+const SizeRule ExactSizes[] = {
+    // full-screen pictures
+    {"back.png", 640, 480}, {"heya.jpg", 640, 480}, {"wasitu.jpg", 640, 480}, {"table.png", 640, 480},
+    {"youwin.png", 640, 480}, {"youlose.png", 640, 480}, {"draw.png", 640, 480}, {"title4.png", 640, 480},
+    {"ED.png", 640, 480}, {"ru_ru2.png", 640, 480}, {"Sayanecut.png", 640, 480}, {"Pellicut.png", 640, 480},
+    {"Velkacut.png", 640, 480}, {"Tominecut.png", 640, 480}, {"Wennacut.png", 640, 480},
+    {"reihu_s.png", 640, 480}, {"touhu_s.png", 640, 480}, {"koihu_s.png", 640, 480},
+    {"tominenosekai_s.png", 640, 480}, {"kamen_s.png", 640, 480},
+    // buttons match their hit areas
+    {"tyuto.png", 200, 50}, {"sorvanetaisen.png", 200, 50}, {"vs1.png", 200, 50}, {"sr.png", 200, 50},
+    {"pra.png", 200, 50}, {"E.png", 200, 50}, {"N.png", 200, 50}, {"H.png", 200, 50},
+    {"0.png", 55, 80}, {"1.png", 55, 80}, {"2.png", 55, 80}, {"3.png", 55, 80}, {"4.png", 55, 80},
+    {"5.png", 55, 80}, {"6.png", 55, 80}, {"7.png", 55, 80}, {"8.png", 55, 80}, {"9.png", 55, 80},
+    {"huinn.png", 55, 80}, {"highlow.png", 100, 70}, {"slash.png", 100, 70}, {"cancel.png", 100, 70},
+    {"starveil.png", 90, 70},
+};
+
+// Pictures drawn at a place that must stay inside the window (x, y of the
+// top-left corner where the game draws it).
+struct PlaceRule {
+    const char* name;
+    int x, y;
+};
+
+const PlaceRule Places[] = {
+    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60},
+    {"koori.png", 380, 10}, {"enemyturn.png", 50, 50},
+};
+
+std::string MediaPath(const std::string& name) { return SourceDir + "/media/" + name; }
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    std::string t = suffix;
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The media names written in the game's sources ("media/....").
+std::set<std::string> NamesInSources() {
+    std::set<std::string> names;
+    const char* const folders[] = {"app", "match", "cpu", "story", "extras"};
+    std::regex literal("\"media/([^\"]+)\"");
+    for (const char* folder : folders) {
+        std::string dirPath = SourceDir + "/src/" + folder;
+        DIR* dir = opendir(dirPath.c_str());
+        if (!dir) continue;
+        while (dirent* entry = readdir(dir)) {
+            std::string file = entry->d_name;
+            if (!EndsWith(file, ".cpp") && !EndsWith(file, ".h")) continue;
+            std::string text = ReadAll(dirPath + "/" + file);
+            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+                names.insert((*it)[1].str());
+            }
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+class MediaCheck : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(StartPlatform(), 0);
+        SetAsyncLoading(0);
+    }
+    static void TearDownTestSuite() { EndPlatform(); }
+};
+
+TEST_F(MediaCheck, EveryNamedFileExistsAndDecodes) {
+    std::set<std::string> names(std::begin(MediaFiles), std::end(MediaFiles));
+    std::set<std::string> inCode = NamesInSources();
+    EXPECT_GE(inCode.size(), 60u);  // the scan found the catalogue
+    names.insert(inCode.begin(), inCode.end());
+    for (const std::string& name : names) {
+        const std::string path = MediaPath(name);
+        ASSERT_EQ(access(path.c_str(), R_OK), 0) << "missing: media/" << name;
+        if (EndsWith(name, ".png") || EndsWith(name, ".jpg")) {
+            int image = LoadImageFile(path.c_str());
+            EXPECT_NE(image, -1) << "does not decode: media/" << name;
+            EXPECT_EQ(IsLoading(image), 0) << name;
+        } else if (EndsWith(name, ".mp3")) {
+            int sound = LoadSoundFile(path.c_str());
+            EXPECT_NE(sound, -1) << "does not decode: media/" << name;
+            EXPECT_EQ(IsLoading(sound), 0) << name;
+        } else if (EndsWith(name, ".mid")) {
+            std::string midi = ReadAll(path);
+            ASSERT_GE(midi.size(), 22u) << name;
+            EXPECT_EQ(midi.substr(0, 4), "MThd") << name;
+            EXPECT_NE(midi.find("MTrk"), std::string::npos) << name;
+        } else {
+            ADD_FAILURE() << "unexpected kind of file: media/" << name;
+        }
+    }
+}
+
+TEST_F(MediaCheck, PicturesHaveTheSizesTheScreensExpect) {
+    for (const SizeRule& rule : ExactSizes) {
+        int image = LoadImageFile(MediaPath(rule.name).c_str());
+        int width = 0, height = 0;
+        ASSERT_EQ(GetImageSize(image, &width, &height), 0) << rule.name;
+        EXPECT_EQ(width, rule.width) << rule.name;
+        EXPECT_EQ(height, rule.height) << rule.name;
+    }
+    for (const PlaceRule& rule : Places) {
+        int image = LoadImageFile(MediaPath(rule.name).c_str());
+        int width = 0, height = 0;
+        ASSERT_EQ(GetImageSize(image, &width, &height), 0) << rule.name;
+        EXPECT_LE(rule.x + width, 640) << rule.name;
+        EXPECT_LE(rule.y + height, 480) << rule.name;
+    }
+    // The credits roll scrolls the picture up one pixel a frame for 1,521 frames.
+    int roll = LoadImageFile(MediaPath("nek.png").c_str());
+    int width = 0, height = 0;
+    ASSERT_EQ(GetImageSize(roll, &width, &height), 0);
+    EXPECT_EQ(width, 640);
+    EXPECT_GE(height, 1520 + 480);
+}
+
+TEST_F(MediaCheck, SoundsTheGameWaitsForAreShort) {
+    // The choice sound is waited for before every mode, the cut-in sound at
+    // every special command: their MP3 files stay small (~1 s at most).
+    for (const char* name : {"button68.mp3", "el-sound03.mp3"}) {
+        std::string data = ReadAll(MediaPath(name));
+        EXPECT_GT(data.size(), 1000u) << name;
+        EXPECT_LT(data.size(), 40000u) << name;
+    }
+}
+
+}  // namespace
