@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <regex>
@@ -111,6 +112,8 @@ std::set<std::string> NamesInSources() {
 class MediaCheck : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_EQ(StartPlatform(), 0);
         SetAsyncLoading(0);
     }
