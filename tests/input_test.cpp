@@ -99,12 +99,7 @@ TEST_F(InputTest, SpacePauseEndsTheProgramWhenTheWindowCloses) {
     script::SetKey(KeySpace, 1);
     script::AtMs(100, [] { script::SetKey(KeySpace, 0); });
     script::AtMs(300, [] { script::CloseWindow(); });
-    int status = -100;
-    try {
-        SpacePause();
-    } catch (const script::ExitCalled& exit) {
-        status = exit.status;
-    }
+    int status = ExitStatusOf([] { SpacePause(); });
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(script::EndPlatformCalled());
 }

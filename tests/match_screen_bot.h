@@ -31,6 +31,7 @@
 #include "match/match_screens.h"
 #include "match/match_state.h"
 #include "script_platform.h"
+#include "shell_fixture.h"
 
 namespace matchtest {
 
@@ -55,20 +56,11 @@ inline bool Exists(const std::string& name) {
 
 // Every file the match screens and the shell's batches read.
 inline const std::vector<std::string>& MatchMediaNames() {
-    static const std::vector<std::string> names = {
-        "title4.png", "nek.png", "草原の民.mp3", "ブラックチックアドベンチャー.mp3", "vs1.png",
-        "tyuto.png", "sr.png", "sorvanetaisen.png", "wasitu.jpg", "heya.jpg", "back.png",
-        "0.png", "1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png", "8.png", "9.png",
-        "Pelli.png", "slash.png", "highlow.png", "cancel.png", "enemyturn.png", "youwin.png",
-        "youlose.png", "draw.png", "ru_ru2.png", "pra.png", "E.png", "N.png", "H.png",
-        "tomine(普).png", "tomine(普２).png", "tomine(汗).png", "tomine(笑).png", "ber.png",
-        "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "el-sound03.mp3",
-        "battle30.mp3", "battle37.mp3", "battle36.mp3", "boss08.mp3", "鞄と少年.mp3", "v05.mp3",
-        "theme01.mp3", "Sayanecut.png", "reihu_s.png", "huinn.png", "starveil.png",
-        "sayane(普).png", "sayane(笑).png", "sayane(泣).png", "sayane(怒).png", "sayane(驚).png",
-        "tomine_u2.png", "back4.png", "Sayane.png", "Tomine.png", "ED.png", "koori.png",
-        "pelli_u2.png", "velka_u.png", "wenna_u.png",
-    };
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = ShellMediaNames();
+        for (const char* extra : {"koori.png", "pelli_u2.png", "velka_u.png", "wenna_u.png"}) all.push_back(extra);
+        return all;
+    }();
     return names;
 }
 

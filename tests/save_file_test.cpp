@@ -99,12 +99,7 @@ TEST_F(SaveFileOnDisk, ReadResetsTheHighScoreOfAnEmptyFile) {
 
 TEST_F(SaveFileOnDisk, MissingFileShowsTheMessageWaitsForInputAndExitsWithZero) {
     script::ClickAt(500, 10, 10);
-    int status = -100;
-    try {
-        ReadSaveFile();
-    } catch (const script::ExitCalled& exit) {
-        status = exit.status;
-    }
+    int status = ExitStatusOf([] { ReadSaveFile(); });
     EXPECT_EQ(status, 0);
     EXPECT_GE(script::NowMs(), 500);  // waited for the click
     ASSERT_EQ(CountTexts("ファイルが読み込めないよ！"), 1);
@@ -124,12 +119,7 @@ TEST_F(SaveFileOnDisk, FailedWriteKeepsTheOldFileWhole) {
     g_save.bonusUnlocked = 0;
     g_save.hardHighScore = 1;
     script::ClickAt(10, 10, 10);
-    int status = -100;
-    try {
-        WriteSaveFile();
-    } catch (const script::ExitCalled& exit) {
-        status = exit.status;
-    }
+    int status = ExitStatusOf([] { WriteSaveFile(); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(CountTexts("ファイルが読み込めないよ！"), 1);
     EXPECT_EQ(ReadFileText("loga.gfa"), old);

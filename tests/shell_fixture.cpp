@@ -48,8 +48,8 @@ bool FileExists(const std::string& name) {
     return stat(name.c_str(), &info) == 0;
 }
 
-void WriteShellMediaPlaceholders() {
-    static const char* const names[] = {
+const std::vector<std::string>& ShellMediaNames() {
+    static const std::vector<std::string> names = {
         "title4.png", "nek.png", "草原の民.mp3", "ブラックチックアドベンチャー.mp3", "vs1.png",
         "tyuto.png", "sr.png", "sorvanetaisen.png", "wasitu.jpg", "heya.jpg", "back.png",
         "0.png", "1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png", "8.png", "9.png",
@@ -62,7 +62,20 @@ void WriteShellMediaPlaceholders() {
         "sayane(普).png", "sayane(笑).png", "sayane(泣).png", "sayane(怒).png", "sayane(驚).png",
         "tomine_u2.png", "back4.png", "Sayane.png", "Tomine.png", "ED.png",
     };
-    for (const char* name : names) WriteFileText(std::string("media/") + name, "placeholder");
+    return names;
+}
+
+void WriteShellMediaPlaceholders() {
+    for (const std::string& name : ShellMediaNames()) WriteFileText("media/" + name, "placeholder");
+}
+
+int ExitStatusOf(const std::function<void()>& code) {
+    try {
+        code();
+    } catch (const script::ExitCalled& exit) {
+        return exit.status;
+    }
+    return -100;
 }
 
 std::vector<int> ImageDrawsOf(const std::string& path) {

@@ -2,6 +2,7 @@
 // and loga.gfa relative to the working directory.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,12 @@ void LeaveScratchDir(const ScratchDir& dir);
 void WriteFileText(const std::string& name, const std::string& text);
 std::string ReadFileText(const std::string& name);
 bool FileExists(const std::string& name);
-// A placeholder file for every media file the shell's three batches request.
+// The media files the shell's three batches request.
+const std::vector<std::string>& ShellMediaNames();
+// A placeholder file for every one of them.
 void WriteShellMediaPlaceholders();
+// Runs code that ends the program; gives the exit status, or -100 if it returned.
+int ExitStatusOf(const std::function<void()>& code);
 // Indices of draws / sounds matching a name.
 std::vector<int> ImageDrawsOf(const std::string& path);
 int CountTexts(const std::string& text);

@@ -268,12 +268,7 @@ TEST_F(ShellTest, PlatformFailureReturnsMinusOneWithoutDrawing) {
 TEST_F(ShellTest, MissingSaveFileEndsTheGameWithStatusZero) {
     std::remove("loga.gfa");
     script::ClickAt(100, 10, 10);
-    int status = -100;
-    try {
-        RunGame();
-    } catch (const script::ExitCalled& exit) {
-        status = exit.status;
-    }
+    int status = ExitStatusOf([] { RunGame(); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(CountTexts("ファイルが読み込めないよ！"), 1);
 }
