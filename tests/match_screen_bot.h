@@ -37,18 +37,7 @@ namespace matchtest {
 
 // ---- scratch folder ---------------------------------------------------------
 
-inline void WriteText(const std::string& name, const std::string& text) {
-    std::ofstream out(name, std::ios::binary);
-    out << text;
-}
-
-inline std::string ReadText(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
+// A file that exists and is not empty.
 inline bool Exists(const std::string& name) {
     struct stat info;
     return stat(name.c_str(), &info) == 0 && info.st_size > 0;
@@ -64,30 +53,17 @@ inline const std::vector<std::string>& MatchMediaNames() {
     return names;
 }
 
-struct ScratchFolder {
-    std::string oldCwd;
-    std::string path;
-};
+typedef ScratchDir ScratchFolder;
 
 // A fresh folder as working directory: media/ holds a link to every file of
 // the game's media folder, and a small stand-in for each file the screens
 // read that the media folder does not hold (yet); loga.gfa holds saveText.
 // With withMedia false, media/ stays empty: every handle is invalid.
 inline ScratchFolder EnterScratchFolder(const std::string& saveText, bool withMedia = true) {
-    ScratchFolder dir;
-    char buffer[4096];
-    if (!getcwd(buffer, sizeof buffer)) throw std::runtime_error("getcwd failed");
-    dir.oldCwd = buffer;
-    char pattern[] = "/tmp/keldrum-match-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    dir.path = pattern;
-    if (chdir(dir.path.c_str()) != 0) throw std::runtime_error("chdir failed");
-    mkdir("media", 0755);
+    ScratchFolder dir = EnterScratchDir();
+    WriteFileText("loga.gfa", saveText);
+    if (!withMedia) return dir;
     const std::string source = std::string(KELDRUM_SOURCE_DIR) + "/media";
-    if (!withMedia) {
-        WriteText("loga.gfa", saveText);
-        return dir;
-    }
     if (DIR* d = opendir(source.c_str())) {
         while (dirent* e = readdir(d)) {
             std::string name = e->d_name;
@@ -100,18 +76,13 @@ inline ScratchFolder EnterScratchFolder(const std::string& saveText, bool withMe
         std::string path = "media/" + name;
         if (!Exists(path)) {
             unlink(path.c_str());  // a dangling or empty link
-            WriteText(path, "stand-in");
+            WriteFileText(path, "stand-in");
         }
     }
-    WriteText("loga.gfa", saveText);
     return dir;
 }
 
-inline void LeaveScratchFolder(const ScratchFolder& dir) {
-    if (chdir(dir.oldCwd.c_str()) != 0) return;
-    std::string command = "rm -rf '" + dir.path + "'";
-    if (std::system(command.c_str()) != 0) return;
-}
+inline void LeaveScratchFolder(const ScratchFolder& dir) { LeaveScratchDir(dir); }
 
 // A fresh platform with the catalogue loaded, the colours made, the save file
 // read and the logs emptied.

@@ -39,7 +39,7 @@ protected:
         if (!dir_.path.empty()) LeaveScratchFolder(dir_);
         dir_ = EnterScratchFolder(SaveTextFor(hardHighScore));
         StartGameState();
-        savedText_ = ReadText("loga.gfa");
+        savedText_ = ReadFileText("loga.gfa");
     }
 
     int Play(Bot& bot, long long clockSeconds) {
@@ -124,9 +124,9 @@ protected:
             ASSERT_EQ(1u, text.size());
             EXPECT_EQ(100, text[0].x);
             EXPECT_EQ(370, text[0].y);
-            EXPECT_EQ(SaveTextFor(g_save.hardHighScore), ReadText("loga.gfa"));
+            EXPECT_EQ(SaveTextFor(g_save.hardHighScore), ReadFileText("loga.gfa"));
         } else {
-            EXPECT_EQ(savedText_, ReadText("loga.gfa"));
+            EXPECT_EQ(savedText_, ReadFileText("loga.gfa"));
         }
     }
 
@@ -283,14 +283,14 @@ TEST_F(VsMode, DirectedMatchesEndWithTheRightScreenScoreAndSave) {
 
 TEST_F(VsMode, WinWritesTheSaveFileEvenWithoutARecord) {
     Enter(100);
-    WriteText("loga.gfa", std::string(LockedMarker) + " " + std::to_string(100 * ScoreMultiplier) + " extra words\n");
+    WriteFileText("loga.gfa", std::string(LockedMarker) + " " + std::to_string(100 * ScoreMultiplier) + " extra words\n");
     Bot bot;
     bot.difficulty = DifficultyEasy;
     bot.strategy = Strategy::Cheat;
     bot.winFromTurn = 1;
     ASSERT_EQ(0, Play(bot, 1700000123));
     EXPECT_EQ(OutcomePlayerWon, g_match.matchOutcome);
-    EXPECT_EQ(SaveTextFor(100), ReadText("loga.gfa"));
+    EXPECT_EQ(SaveTextFor(100), ReadFileText("loga.gfa"));
 }
 
 TEST_F(VsMode, WholeMatchWithoutAnyMedia) {
@@ -360,7 +360,7 @@ void VsMode::RunEscapePoint(const EscapePoint& p) {
         EXPECT_EQ(0, CountSounds(script::SoundOp::Music, "media/win.mid") +
                          CountSounds(script::SoundOp::Music, "media/lose.mid"));
         EXPECT_EQ(OutcomeRunning, g_match.matchOutcome);
-        EXPECT_EQ(savedText_, ReadText("loga.gfa"));
+        EXPECT_EQ(savedText_, ReadFileText("loga.gfa"));
     }
 }
 
@@ -446,7 +446,7 @@ TEST_F(VsMode, WindowClosedAtEveryPollEndsTheMatchAtOnce) {
             }
             ASSERT_EQ(-1, g_match.playerResultLog.eat[g_match.turnCount]) << "closed at poll " << k;
             if (g_match.matchOutcome == OutcomePlayerWon) {
-                ASSERT_EQ(SaveTextFor(g_save.hardHighScore), ReadText("loga.gfa"));
+                ASSERT_EQ(SaveTextFor(g_save.hardHighScore), ReadFileText("loga.gfa"));
             }
         }
     }

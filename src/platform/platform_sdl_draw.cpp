@@ -508,12 +508,9 @@ int MakeFont(int size, int thickness)
     TTF_Font* font = OpenFont(size, thickness);
     if (!font) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);
-    SdlResource res;
-    res.kind = ResourceFont;
-    res.state = ResourceReady;
-    res.font = font;
-    g_res.items.push_back(res);
-    return static_cast<int>(g_res.items.size()) - 1;
+    int handle = SdlAddResource(ResourceFont, ResourceReady, "");
+    g_res.items[handle].font = font;
+    return handle;
 }
 
 void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, int)

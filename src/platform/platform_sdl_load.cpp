@@ -135,8 +135,9 @@ void LoaderMain()
     }
 }
 
-// Adds a handle; the caller holds the lock.
-int AddResource(SdlResourceKind kind, SdlResourceState state, const char* path)
+}  // namespace
+
+int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path)
 {
     SdlResource res;
     res.kind = kind;
@@ -146,10 +147,12 @@ int AddResource(SdlResourceKind kind, SdlResourceState state, const char* path)
     return static_cast<int>(g_res.items.size()) - 1;
 }
 
+namespace {
+
 int QueueLoad(SdlResourceKind kind, const char* path)
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);
-    int handle = AddResource(kind, ResourceLoading, path);
+    int handle = SdlAddResource(kind, ResourceLoading, path);
     g_res.jobs.push_back(SdlLoadJob{handle, kind, path});
     g_res.wake.notify_one();
     return handle;
@@ -235,7 +238,7 @@ int LoadImageFile(const char* path)
     DecodedImage image = DecodeImage(path);
     if (!image.surface) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);
-    int handle = AddResource(ResourceImage, ResourceLoading, path);
+    int handle = SdlAddResource(ResourceImage, ResourceLoading, path);
     StoreImage(g_res.items[handle], image);
     FinishImage(g_res.items[handle]);
     return g_res.items[handle].state == ResourceReady ? handle : -1;
@@ -254,13 +257,13 @@ int LoadSoundFile(const char* path)
         // No sound device: a file that exists is a valid, silent sound.
         if (!FileReadable(path)) return -1;
         std::lock_guard<std::mutex> lock(g_res.mutex);
-        return AddResource(ResourceSound, ResourceReady, path);
+        return SdlAddResource(ResourceSound, ResourceReady, path);
     }
     if (async) return QueueLoad(ResourceSound, path);
     Mix_Chunk* chunk = Mix_LoadWAV(path);
     if (!chunk) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);
-    int handle = AddResource(ResourceSound, ResourceReady, path);
+    int handle = SdlAddResource(ResourceSound, ResourceReady, path);
     g_res.items[handle].chunk = chunk;
     return handle;
 }

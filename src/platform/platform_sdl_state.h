@@ -142,6 +142,7 @@ void SdlStartLoaders();
 void SdlStopLoaders();
 void SdlReleaseResources();
 SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller holds g_res.mutex
+int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 
 // Text and fonts (platform_sdl_draw.cpp).
 bool SdlOpenDefaultFont();
