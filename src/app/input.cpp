@@ -48,3 +48,11 @@ int SpacePause() {
     WaitSpaceWhile(1);  // the second press is released
     return IsKeyDown(KeyEscape) ? -1 : 1;
 }
+
+int WindowIsOpen() {
+    return PumpMessages() != -1 ? 1 : 0;
+}
+
+void WaitMsIfOpen(int ms) {
+    if (WindowIsOpen()) WaitMs(ms);
+}

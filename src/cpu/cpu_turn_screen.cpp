@@ -2,6 +2,7 @@
 // held for a second on the visible screen.
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/input.h"
 #include "cpu/cpu.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
@@ -36,7 +37,7 @@ int ResolveCpuCall(ScreenLayout layout) {
     DrawTextFormatAt(at.callX, at.callY, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
     DrawTextFormatAt(at.answerX, at.answerY, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
     DrawHistoryBoard(layout);
-    if (PumpMessages() != -1) WaitMs(1000);
+    WaitMsIfOpen(1000);
     ClearScreen();
     return j.eat == 3 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "match/match_state.h"
+#include "platform/platform.h"
 
 // Which buttons the number pad offers for the press being read. Any other
 // value behaves as PadDigitsOnly.
@@ -15,6 +16,9 @@ void DrawNumberPad(int mode);
 // The button under the pressed left mouse button: a digit 0-9, ButtonHighLow,
 // ButtonSlash, ButtonCancel, ButtonSpecial, or ButtonNone. Does not wait.
 int HitTestNumberPad(int mode);
+
+// The digits entered so far (count 0 to 3), side by side, hundreds first.
+void DrawEnteredDigits(int x, int y, Colour colour, const int digits[3], int count);
 
 // The player sets playerSecret. 0 when set (or the window was closed), -9 when
 // abandoned with Escape or from the pause. The front screen is the draw

@@ -85,3 +85,8 @@ int HitTestNumberPad(int mode) {
     }
     return ButtonNone;
 }
+
+void DrawEnteredDigits(int x, int y, Colour colour, const int digits[3], int count) {
+    static const char* const formats[] = {"%d", "%d%d", "%d%d%d"};
+    if (count >= 1 && count <= 3) DrawTextFormatAt(x, y, colour, formats[count - 1], digits[0], digits[1], digits[2]);
+}

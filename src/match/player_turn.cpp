@@ -61,20 +61,11 @@ const Portrait kPortraits[] = {
     {&g_assets.wennaSmall, 50},
 };
 
-bool WindowOpen() { return PumpMessages() != -1; }
-
-void WaitIfOpen(int ms) {
-    if (WindowOpen()) WaitMs(ms);
-}
-
 // Escape held, or the pause left with Escape.
 bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == -1; }
 
-void DrawEnteredDigits(const TurnLayout& at, int count) {
-    const int* d = g_match.currentCall;
-    if (count == 1) DrawTextFormatAt(at.digits.x, at.digits.y, *at.colour, "%d", d[0]);
-    if (count == 2) DrawTextFormatAt(at.digits.x, at.digits.y, *at.colour, "%d%d", d[0], d[1]);
-    if (count == 3) DrawTextFormatAt(at.digits.x, at.digits.y, *at.colour, "%d%d%d", d[0], d[1], d[2]);
+void DrawCallSoFar(const TurnLayout& at, int count) {
+    DrawEnteredDigits(at.digits.x, at.digits.y, *at.colour, g_match.currentCall, count);
 }
 
 enum { PressAbandoned = -9 };
@@ -91,12 +82,12 @@ int ReadPress(ScreenLayout layout, int slot, int padMode) {
         at.drawBackdrop();
         DrawHistoryBoard(layout);
         DrawNumberPad(padMode);
-        DrawEnteredDigits(at, slot);
+        DrawCallSoFar(at, slot);
         int hit = HitTestNumberPad(padMode);
         g_match.currentCall[slot] = hit;
         if (hit != ButtonNone) return hit;
         FlipScreen();
-    } while (WindowOpen());
+    } while (WindowIsOpen());
     return ButtonNone;
 }
 
@@ -124,11 +115,11 @@ int CommandOfFirstPress(int press) {
 void ShowRefusal(const TurnLayout& at) {
     ClearScreen();
     at.drawBackdrop();
-    DrawEnteredDigits(at, 3);
+    DrawCallSoFar(at, 3);
     for (const TextAt& line : at.refusal)
         if (line.text) DrawTextAt(line.x, line.y, line.text, *at.colour, 0);
     FlipScreen();
-    WaitIfOpen(1500);
+    WaitMsIfOpen(1500);
     WaitButtonRelease();
 }
 
@@ -180,11 +171,11 @@ int ReadPlayerTurn(ScreenLayout layout) {
             at.drawBackdrop();
             DrawTextFormatAt(at.callLine.x, at.callLine.y, *at.colour, "call %d%d%d", call[0], call[1],
                              call[2]);
-            WaitIfOpen(200);
+            WaitMsIfOpen(200);
             AppendCallLog();
             return ShowFront(CommandCall);
         }
-        if (!WindowOpen()) return ShowFront(CommandCall);
+        if (!WindowIsOpen()) return ShowFront(CommandCall);
     }
 }
 
@@ -199,7 +190,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             Judgement j = JudgeCall(g_match.currentCall, g_match.cpuSecret);
             StoreResult(&g_match.playerResultLog, j);
             won = j.eat == 3;
-            WaitIfOpen(1);
+            WaitMsIfOpen(1);
             DrawTextFormatAt(at.answer.x, at.answer.y, colour, "%dEAT-%dBITE", j.eat, j.bite);
             ApplyCloseCall(&g_match.playerCloseCall, j);
             break;
@@ -207,7 +198,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
         case CommandHighLow:
             AnswerHighLow();
             for (int p = 0; p < 3; ++p) {
-                WaitIfOpen(1);
+                WaitMsIfOpen(1);
                 DrawTextAt(at.highLowX[p], at.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW",
                            colour, 0);
             }
@@ -215,7 +206,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             break;
         case CommandSlash: {
             int value = AnswerSlash();
-            WaitIfOpen(1);
+            WaitMsIfOpen(1);
             DrawTextFormatAt(at.slash.x, at.slash.y, colour, "\nスラッシュナンバーは%d", value);
             PayItemCost();
             break;
@@ -226,7 +217,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             break;
     }
     DrawTextFormatAt(at.budget.x, at.budget.y, colour, at.budgetFormat, g_match.bills * at.budgetPerBill);
-    WaitIfOpen(1000);
+    WaitMsIfOpen(1000);
     ClearScreen();
     return won;
 }
@@ -235,7 +226,7 @@ void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseM
     DrawImage(0, 0, g_assets.table, 0);
     DrawImage(0, 0, cutInImage, 1);
     PlaySoundHandle(g_assets.commandSound, PlayAndWait, 1);
-    if (pauseMs > 0) WaitIfOpen(pauseMs);
+    if (pauseMs > 0) WaitMsIfOpen(pauseMs);
     if (change) change();
     DrawImage(0, 0, commandImage, 1);
     WaitClickOrEscape();

@@ -30,31 +30,21 @@ const char* const kRefusal = "同じ数字を２つ以上入力しないでく�
 const char* const kConfirmation = "あなたのナンバーは%d%d%dとなりました";
 const char* const kFollowUp = "では、コマンドを入力してください";
 
-bool WindowOpen() { return PumpMessages() != -1; }
-
-void WaitIfOpen(int ms) {
-    if (WindowOpen()) WaitMs(ms);
-}
-
-void DrawEnteredDigits(const SecretEntryPositions& at, int count) {
-    const int* d = g_match.playerSecret;
-    if (count == 1) DrawTextFormatAt(at.digits.x, at.digits.y, ColorLightText, "%d", d[0]);
-    if (count == 2) DrawTextFormatAt(at.digits.x, at.digits.y, ColorLightText, "%d%d", d[0], d[1]);
-    if (count == 3)
-        DrawTextFormatAt(at.digits.x, at.digits.y, ColorLightText, "%d%d%d", d[0], d[1], d[2]);
+void DrawSecretSoFar(const SecretEntryPositions& at, int count) {
+    DrawEnteredDigits(at.digits.x, at.digits.y, ColorLightText, g_match.playerSecret, count);
 }
 
 enum { DigitTaken = 0, DigitAbandoned = -9, DigitWindowClosed = -1 };
 
 // One digit's loop: frames on the back screen until a digit button is pressed.
 int ReadSecretDigit(const SecretEntryPositions& at, int slot) {
-    while (WindowOpen()) {
+    while (WindowIsOpen()) {
         if (SpacePause() == -1 || IsKeyDown(KeyEscape)) return DigitAbandoned;
         SetDrawTarget(BackScreen);
         DrawImage(0, 0, g_assets.plainBack, 0);
         DrawNumberPad(PadDigitsOnly);
         if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, kPrompt, ColorLightText, 0);
-        DrawEnteredDigits(at, slot);
+        DrawSecretSoFar(at, slot);
         int hit = HitTestNumberPad(PadDigitsOnly);
         g_match.playerSecret[slot] = hit;
         if (hit >= 0 && hit <= 9) return DigitTaken;
@@ -87,11 +77,11 @@ int EnterPlayerSecret(ScreenLayout layout) {
         if (!HasRepeatedDigit(g_match.playerSecret)) break;
         ClearScreen();
         DrawImage(0, 0, g_assets.plainBack, 0);
-        DrawEnteredDigits(at, 3);
+        DrawSecretSoFar(at, 3);
         DrawTextAt(at.refusal.x, at.refusal.y, kRefusal, ColorLightText, 0);
         FlipScreen();
-        WaitIfOpen(1500);
-        if (!WindowOpen()) {
+        WaitMsIfOpen(1500);
+        if (!WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
             return 0;
         }
@@ -102,7 +92,7 @@ int EnterPlayerSecret(ScreenLayout layout) {
     DrawTextFormatAt(at.confirmation.x, at.confirmation.y, ColorLightText, kConfirmation, d[0], d[1], d[2]);
     DrawTextAt(at.followUp.x, at.followUp.y, kFollowUp, ColorLightText, 0);
     FlipScreen();
-    WaitIfOpen(800);
+    WaitMsIfOpen(800);
     SetDrawTarget(FrontScreen);
     WaitButtonRelease();
     return 0;

@@ -48,8 +48,6 @@ const ResultScreen kResultScreens[] = {
      "引き分けです。20ターン以内に決着をつけましょう"},
 };
 
-bool WindowOpen() { return PumpMessages() != -1; }
-
 void ShowResult() {
     const MatchState& m = g_match;
     for (const ResultScreen& r : kResultScreens) {
@@ -103,7 +101,7 @@ int SelectDifficulty() {
         }
         SetBlendMode(BlendAlpha, 225);
         FlipScreen();
-        if (g_match.difficulty != DifficultyNone || !WindowOpen()) {
+        if (g_match.difficulty != DifficultyNone || !WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
             return 0;
         }
@@ -131,7 +129,7 @@ int RunVsMatch() {
     StopSound(g_assets.menuMusic);
     m.bills = VsStartBills;
     PlaySoundHandle(g_assets.vsMusic, PlayInBackground, 1);
-    if (!WindowOpen()) return 0;
+    if (!WindowIsOpen()) return 0;
 
     while (m.matchOutcome == OutcomeRunning) {
         if (SpacePause() == -1) {
@@ -153,7 +151,7 @@ int RunVsMatch() {
         }
         if (m.turnCount > VsTurnLimit) m.matchOutcome = OutcomeDraw;
         if (m.matchOutcome == OutcomeRunning) {
-            if (!WindowOpen()) return 0;
+            if (!WindowIsOpen()) return 0;
             continue;
         }
         SetDrawTarget(FrontScreen);
