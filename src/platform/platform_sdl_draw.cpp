@@ -10,6 +10,7 @@
 // FlipScreen or a copy for the back screen), and only when it differs from
 // the frame the screen already holds; FlipScreen and the repaint skip their
 // copies when nothing changed.
+#include <SDL_image.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
@@ -532,4 +533,27 @@ Colour SdlProbePixel(int screen, int x, int y)
     SDL_RenderReadPixels(g_video.renderer, &spot, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     SdlSelectRenderTarget();
     return pixel & 0xFFFFFF;
+}
+
+int SdlSaveScreen(int screen, const char* pngPath)
+{
+    if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return -1;
+    if (SettleScreen(screen) && screen == FrontScreen) g_video.exposed = true;
+    std::vector<Uint32> pixels = ReadScreen(screen);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), GameWidth, GameHeight, 32, GameWidth * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return -1;
+    // The screens' alpha channel means nothing: save the picture opaque.
+    for (Uint32& p : pixels) p |= 0xFF000000u;
+    int result = IMG_SavePNG(surface, pngPath) == 0 ? 0 : -1;
+    SDL_FreeSurface(surface);
+    return result;
+}
+
+int SdlTextWidth(const char* text, int font)
+{
+    TTF_Font* face = FontOf(font);
+    int w = 0, h = 0;
+    if (!face || TTF_SizeUTF8(face, text, &w, &h) != 0) return -1;
+    return w;
 }

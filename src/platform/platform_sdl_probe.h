@@ -5,3 +5,11 @@
 
 // The colour of one pixel of FrontScreen or BackScreen (0x00RRGGBB).
 Colour SdlProbePixel(int screen, int x, int y);
+
+// Writes what FrontScreen or BackScreen holds to a PNG file (for the media
+// tools: screenshots and page sheets). 0 on success, -1 on failure.
+int SdlSaveScreen(int screen, const char* pngPath);
+
+// Width in pixels of a line of text in a font (-1: the default font), as
+// DrawTextAt / DrawTextWithFont would draw it; -1 when no font is open.
+int SdlTextWidth(const char* text, int font);

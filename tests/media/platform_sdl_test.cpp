@@ -552,3 +552,29 @@ TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
 }
 
 }  // namespace
+
+TEST_F(SdlPlatform, ScreensSaveAsPicturesAndTextMeasuresAsDrawn)
+{
+    int image = LoadImageFile(good.c_str());
+    ASSERT_GE(image, 0);
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    DrawImage(20, 10, image, 0);
+    const std::string shot = dir + "/shot.png";
+    ASSERT_EQ(SdlSaveScreen(BackScreen, shot.c_str()), 0);
+    int saved = LoadImageFile(shot.c_str());
+    int w = 0, h = 0;
+    ASSERT_EQ(GetImageSize(saved, &w, &h), 0);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    ClearScreen();
+    DrawImage(0, 0, saved, 0);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);
+    EXPECT_EQ(SdlSaveScreen(BackScreen, (dir + "/no-such-folder/shot.png").c_str()), -1);
+
+    int one = SdlTextWidth("あ", -1);
+    EXPECT_GT(one, 8);
+    EXPECT_EQ(SdlTextWidth("ああ", -1), 2 * one);
+    EXPECT_EQ(SdlTextWidth("あ", 12345), -1);
+    SetDrawTarget(FrontScreen);
+}
