@@ -208,12 +208,35 @@ struct Bot {
     int winFromTurn = 0;               // Stall/Cheat: the turn from which it goes for the win
     std::vector<int> itemsByTurn;      // turn t (1-based) uses itemsByTurn[t-1] if it is an item button
     std::deque<int> presses;           // Scripted
+    // When set, gives the presses of the command of turn t (1-based) instead
+    // of the strategy; an empty list falls back to the strategy.
+    std::function<std::vector<int>(int)> planner;
     // Holds Escape instead of pressing when this says so (frame, turns answered).
     std::function<bool(const Frame&, int)> escapeWhen;
     // Called for every answer of the bot's command, with the turn number.
     std::function<void(int)> onAnswer;
     int padTop = 10;                   // where the pad is (story matches: 200)
     Spot echo{100, 200};               // where the turn screen echoes the digits
+    Spot secretEcho{-1, -1};           // where the secret entry echoes them (-1: as echo)
+    // Where the answers to the bot's commands are drawn (VS layout by default).
+    Spot answerAt{100, 300};
+    Colour answerColour = 0;           // 0: ColorLightText
+    int highLowX0 = 100, highLowY = 300;  // three words, 50 pixels apart
+    Spot slashAt{100, 300};
+    std::string drawLine = "引き分けです。20ターン以内に決着をつけましょう";
+
+    // The story's layout of the same screens.
+    void UseStoryLayout() {
+        padTop = 200;
+        echo = {100, 80};
+        secretEcho = {100, 100};
+        answerAt = {20, 100};
+        answerColour = ColorDarkText;
+        highLowX0 = 20;
+        highLowY = 100;
+        slashAt = {10, 100};
+        drawLine = "引き分けです。18ターン以内に決着をつけましょう";
+    }
 
     // -- what it has seen
     std::vector<Number> candidates = AllNumbers();
@@ -236,6 +259,18 @@ struct Bot {
     long long framesFlipped = 0;
     long long actedSerial = 0;
 
+    // Forgets what it learned of the last match (the next one hides a new number).
+    void NewMatch() {
+        candidates = AllNumbers();
+        lastCall = {{-1, -1, -1}};
+        plan.clear();
+        answers = 0;
+        cpuAnswers = 0;
+        score = -1;
+        outcome = Outcome::None;
+        numberLine.clear();
+    }
+
     void Filter(const std::function<bool(const Number&)>& keep) {
         std::vector<Number> next;
         for (const Number& n : candidates)
@@ -246,13 +281,16 @@ struct Bot {
     Frame Classify() const {
         Frame f;
         bool player = false, difficultyPrompt = false, secretPrompt = false;
-        int echoed = -1;
+        int echoed = -1, secretEchoed = -1;
         for (const auto& t : frameTexts) {
             if (t.name == "難易度を選択してください") difficultyPrompt = true;
             if (t.name == "あなたのナンバーを設定してください") secretPrompt = true;
             if (t.name == "Player" && t.x == 400 && t.y == 30) player = true;
-            if (t.x == echo.x && t.y == echo.y) echoed = static_cast<int>(t.name.size());
+            if (t.op == script::Op::Image) player = true;  // the iced-over board stands for it
+            if (t.op == script::Op::Text && t.x == echo.x && t.y == echo.y) echoed = static_cast<int>(t.name.size());
+            if (secretEcho.x >= 0 && t.x == secretEcho.x && t.y == secretEcho.y) secretEchoed = static_cast<int>(t.name.size());
         }
+        if (secretEcho.x < 0) secretEchoed = echoed;
         if (difficultyPrompt) {
             f.screen = Screen::Difficulty;
         } else if (player && echoed < 3) {
@@ -260,9 +298,9 @@ struct Bot {
             f.slot = echoed < 0 ? 0 : echoed;
         } else if (secretPrompt) {
             f.screen = Screen::Secret;
-        } else if (!player && (echoed == 1 || echoed == 2)) {
+        } else if (!player && (secretEchoed == 1 || secretEchoed == 2)) {
             f.screen = Screen::Secret;
-            f.slot = echoed;
+            f.slot = secretEchoed;
         }
         return f;
     }
@@ -270,7 +308,8 @@ struct Bot {
     void ReadEvent(const script::DrawRecord& t) {
         const std::string& s = t.name;
         int a = 0, b = 0;
-        if (t.colour == ColorLightText && t.x == 100 && t.y == 300 &&
+        const Colour ownColour = answerColour ? answerColour : ColorLightText;
+        if (t.colour == ownColour && t.x == answerAt.x && t.y == answerAt.y &&
             std::sscanf(s.c_str(), "%dEAT-%dBITE", &a, &b) == 2) {
             Number call = lastCall;
             Filter([&](const Number& n) { return Score(call, n) == std::make_pair(a, b); });
@@ -278,15 +317,16 @@ struct Bot {
             if (onAnswer) onAnswer(answers);
         } else if (t.colour == ColorCpuResult && std::sscanf(s.c_str(), "%dEAT-%dBITE", &a, &b) == 2) {
             ++cpuAnswers;
-        } else if (t.y == 300 && (s == "HIGH" || s == "LOW") && (t.x == 100 || t.x == 150 || t.x == 200)) {
-            int p = (t.x - 100) / 50;
+        } else if (t.y == highLowY && (s == "HIGH" || s == "LOW") && t.x >= highLowX0 && t.x <= highLowX0 + 100 &&
+                   (t.x - highLowX0) % 50 == 0) {
+            int p = (t.x - highLowX0) / 50;
             bool high = s == "HIGH";
             Filter([&](const Number& n) { return (n.d[p] >= 5) == high; });
             if (p == 2) {
                 ++answers;
                 if (onAnswer) onAnswer(answers);
             }
-        } else if (t.x == 100 && t.y == 300 && std::sscanf(s.c_str(), "\nスラッシュナンバーは%d", &a) == 1) {
+        } else if (t.x == slashAt.x && t.y == slashAt.y && std::sscanf(s.c_str(), "\nスラッシュナンバーは%d", &a) == 1) {
             Filter([&](const Number& n) {
                 return *std::max_element(n.d, n.d + 3) - *std::min_element(n.d, n.d + 3) == a;
             });
@@ -295,7 +335,7 @@ struct Bot {
         } else if (std::sscanf(s.c_str(), "スコアは%dでした。", &a) == 1) {
             score = a;
             outcome = Outcome::Won;
-        } else if (s == "引き分けです。20ターン以内に決着をつけましょう" || s == "20ターン以内に数を特定しましょう") {
+        } else if (s == drawLine || s == "20ターン以内に数を特定しましょう") {
             outcome = Outcome::Draw;
         } else if (s.find("ナンバーは") != std::string::npos && s.find("でした。") != std::string::npos) {
             numberLine = s;
@@ -339,6 +379,13 @@ struct Bot {
 
     std::vector<int> PlanCommand() {
         int turn = answers + 1;
+        if (planner) {
+            std::vector<int> planned = planner(turn);
+            if (!planned.empty()) {
+                if (planned.size() == 3) lastCall = {{planned[0], planned[1], planned[2]}};
+                return planned;
+            }
+        }
         if (turn <= static_cast<int>(itemsByTurn.size())) {
             int item = itemsByTurn[turn - 1];
             if (item == ButtonHighLow || item == ButtonSlash) return {item};
@@ -394,6 +441,8 @@ struct Bot {
             const auto& d = draws[scanned];
             if (d.op == script::Op::Text) {
                 ReadEvent(d);
+                frameTexts.push_back(d);
+            } else if (d.op == script::Op::Image && d.name == "media/koori.png" && d.x == 380 && d.y == 10) {
                 frameTexts.push_back(d);
             } else if (d.op == script::Op::Flip) {
                 pending = Classify();

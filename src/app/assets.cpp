@@ -11,6 +11,7 @@ HandleList g_mainBatch;
 int g_menuBatchLoaded = 0;
 int g_mainBatchLoaded = 0;
 int g_loadingCounter = 0;
+int g_opponentAssetsLoaded[5] = {0, 0, 0, 0, 0};
 
 enum AssetKind { KindImage, KindSound };
 
@@ -119,6 +120,7 @@ void ResetAssets() {
     g_menuBatchLoaded = 0;
     g_mainBatchLoaded = 0;
     g_loadingCounter = 0;
+    for (int& loaded : g_opponentAssetsLoaded) loaded = 0;
 }
 
 void RequestStartupBatch() {

@@ -91,6 +91,8 @@ extern HandleList g_mainBatch;
 extern int g_menuBatchLoaded;
 extern int g_mainBatchLoaded;
 extern int g_loadingCounter;
+// Story image sets 1 to 4 loaded in this run (index 0 unused); never cleared.
+extern int g_opponentAssetsLoaded[5];
 
 // Sets every handle of the catalogue to -1 (program start).
 void ResetAssets();

@@ -1,0 +1,64 @@
+// Each story opponent's command: when it fires and what it does to the match.
+#include <cstdlib>
+
+#include "app/assets.h"
+#include "cpu/cpu.h"
+#include "match/match_screens.h"
+#include "story/story.h"
+
+namespace {
+
+// Pelli: the board is iced over for this turn and the next two, and the
+// CPU's call of this turn is drawn at random.
+void FreezeBoard() {
+    MatchState& m = g_match;
+    m.boardFrozen = 1;
+    m.freezeEndTurn = m.turnCount + 2;
+    m.cpu.forceRandomCall = 1;
+}
+
+int HighDigit() { return std::rand() % 5 + 5; }
+
+// Velka: a new number of three digits from 5 to 9, and 0 to 4 sealed on the pad.
+void SwapToHighDigits() {
+    MatchState& m = g_match;
+    for (int d = 0; d < 10; ++d) m.digitRuledOut[d] = d <= 4 ? 1 : 0;
+    int* s = m.cpuSecret;
+    s[0] = HighDigit();
+    do s[1] = HighDigit(); while (s[1] == s[0]);
+    do s[2] = HighDigit(); while (s[2] == s[0] || s[2] == s[1]);
+}
+
+// Tomine: the CPU calls once more at once.
+void ExtraCpuCall() {
+    MatchState& m = g_match;
+    ChooseCpuCall();
+    if (m.matchOutcome == OutcomePlayerWon) return;
+    if (ResolveCpuCall(LayoutStory) == 1) {
+        m.matchOutcome = OutcomeCpuWon;
+    } else if (m.turnCount > StoryTurnLimit) {
+        m.matchOutcome = OutcomeDraw;
+    }
+}
+
+// Wenna: the match is lost at the end of the player's part of the third turn from now.
+void ArmDeadline() { g_match.maskDeadlineTurn = g_match.turnCount + 3; }
+
+}  // namespace
+
+const OpponentCommand FreezeCommand = {&g_assets.pelliCut, &g_assets.pelliCommand, FreezeBoard, nullptr};
+const OpponentCommand HighDigitsCommand = {&g_assets.velkaCut, &g_assets.velkaCommand, SwapToHighDigits, nullptr};
+const OpponentCommand ExtraCallCommand = {&g_assets.tomineCut, &g_assets.tomineCommand, nullptr, ExtraCpuCall};
+const OpponentCommand DeadlineCommand = {&g_assets.wennaCut, &g_assets.wennaCommand, ArmDeadline, nullptr};
+
+bool OpponentCommandFires(const StoryOpponent& opponent) {
+    const MatchState& m = g_match;
+    return m.playerCloseCall == 1 && m.turnCount > opponent.commandThreshold && m.matchOutcome != OutcomePlayerWon;
+}
+
+void FireOpponentCommand(const StoryOpponent& opponent) {
+    const OpponentCommand& c = *opponent.command;
+    g_match.playerCloseCall = -1;
+    CommandCutIn(*c.cutIn, *c.commandImage, c.change, 0);
+    if (c.after) c.after();
+}
