@@ -14,7 +14,13 @@ WORK=$(mktemp -d)
 ln -s "$ROOT/media" "$WORK/media"
 cp "$ROOT/loga.gfa" "$WORK/loga.gfa"
 
-DISPLAY_NUM=${WINDOW_TEST_DISPLAY:-97}
+# A display number nobody uses, unless one is given.
+DISPLAY_NUM=${WINDOW_TEST_DISPLAY:-}
+if [ -z "$DISPLAY_NUM" ]; then
+    for n in $(seq 97 140); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISPLAY_NUM=$n; break; fi
+    done
+fi
 export DISPLAY=":$DISPLAY_NUM"
 Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
 XVFB_PID=$!
@@ -105,6 +111,7 @@ key Escape
 expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png" 640x480+0+0 30
 
 [ -f "$ROOT/tests/window/vs_steps.sh" ] && . "$ROOT/tests/window/vs_steps.sh"
+[ -f "$ROOT/tests/window/story_steps.sh" ] && . "$ROOT/tests/window/story_steps.sh"
 
 # Closing the window as a window manager does ends the game with status 0.
 $XWIN close Keldrum
