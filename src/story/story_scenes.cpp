@@ -2,7 +2,7 @@
 // dialogue page at the table (see ScenePage): portraits opponent first, then
 // Sayane; a standing picture when a character steps forward; the speaker.
 //
-// Names as the story writes them: 音高サヤネ of 音高神社, 野空トミネ of
+// Names as the story writes them: 恩高サヤネ of 恩高神社, 野空トミネ of
 // ヴェルミア邸, 湯原ウェンナ, the land of ルメッセ.
 #include "story/story_scenes.h"
 
@@ -41,7 +41,7 @@ const ScenePage Opening[] = {
                "人間も、妖怪や神々も、ゆるやかな秩序の中で暮らしている。▼"},
      .lineDelayMs = 50},
     {.background = PlainBack,
-     .lines = {"いま、人里を中心に、あるカードゲームが流行っていた。",
+     .lines = {"いま、人里を中心に、あるカードゲームが流行っている。",
                "近ごろは里の商店街が、大会まで開くようになっている。▼"},
      .lineDelayMs = 50},
     {.background = PlainBack,
@@ -59,7 +59,7 @@ const ScenePage Opening[] = {
      .lineDelayMs = 50},
     {.speaker = "司会",
      .lines = {"さあ、本戦を開始いたします！　優勝賞品はなんと食券一年分！",
-               "選手の皆さま、どうぞ奮ってご健闘ください！▼"},
+               "選手の皆さま、どうぞ全力で戦い抜いてください！▼"},
      .lineDelayMs = 50},
 };
 
@@ -68,7 +68,7 @@ const ScenePage Round1Intro[] = {
      .lines = {"今日は私が勝たせてもらうわよ。一回戦の相手は誰かしら？▼"}},
     {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Pelli",
      .standingPicture = OpponentFigure(&g_assets.pelliFigure),
-     .lines = {"一回戦はあんたが相手？　こんなの、あたいの楽勝だもんね！▼"}},
+     .lines = {"一回戦の相手はあんた？　こんなの、あたいの楽勝だもんね！▼"}},
     {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Sayane",
      .lines = {"……ええ、一回戦は楽勝みたいね。▼"}},
 };
@@ -109,13 +109,13 @@ const ScenePage Round2Won[] = {
     {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Sayane",
      .lines = {"正義は必ず勝つのよ！▼"}},
     {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Velka",
-     .lines = {"……やれやれ。▼"}},
+     .lines = {"……やれやれ、調子がいいんだから。▼"}},
 };
 
 const ScenePage FinalIntro[] = {
     {.speaker = "司会",
      .lines = {"さあ、残るは二名！　これより決勝戦を執り行います！",
-               "音高神社の巫女、音高サヤネ選手！　対するは……▼"}},
+               "恩高神社の巫女、恩高サヤネ選手！　対するは……▼"}},
     {.speaker = "司会",
      .lines = {"……ヴェルミア邸のメイド長、野空トミネ選手です！▼"}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
@@ -123,7 +123,7 @@ const ScenePage FinalIntro[] = {
                "お屋敷に食券なんて必要ないじゃない！▼"}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Tomine",
      .standingPicture = OpponentFigure(&g_assets.tomineFigure),
-     .lines = {"お嬢様が「面白そうだから出なさい」と仰せでございまして……▼"}},
+     .lines = {"お嬢様のお言いつけでございます。面白そうだ、と……▼"}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
      .lines = {"上等じゃない。決勝で負けましたって報告させてあげるわ。▼"}},
 };
@@ -142,7 +142,7 @@ const ScenePage FinalWon[] = {
 const ScenePage ExtraIntro[] = {
     {.speaker = "司会",
      .lines = {"さあ皆さま、お待ちかね！　本日のメインイベントです！",
-               "優勝者・音高サヤネ選手と、初代チャンピオンの一戦です！▼"}},
+               "優勝者・恩高サヤネ選手と、初代チャンピオンの一戦です！▼"}},
     {.portraits = {SayaneSurprise}, .speaker = "Sayane",
      .lines = {"えっ？　どういうこと？",
                "まだ終わりじゃないの？▼"}},
@@ -180,7 +180,7 @@ const ScenePage Ending[] = {
      .lineStep = 0, .lineDelayMs = 100},
     {.background = EndingPicture,
      .lines = {"こうしてサヤネは、見事に食券を手に入れた。",
-               "優勝のおかげで音高神社の名も広く知られるようになり、",
+               "優勝のおかげで恩高神社の名も広く知られるようになり、",
                "参拝客が増えて、お賽銭もずいぶんと集まったという。▼"},
      .lineDelayMs = 80},
     {.background = EndingPicture,
