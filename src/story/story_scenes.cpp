@@ -120,7 +120,7 @@ const ScenePage FinalIntro[] = {
      .lines = {"……ヴェルミア邸のメイド長、野空トミネ選手です！▼"}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
      .lines = {"なんであんたが出てるのよ？",
-               "お屋敷に食券なんて必要ないじゃない！▼"}},
+               "ヴェルミア邸に食券なんて要らないじゃない！▼"}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Tomine",
      .standingPicture = OpponentFigure(&g_assets.tomineFigure),
      .lines = {"お嬢様のお言いつけでございます。面白そうだ、と……▼"}},
@@ -160,7 +160,7 @@ const ScenePage ExtraIntro[] = {
 
 const ScenePage ExtraTaunt[] = {
     {.portraits = {WennaSmile, SayaneCry}, .speaker = "Wenna",
-     .lines = {"やったー、わたしの勝ち！",
+     .lines = {"わーい、わたしの勝ちだね！",
                "食券も、わたしがもらっちゃうね！▼"}},
     {.portraits = {SayaneCry}, .speaker = "Sayane",
      .lines = {"うう……あと少しだったのに……▼"}},
