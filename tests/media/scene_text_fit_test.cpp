@@ -20,7 +20,8 @@ namespace {
 constexpr int LineWidthLimit = 560;
 constexpr int SpeakerWidthLimit = 172 - 2 * 20;
 
-// The scene lists whose texts are checked; another list is one more row.
+// The scene lists whose texts are checked; another list is one more row, and a
+// single scene a list of one: {"TutorialScene", &TutorialScene}.
 struct SceneList {
     const NamedScene* scenes;
     int count;

@@ -15,7 +15,8 @@
 
 namespace {
 
-// The scene lists to draw; another list is one more row.
+// The scene lists to draw; another list is one more row, and a
+// single scene a list of one: {"TutorialScene", &TutorialScene}.
 struct SceneList {
     const NamedScene* scenes;
     int count;
