@@ -41,12 +41,19 @@ PORTRAIT_LAYOUT = {
     "wenna": dict(w=360, h=390, k=0.8, cy=196),
 }
 
+# Standing pictures are small figures kept clear of the scene texts and the
+# portraits' faces. An opponent's picture is drawn at (400, 200) over its
+# portrait, so the figure stands in the picture's bottom-right corner, right
+# of the text lines. Sayane's is drawn at (120, 200) beside her portrait and
+# over the text lines, so she stands in the top-right corner, on the text
+# bar's frame. Tomine's is also the tutorial guide's at (480, 250), where
+# only the left 160 x 230 pixels show: she stands there, feet at row 228.
 STANDING = {
-    "Sayane": dict(key="sayane", k=0.38),
-    "Pelli": dict(key="pelli", k=0.37),
-    "Velka": dict(key="velka", k=0.35),
-    "Tomine": dict(key="tomine", k=0.36, cx=84),
-    "Wenna": dict(key="wenna", k=0.38),
+    "Sayane": dict(key="sayane", k=0.24, cx=185, cy=56),
+    "Pelli": dict(key="pelli", k=0.26, cx=172),
+    "Velka": dict(key="velka", k=0.25, cx=172),
+    "Tomine": dict(key="tomine", k=0.24, cx=120, cy=111),
+    "Wenna": dict(key="wenna", k=0.26, cx=172),
 }
 
 BANNERS = {"pelli_u2": "pelli", "velka_u": "velka", "tomine_u2": "tomine", "wenna_u": "wenna"}

@@ -1,0 +1,219 @@
+// The story's fourteen scenes. Each page names only what differs from a
+// dialogue page at the table (see ScenePage): portraits opponent first, then
+// Sayane; a standing picture when a character steps forward; the speaker.
+//
+// Names as the story writes them: 恩高サヤネ of 恩高神社, 野空トミネ of
+// ヴェルミア邸, 湯原ウェンナ, the land of ルメッセ.
+#include "story/story_scenes.h"
+
+namespace {
+
+constexpr const int* PlainBack = &g_assets.plainBack;
+constexpr const int* EndingPicture = &g_assets.endingPicture;
+
+// Sayane's portraits and standing picture.
+constexpr ScenePicture SayaneNeutral = Player(&g_assets.sayaneNeutral);
+constexpr ScenePicture SayaneSmile = Player(&g_assets.sayaneSmile);
+constexpr ScenePicture SayaneCry = Player(&g_assets.sayaneCry);
+constexpr ScenePicture SayaneAngry = Player(&g_assets.sayaneAngry);
+constexpr ScenePicture SayaneSurprise = Player(&g_assets.sayaneSurprise);
+constexpr ScenePicture SayaneStanding = PlayerFigure(&g_assets.sayaneFigure);
+
+constexpr ScenePicture PelliNeutral = Opponent(&g_assets.pelliNeutral);
+constexpr ScenePicture PelliSmile = Opponent(&g_assets.pelliSmile);
+constexpr ScenePicture PelliCry = Opponent(&g_assets.pelliCry);
+
+constexpr ScenePicture VelkaNeutral = Opponent(&g_assets.velkaNeutral);
+constexpr ScenePicture VelkaSmile = Opponent(&g_assets.velkaSmile);
+constexpr ScenePicture VelkaExasperated = Opponent(&g_assets.velkaExasperated);
+
+constexpr ScenePicture TomineNeutral = Opponent(&g_assets.tomineNeutral);
+constexpr ScenePicture TomineSmile = Opponent(&g_assets.tomineSmile);
+constexpr ScenePicture TomineFluster = Opponent(&g_assets.tomineFluster);
+
+constexpr ScenePicture WennaNeutral = ExtraOpponent(&g_assets.wennaNeutral);
+constexpr ScenePicture WennaSmile = ExtraOpponent(&g_assets.wennaSmile);
+constexpr ScenePicture WennaDefeated = ExtraOpponent(&g_assets.wennaDefeated);
+
+const ScenePage Opening[] = {
+    {.background = PlainBack,
+     .lines = {"ここはルメッセ。結界に閉ざされ、知る者も少ない世界。",
+               "人間も、妖怪や神々も、ゆるやかな秩序の中で暮らしている。▼"},
+     .lineDelayMs = 50},
+    {.background = PlainBack,
+     .lines = {"いま、人里を中心に、あるカードゲームが流行っている。",
+               "近ごろは里の商店街が、大会まで開くようになっている。▼"},
+     .lineDelayMs = 50},
+    {.background = PlainBack,
+     .lines = {"外の世界から迷い込んだ者たちが遊んでいたカードゲーム。",
+               "それが暇つぶしにと瞬く間に広まり、気がつけば",
+               "大会まで開かれるようになっていた、というわけである。▼"},
+     .lineDelayMs = 50},
+    {.background = PlainBack,
+     .lines = {"今日の大会は、優勝賞品がとびきり豪華とあって、",
+               "大勢の人間や妖怪たちが参加を申し込んだ。",
+               "そして賞品目当てに、とある神社の巫女も名を連ねていた。▼"},
+     .lineDelayMs = 50},
+    {.background = PlainBack,
+     .lines = {"彼女は予選を難なく勝ち抜き、準々決勝へと駒を進めた。▼"},
+     .lineDelayMs = 50},
+    {.speaker = "司会",
+     .lines = {"さあ、本戦を開始いたします！　優勝賞品はなんと食券一年分！",
+               "選手の皆さま、どうぞ全力で戦い抜いてください！▼"},
+     .lineDelayMs = 50},
+};
+
+const ScenePage Round1Intro[] = {
+    {.portraits = {SayaneNeutral}, .speaker = "Sayane", .standingPicture = SayaneStanding,
+     .lines = {"今日は私が勝たせてもらうわよ。一回戦の相手は誰かしら？▼"}},
+    {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Pelli",
+     .standingPicture = OpponentFigure(&g_assets.pelliFigure),
+     .lines = {"一回戦の相手はあんた？　こんなの、あたいの楽勝だもんね！▼"}},
+    {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Sayane",
+     .lines = {"……ええ、一回戦は楽勝みたいね。▼"}},
+};
+
+const ScenePage Round1Taunt[] = {
+    {.portraits = {PelliSmile, SayaneCry}, .speaker = "Pelli",
+     .lines = {"やったー、あたいの勝ち！",
+               "あんたなんて、ぜーんぜん大したことないもんね！▼"}},
+};
+
+const ScenePage Round1Won[] = {
+    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Pelli",
+     .lines = {"ちぇっ、楽勝だと思ったのになー。▼"}},
+    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Sayane",
+     .lines = {"あんた、今までどうやって勝ってきたのよ？▼"}},
+    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Pelli",
+     .lines = {"相手をみーんな凍らせてやっただけだもん。▼"}},
+    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Sayane",
+     .lines = {"審判、よっぽどぼんやりしてたのね……▼"}},
+};
+
+const ScenePage Round2Intro[] = {
+    {.portraits = {SayaneNeutral}, .speaker = "Sayane",
+     .lines = {"さてと、二回戦の相手は……▼"}},
+    {.portraits = {VelkaNeutral, SayaneNeutral}, .speaker = "Velka",
+     .standingPicture = OpponentFigure(&g_assets.velkaFigure),
+     .lines = {"私だよ。やっぱりサヤネも出てたんだね。▼"}},
+    {.portraits = {VelkaNeutral, SayaneAngry}, .speaker = "Sayane",
+     .lines = {"食券は絶対に渡さないわよ！▼"}},
+};
+
+const ScenePage Round2Taunt[] = {
+    {.portraits = {VelkaSmile, SayaneCry}, .speaker = "Velka",
+     .lines = {"残念だったね、サヤネ。悪いけど、優勝は私がもらうよ。▼"}},
+};
+
+const ScenePage Round2Won[] = {
+    {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Sayane",
+     .lines = {"正義は必ず勝つのよ！▼"}},
+    {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Velka",
+     .lines = {"……やれやれ、調子がいいんだから。▼"}},
+};
+
+const ScenePage FinalIntro[] = {
+    {.speaker = "司会",
+     .lines = {"さあ、残るは二名！　これより決勝戦を執り行います！",
+               "恩高神社の巫女、恩高サヤネ選手！　対するは……▼"}},
+    {.speaker = "司会",
+     .lines = {"……ヴェルミア邸のメイド長、野空トミネ選手です！▼"}},
+    {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
+     .lines = {"なんであんたが出てるのよ？",
+               "ヴェルミア邸に食券なんて要らないじゃない！▼"}},
+    {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Tomine",
+     .standingPicture = OpponentFigure(&g_assets.tomineFigure),
+     .lines = {"お嬢様のお言いつけでございます。面白そうだ、と……▼"}},
+    {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
+     .lines = {"上等じゃない。決勝で負けましたって報告させてあげるわ。▼"}},
+};
+
+const ScenePage FinalTaunt[] = {
+    {.portraits = {TomineSmile, SayaneCry}, .speaker = "Tomine",
+     .lines = {"どうやら、わたくしの勝ちのようでございますね。",
+               "お嬢様へのよいお土産話ができました。▼"}},
+};
+
+const ScenePage FinalWon[] = {
+    {.portraits = {TomineFluster, SayaneSmile}, .speaker = "Tomine",
+     .lines = {"お嬢様、まことに申し訳ございません……▼"}},
+};
+
+const ScenePage ExtraIntro[] = {
+    {.speaker = "司会",
+     .lines = {"さあ皆さま、お待ちかね！　本日のメインイベントです！",
+               "優勝者・恩高サヤネ選手と、初代チャンピオンの一戦です！▼"}},
+    {.portraits = {SayaneSurprise}, .speaker = "Sayane",
+     .lines = {"えっ？　どういうこと？",
+               "まだ終わりじゃないの？▼"}},
+    {.speaker = "司会",
+     .lines = {"それでは初代チャンピオン、湯原ウェンナ選手、",
+               "どうぞご入場ください！▼"}},
+    {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Sayane",
+     .lines = {"あんたが前回の優勝者なの？▼"}},
+    {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Wenna",
+     .standingPicture = OpponentFigure(&g_assets.wennaFigure),
+     .lines = {"そうだよ！　さあ、楽しく勝負しよっ！▼"}},
+    {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Sayane",
+     .lines = {"いいわ、その勝負受けて立つわよ！▼"}},
+};
+
+const ScenePage ExtraTaunt[] = {
+    {.portraits = {WennaSmile, SayaneCry}, .speaker = "Wenna",
+     .lines = {"わーい、わたしの勝ちだね！",
+               "食券も、わたしがもらっちゃうね！▼"}},
+    {.portraits = {SayaneCry}, .speaker = "Sayane",
+     .lines = {"うう……あと少しだったのに……▼"}},
+};
+
+const ScenePage ExtraWon[] = {
+    {.portraits = {WennaDefeated, SayaneSmile}, .speaker = "Sayane",
+     .lines = {"これで文句なしの優勝よね！",
+               "食券一年分は私のものよ！▼"}},
+};
+
+// The first page lays three dots over one another at one place; the rest is
+// told over the closing picture.
+const ScenePage Ending[] = {
+    {.background = PlainBack,
+     .lines = {"………", "……", "…"},
+     .lineStep = 0, .lineDelayMs = 100},
+    {.background = EndingPicture,
+     .lines = {"こうしてサヤネは、見事に食券を手に入れた。",
+               "優勝のおかげで恩高神社の名も広く知られるようになり、",
+               "参拝客が増えて、お賽銭もずいぶんと集まったという。▼"},
+     .lineDelayMs = 80},
+    {.background = EndingPicture,
+     .lines = {"お賽銭が増えたぶん、サヤネの懐もすっかり温まり、",
+               "次の満月の夜には、神社で宴会を開く予定なのだとか。▼"},
+     .lineDelayMs = 80},
+    {.background = EndingPicture,
+     .lines = {"ルメッセは、今日も平和である……▼"}},
+};
+
+}  // namespace
+
+const Scene SceneOpening = SceneOf(Opening);
+const Scene SceneRound1Intro = SceneOf(Round1Intro);
+const Scene SceneRound1Taunt = SceneOf(Round1Taunt);
+const Scene SceneRound1Won = SceneOf(Round1Won);
+const Scene SceneRound2Intro = SceneOf(Round2Intro);
+const Scene SceneRound2Taunt = SceneOf(Round2Taunt);
+const Scene SceneRound2Won = SceneOf(Round2Won);
+const Scene SceneFinalIntro = SceneOf(FinalIntro);
+const Scene SceneFinalTaunt = SceneOf(FinalTaunt);
+const Scene SceneFinalWon = SceneOf(FinalWon);
+const Scene SceneExtraIntro = SceneOf(ExtraIntro);
+const Scene SceneExtraTaunt = SceneOf(ExtraTaunt);
+const Scene SceneExtraWon = SceneOf(ExtraWon);
+const Scene SceneEnding = SceneOf(Ending);
+
+const NamedScene kStoryScenes[14] = {
+    {"SceneOpening", &SceneOpening},       {"SceneRound1Intro", &SceneRound1Intro},
+    {"SceneRound1Taunt", &SceneRound1Taunt}, {"SceneRound1Won", &SceneRound1Won},
+    {"SceneRound2Intro", &SceneRound2Intro}, {"SceneRound2Taunt", &SceneRound2Taunt},
+    {"SceneRound2Won", &SceneRound2Won},   {"SceneFinalIntro", &SceneFinalIntro},
+    {"SceneFinalTaunt", &SceneFinalTaunt}, {"SceneFinalWon", &SceneFinalWon},
+    {"SceneExtraIntro", &SceneExtraIntro}, {"SceneExtraTaunt", &SceneExtraTaunt},
+    {"SceneExtraWon", &SceneExtraWon},     {"SceneEnding", &SceneEnding},
+};
