@@ -108,7 +108,9 @@ TEST_F(StoryMode, ALostOrDrawnRound1EndsAfterPellisTaunt) {
         EXPECT_EQ(1u, ImageDrawsOf(lost ? "media/youlose.png" : "media/draw.png").size());
         EXPECT_EQ(1, CountSounds(script::SoundOp::Music, "media/lose.mid"));
         EXPECT_EQ(lost ? 0u : 1u, TextsNamed("引き分けです。18ターン以内に決着をつけましょう").size());
-        if (!lost) EXPECT_EQ(19, g_match.turnCount);  // drawn after the CPU's call of the 19th turn
+        if (!lost) {
+            EXPECT_EQ(19, g_match.turnCount);  // drawn after the CPU's call of the 19th turn
+        }
         // The scene music plays again for the taunt and stops with it; nothing is saved.
         EXPECT_EQ(script::SoundOp::Stop, LastSoundOp(kSceneMusic));
         EXPECT_EQ(script::SoundOp::Stop, LastSoundOp("media/battle30.mp3"));
