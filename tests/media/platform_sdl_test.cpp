@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -606,6 +607,64 @@ TEST_F(SdlPlatform, InputTimeAndRandomBasics)
     }
     for (bool s : seen) EXPECT_TRUE(s);
     EXPECT_EQ(RandomUpTo(0), 0);
+}
+
+TEST_F(SdlPlatform, AQuickTapIsSeenOnceAndDroppedWhenNotReadInTime)
+{
+    // Pressed and released between two reads: the game still sees it, in
+    // every read until the next pump, and never again.
+    SdlProbeQueueButton(MouseLeft, 1);
+    SdlProbeQueueButton(MouseLeft, 0);
+    SdlProbeQueueKey(KeyEscape, 1);
+    SdlProbeQueueKey(KeyEscape, 0);
+    PumpMessages();
+    EXPECT_EQ(GetMouseButtons() & MouseLeft, MouseLeft);
+    EXPECT_EQ(GetMouseButtons() & MouseLeft, MouseLeft);
+    EXPECT_EQ(IsKeyDown(KeyEscape), 1);
+    PumpMessages();
+    EXPECT_EQ(GetMouseButtons() & MouseLeft, 0);
+    EXPECT_EQ(IsKeyDown(KeyEscape), 0);
+
+    // A tap nobody reads within 150 ms (made during a long wait) is dropped,
+    // so it does not act on the next screen.
+    SdlProbeQueueButton(MouseLeft, 1);
+    SdlProbeQueueButton(MouseLeft, 0);
+    SdlProbeQueueKey(KeySpace, 1);
+    SdlProbeQueueKey(KeySpace, 0);
+    PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(GetMouseButtons() & MouseLeft, 0);
+    EXPECT_EQ(IsKeyDown(KeySpace), 0);
+}
+
+TEST_F(SdlPlatform, TheMouseMapsToGamePixelsInAResizedLetterboxedWindow)
+{
+    struct Case {
+        int windowWidth, windowHeight;  // the picture is as large as fits, centred
+        int pointerX, pointerY;
+        int gameX, gameY;
+    } cases[] = {
+        {1280, 960, 0, 0, 0, 0},         // twice the size: no bars
+        {1280, 960, 1279, 959, 639, 479},
+        {1280, 960, 640, 480, 320, 240},
+        {1280, 600, 240, 0, 0, 0},        // wide: bars left and right of an 800 x 600 picture
+        {1280, 600, 1039, 599, 639, 479},
+        {1280, 600, 640, 300, 320, 240},
+        {1280, 600, 100, 300, -112, 240},  // on the left bar: outside the picture
+        {640, 960, 0, 240, 0, 0},         // tall: bars above and below
+        {640, 960, 639, 719, 639, 479},
+        {640, 960, 320, 100, 320, -140},
+    };
+    for (const Case& c : cases) {
+        SdlProbeResizeWindow(c.windowWidth, c.windowHeight);
+        SdlProbeMovePointer(c.pointerX, c.pointerY);
+        PumpMessages();
+        int x = -999, y = -999;
+        GetMousePosition(&x, &y);
+        EXPECT_EQ(x, c.gameX) << c.windowWidth << "x" << c.windowHeight << " at " << c.pointerX << "," << c.pointerY;
+        EXPECT_EQ(y, c.gameY) << c.windowWidth << "x" << c.windowHeight << " at " << c.pointerX << "," << c.pointerY;
+    }
+    SdlProbeResizeWindow(640, 480);
 }
 
 TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits)
