@@ -233,7 +233,7 @@ void LoaderMain()
         {
             std::unique_lock<std::mutex> lock(g_res.mutex);
             g_res.wake.wait(lock, [] { return g_res.stopping || !g_res.jobs.empty(); });
-            if (g_res.stopping) return;
+            if (g_res.stopping) break;
             job = g_res.jobs.front();
             g_res.jobs.pop_front();
         }
@@ -258,6 +258,10 @@ void LoaderMain()
             res.state = chunk ? ResourceReady : ResourceInvalid;
         }
     }
+    // SDL keeps an error text per thread (a failed decode sets one); threads
+    // that SDL did not start must free theirs themselves, one at a time.
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    SDL_TLSCleanup();
 }
 
 }  // namespace
