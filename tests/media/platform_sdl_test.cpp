@@ -612,12 +612,18 @@ TEST_F(SdlPlatform, InputTimeAndRandomBasics)
 TEST_F(SdlPlatform, AQuickTapIsSeenOnceAndDroppedWhenNotReadInTime)
 {
     // Pressed and released between two reads: the game still sees it, in
-    // every read until the next pump, and never again.
+    // every read until the next pump, and never again. Each pass reads the
+    // input and pumps, as every screen loop does.
+    auto pass = [] {
+        GetMouseButtons();
+        PumpMessages();
+    };
+    pass();
     SdlProbeQueueButton(MouseLeft, 1);
     SdlProbeQueueButton(MouseLeft, 0);
     SdlProbeQueueKey(KeyEscape, 1);
     SdlProbeQueueKey(KeyEscape, 0);
-    PumpMessages();
+    pass();
     EXPECT_EQ(GetMouseButtons() & MouseLeft, MouseLeft);
     EXPECT_EQ(GetMouseButtons() & MouseLeft, MouseLeft);
     EXPECT_EQ(IsKeyDown(KeyEscape), 1);
@@ -631,7 +637,7 @@ TEST_F(SdlPlatform, AQuickTapIsSeenOnceAndDroppedWhenNotReadInTime)
     SdlProbeQueueButton(MouseLeft, 0);
     SdlProbeQueueKey(KeySpace, 1);
     SdlProbeQueueKey(KeySpace, 0);
-    PumpMessages();
+    WaitMs(20);  // reads the events
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(GetMouseButtons() & MouseLeft, 0);
     EXPECT_EQ(IsKeyDown(KeySpace), 0);
