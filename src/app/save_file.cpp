@@ -161,9 +161,11 @@ void WriteSaveFile() {
                                static_cast<int>(static_cast<unsigned>(g_save.hardHighScore) *
                                                 static_cast<unsigned>(ScoreMultiplier)));
     const std::string target = SaveTarget();
-    mode_t mode = 0644;
+    mode_t mode = 0644;  // a new file: as the umask allows
+    bool existed = false;
     struct stat info;
     if (stat(target.c_str(), &info) == 0) {
+        existed = true;
         if (!S_ISREG(info.st_mode)) SaveFileFailed();
         // No write permission for anyone (or none for us): the player's choice.
         if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target.c_str(), W_OK) != 0)
@@ -173,16 +175,19 @@ void WriteSaveFile() {
 
     const std::string temp = TempPathFor(target);
     RemoveStaleTemp(target);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, existed ? 0600 : mode);
     if (fd >= 0) {
-        fchmod(fd, mode);
+        if (existed) fchmod(fd, mode);  // the player's file keeps its permissions
         bool ok = WriteAndClose(fd, content, static_cast<size_t>(length));
         if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return;
         unlink(temp.c_str());
         SaveFileFailed();
     }
 
-    // No temp file: write in place.
+    // No temp file: write in place, but only when the folder refuses new
+    // files (or something is in the temp file's way). A full disk fails here,
+    // keeping the old file whole.
+    if (errno != EACCES && errno != EPERM && errno != EEXIST && errno != EISDIR) SaveFileFailed();
     fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0) SaveFileFailed();
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, 0) != 0) {
