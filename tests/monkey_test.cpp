@@ -124,7 +124,7 @@ struct Monkey {
     long long turnsSeen = 0;     // passes at which the turn count went up
     int lastTurnCount = 0;
     int holdPasses = 0;          // passes the left button stays down
-    int keyPasses[3] = {0, 0, 0};  // Escape, space: passes left down
+    int keyPasses[2] = {0, 0};   // Escape, space: passes left down
     std::string failure;
 
     Monkey(unsigned s, long long budget) : seed(s), random(s) {
@@ -200,19 +200,19 @@ struct Monkey {
                 script::SetKey(KeySpace, 1);
                 keyPasses[1] = Roll(5) == 0 ? 1 + Roll(200) : 1 + Roll(3);
             }
-        } else if (roll < 998) {
+        } else if (roll < 998 && holdPasses == 0) {
             script::SetButtons(MouseRight);
             holdPasses = 1;
         }
     }
 };
 
-// One run: the game from start-up until the window closes (or the program
-// ends itself). Gives the number of passes it took.
 struct MonkeyTally {
     long long passes = 0, modesChosen = 0, turnsSeen = 0;
 };
 
+// One run: the game from start-up until the window closes (or the program
+// ends itself). Adds what it did to the tally.
 void RunMonkey(unsigned seed, long long budget, std::string* failure, MonkeyTally* tally) {
     script::Reset();
     script::SeedRandom(seed);
@@ -270,6 +270,7 @@ TEST(Monkey, RandomInputThroughEveryScreenKeepsTheGameSound) {
         if (!failure.empty()) {
             ADD_FAILURE() << failure;
             if (++failures >= 3) break;
+            ResetMatch();  // the next seed starts as it would when replayed alone
         }
         if (onlySeed >= 0) break;
         // A save file the monkey wrote stays for the next run, as for a player.
