@@ -93,9 +93,12 @@ bool JpegSize(SDL_RWops* rw, int* width, int* height)
 {
     unsigned char byte = 0;
     for (int segments = 0; segments < 10000; ++segments) {
-        // Find the next marker (0xFF, then any fill bytes).
-        if (SDL_RWread(rw, &byte, 1, 1) != 1) return false;
-        if (byte != 0xFF) return false;
+        // Find the next marker: stray bytes before it are skipped (as the
+        // decoder does), then 0xFF and any fill bytes.
+        int stray = 0;
+        do {
+            if (SDL_RWread(rw, &byte, 1, 1) != 1 || ++stray > 65536) return false;
+        } while (byte != 0xFF);
         do {
             if (SDL_RWread(rw, &byte, 1, 1) != 1) return false;
         } while (byte == 0xFF);
