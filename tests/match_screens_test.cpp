@@ -173,6 +173,21 @@ TEST_F(MatchScreens, CallIsShownAnsweredAndLogged) {
     EXPECT_GE(script::NowMs() - FindText("1EAT-2BITE")->timeMs, 1000);
 }
 
+TEST_F(MatchScreens, TurnEnteredWithTheButtonStillHeldWaitsForItsRelease) {
+    // The click that ended the previous screen is still down, over the 9.
+    Spot nine = PadButtonSpot(9), three = PadButtonSpot(3), two = PadButtonSpot(2), one = PadButtonSpot(1);
+    script::MoveMouse(nine.x, nine.y);
+    script::SetButtons(MouseLeft);
+    script::AtMs(600, [] { script::SetButtons(0); });
+    script::ClickAt(800, three.x, three.y);
+    script::ClickAt(1100, two.x, two.y);
+    script::ClickAt(1400, one.x, one.y);
+    EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutVs));
+    EXPECT_EQ(321, g_match.playerCallLog[0]);
+    EXPECT_EQ(0, g_match.playerCallLog[1]);
+    EXPECT_EQ(nullptr, FindText("同じ数字を２つ以上入力しないでください"));
+}
+
 TEST_F(MatchScreens, WinningCallGivesOne) {
     ScriptedBot({3, 2, 1});
     EXPECT_EQ(1, PlayTurn());

@@ -2,9 +2,13 @@
 // never losing the old file when a write fails.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/save_file.h"
 #include "script_platform.h"
@@ -112,17 +116,148 @@ TEST_F(SaveFileOnDisk, MissingFileShowsTheMessageWaitsForInputAndExitsWithZero) 
     }
 }
 
-TEST_F(SaveFileOnDisk, FailedWriteKeepsTheOldFileWhole) {
-    const std::string old = std::string(UnlockMarker) + "\n" + std::to_string(9000LL * ScoreMultiplier) + "\n";
+const char* const Message = "ファイルが読み込めないよ！";
+
+std::string SaveText(int unlocked, long long highScore) {
+    return std::string(unlocked ? UnlockMarker : LockedMarker) + "\n" + std::to_string(highScore * ScoreMultiplier) + "\n";
+}
+
+// Runs code as an unprivileged user when the tests run as root, which
+// permissions do not stop; gives the exit status (-100 when it returned).
+int ExitStatusAsUser(const std::function<void()>& code) {
+    if (geteuid() != 0) return ExitStatusOf(code);
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+        _exit(ExitStatusOf(code) & 0xFF);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    int code8 = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code8 == (-100 & 0xFF) ? -100 : code8;
+}
+
+TEST_F(SaveFileOnDisk, ReadOnlySaveIsNotReplacedAndTheOldContentStays) {
+    const std::string old = SaveText(1, 9000);
     WriteFileText("loga.gfa", old);
-    mkdir("loga.gfa.tmp", 0755);  // the temporary file cannot be created
+    chmod("loga.gfa", 0444);
     g_save.bonusUnlocked = 0;
     g_save.hardHighScore = 1;
     script::ClickAt(10, 10, 10);
-    int status = ExitStatusOf([] { WriteSaveFile(); });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(CountTexts("ファイルが読み込めないよ！"), 1);
+    EXPECT_EQ(ExitStatusOf([] { WriteSaveFile(); }), 0);
+    EXPECT_EQ(CountTexts(Message), 1);
     EXPECT_EQ(ReadFileText("loga.gfa"), old);
+    struct stat info;
+    ASSERT_EQ(stat("loga.gfa", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_FALSE(FileExists("loga.gfa.tmp"));
+}
+
+TEST_F(SaveFileOnDisk, SymlinkedSaveWritesItsTargetAndStaysALink) {
+    mkdir("saves", 0755);
+    WriteFileText("saves/real.gfa", SaveText(0, 0));
+    chmod("saves/real.gfa", 0600);
+    ASSERT_EQ(symlink("saves/real.gfa", "loga.gfa"), 0);
+    g_save.bonusUnlocked = 1;
+    g_save.hardHighScore = 777;
+    WriteSaveFile();
+    struct stat info;
+    ASSERT_EQ(lstat("loga.gfa", &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadFileText("saves/real.gfa"), SaveText(1, 777));
+    ASSERT_EQ(stat("saves/real.gfa", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);  // the player's permissions are kept
+    EXPECT_FALSE(FileExists("saves/real.gfa.tmp"));
+    EXPECT_FALSE(FileExists("loga.gfa.tmp"));
+}
+
+TEST_F(SaveFileOnDisk, FolderWithoutWritePermissionIsWrittenInPlace) {
+    WriteFileText("loga.gfa", SaveText(0, 0));
+    chmod("loga.gfa", 0666);
+    chmod(".", 0555);
+    g_save.bonusUnlocked = 0;
+    g_save.hardHighScore = 4321;
+    int status = ExitStatusAsUser([] { WriteSaveFile(); });
+    chmod(".", 0755);
+    EXPECT_EQ(status, -100);
+    EXPECT_EQ(ReadFileText("loga.gfa"), SaveText(0, 4321));
+}
+
+TEST_F(SaveFileOnDisk, NoWayToWriteShowsTheMessageAndKeepsTheFile) {
+    // Neither a temp file nor the file itself can be written.
+    const std::string old = SaveText(1, 12);
+    WriteFileText("loga.gfa", old);
+    chmod("loga.gfa", 0644);
+    chmod(".", 0555);
+    script::ClickAt(10, 10, 10);
+    int status = ExitStatusAsUser([] { WriteSaveFile(); });
+    chmod(".", 0755);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFileText("loga.gfa"), old);
+}
+
+TEST_F(SaveFileOnDisk, TempNameTakenOrStaleStillWrites) {
+    // A folder in the temp file's way: written in place instead.
+    WriteFileText("loga.gfa", SaveText(0, 0));
+    mkdir("loga.gfa.tmp", 0755);
+    g_save.bonusUnlocked = 1;
+    g_save.hardHighScore = 5;
+    WriteSaveFile();
+    EXPECT_EQ(ReadFileText("loga.gfa"), SaveText(1, 5));
+    rmdir("loga.gfa.tmp");
+
+    // A temp file left by a write that was killed: removed at start-up,
+    // and out of the way of the next write.
+    WriteFileText("loga.gfa.tmp", "half a sa");
+    ReadSaveFile();
+    EXPECT_FALSE(FileExists("loga.gfa.tmp"));
+    WriteFileText("loga.gfa.tmp", "half a sa");
+    g_save.hardHighScore = 6;
+    WriteSaveFile();
+    EXPECT_EQ(ReadFileText("loga.gfa"), SaveText(1, 6));
+    EXPECT_FALSE(FileExists("loga.gfa.tmp"));
+}
+
+TEST_F(SaveFileOnDisk, AnythingButARegularFileFailsTheReadWithoutHanging) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"FIFO", [] { ASSERT_EQ(mkfifo("loga.gfa", 0644), 0); }},
+        {"directory", [] { ASSERT_EQ(mkdir("loga.gfa", 0755), 0); }},
+    };
+    for (const Case& c : cases) {
+        script::Reset();
+        c.make();
+        g_save.bonusUnlocked = 1;
+        script::ClickAt(10, 10, 10);
+        EXPECT_EQ(ExitStatusOf([] { ReadSaveFile(); }), 0) << c.what;
+        EXPECT_EQ(CountTexts(Message), 1) << c.what;
+        std::string command = "rm -rf loga.gfa";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+}
+
+TEST_F(SaveFileOnDisk, TheMessageIsDrawnOnAClearedFrontScreenAtFullOpacity) {
+    // After a Hard win the front screen shows the pale win picture, half
+    // faded by a hover; the message must not vanish into it.
+    mkdir("loga.gfa", 0755);  // cannot be written
+    SetDrawTarget(BackScreen);
+    SetBlendMode(BlendAlpha, 40);
+    script::ClickAt(10, 10, 10);
+    EXPECT_EQ(ExitStatusOf([] { WriteSaveFile(); }), 0);
+    const auto& draws = script::Draws();
+    int clearAt = -1, textAt = -1;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        if (draws[i].op == script::Op::Clear && draws[i].target == FrontScreen) clearAt = static_cast<int>(i);
+        if (draws[i].op == script::Op::Text && draws[i].name == Message) textAt = static_cast<int>(i);
+    }
+    ASSERT_GE(textAt, 0);
+    EXPECT_GE(clearAt, 0);
+    EXPECT_LT(clearAt, textAt);
+    EXPECT_EQ(draws[textAt].target, FrontScreen);
+    EXPECT_EQ(draws[textAt].blend, 255);
+    EXPECT_EQ(draws[textAt].colour, MakeColor(225, 225, 225));
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ void ClearLogs();
 // Texts drawn so far, in order (convenience over Draws()).
 std::vector<std::string> Texts();
 bool EndPlatformCalled();
+// Draws, plays and stops of a handle after EndPlatform released it.
+long long HandleUsesAfterEnd();
 std::string NameOf(int handle);  // file path of a handle, "" if none
 int CurrentBlend();
 int CurrentTarget();

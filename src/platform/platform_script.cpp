@@ -79,6 +79,7 @@ struct ScriptState {
     bool started = false;
     bool startFails = false;
     bool ended = false;
+    long long usesAfterEnd = 0;
     bool closed = false;
     int windowed = 0;
     std::string title;
@@ -128,6 +129,7 @@ int LoadState(const HandleRecord& h) {
 // The handle's record when it is ready and of the given kind, else null.
 HandleRecord* ReadyHandle(int handle, HandleKind kind) {
     HandleRecord* h = FindHandle(handle);
+    if (h && g_script.ended) ++g_script.usesAfterEnd;  // released by EndPlatform
     if (!h || h->kind != kind || LoadState(*h) != 0) return nullptr;
     return h;
 }
@@ -537,6 +539,7 @@ std::vector<std::string> Texts() {
 }
 
 bool EndPlatformCalled() { return g_script.ended; }
+long long HandleUsesAfterEnd() { return g_script.usesAfterEnd; }
 
 std::string NameOf(int handle) {
     HandleRecord* h = FindHandle(handle);

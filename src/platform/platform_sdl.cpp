@@ -10,6 +10,7 @@
 // screen at most once per frame, and only when something changed.
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -404,7 +405,14 @@ int StartPlatform()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlGuardX11();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return -1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "keldrum: no display to open the window on: %s\n", SDL_GetError());
+        return -1;
+    }
+    if (!SdlStartupChecks()) {
+        SDL_Quit();
+        return -1;
+    }
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -412,7 +420,10 @@ int StartPlatform()
     g_video.window = SDL_CreateWindow(g_video.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, GameWidth, GameHeight, flags);
     if (!g_video.window || !CreateRenderer() || !CreateScreens()) {
+        std::fprintf(stderr, "keldrum: the window could not be made: %s\n", SDL_GetError());
         DestroyVideo();
+        SdlReleaseText();
+        TTF_Quit();
         SDL_Quit();
         return -1;
     }
@@ -438,7 +449,6 @@ int StartPlatform()
     SDL_ShowCursor(g_video.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    if (TTF_Init() == 0) SdlOpenDefaultFont();
     SdlOpenAudio();  // no sound device: the game runs silent
     SdlStartLoaders();
     g_video.started = true;

@@ -14,6 +14,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
@@ -72,17 +73,27 @@ bool SameFrame(const std::vector<DrawOp>& a, const std::vector<DrawOp>& b)
 
 bool CanOpenFont(const char* file, long index)
 {
-    if (!TTF_WasInit()) return false;
+    if (!TTF_WasInit() || !SdlIsRegularFile(file)) return false;
     TTF_Font* font = TTF_OpenFontIndex(file, DefaultFontSize, index);
     if (!font) return false;
     TTF_CloseFont(font);
     return true;
 }
 
-// Asks fontconfig for a face that covers Japanese; any face will do when
-// none does.
+// The font shipped in media/ comes first, so the game looks the same on
+// every machine. Failing that, asks fontconfig for a face that covers
+// Japanese; any face will do when none does.
 bool FindFontFile()
 {
+    const char* const shipped = "media/VL-Gothic-Regular.ttf";
+    if (CanOpenFont(shipped, 0)) {
+        // Kept as a full path: later fonts are opened whatever the working folder.
+        char* full = realpath(shipped, nullptr);
+        g_text.fontFile = full ? full : shipped;
+        g_text.fontIndex = 0;
+        std::free(full);
+        return true;
+    }
     if (!FcInit()) return false;
     const char* requests[] = {":lang=ja", ""};
     for (const char* request : requests) {
@@ -115,7 +126,7 @@ bool FindFontFile()
 
 TTF_Font* OpenFont(int size, int thickness)
 {
-    if (g_text.fontFile.empty() || !TTF_WasInit()) return nullptr;
+    if (g_text.fontFile.empty() || !TTF_WasInit() || !SdlIsRegularFile(g_text.fontFile.c_str())) return nullptr;
     TTF_Font* font = TTF_OpenFontIndex(g_text.fontFile.c_str(), size, g_text.fontIndex);
     if (font && thickness >= 7) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     return font;

@@ -13,3 +13,12 @@ int SdlSaveScreen(int screen, const char* pngPath);
 // Width in pixels of a line of text in a font (-1: the default font), as
 // DrawTextAt / DrawTextWithFont would draw it; -1 when no font is open.
 int SdlTextWidth(const char* text, int font);
+
+// Input as the window system delivers it, for the platform tests. A press
+// or release is queued for the next read of events; SDL's own held state is
+// not changed, so a press and its release queued together are a quick tap.
+void SdlProbeQueueButton(int button, int down);  // MouseLeft / MouseRight
+void SdlProbeQueueKey(int key, int down);        // KeyEscape / KeySpace
+// Resizes the window (in window pixels) and puts the pointer at a point of it.
+void SdlProbeResizeWindow(int width, int height);
+void SdlProbeMovePointer(int windowX, int windowY);

@@ -128,7 +128,8 @@ void PlayMusicFile(const char* path, int mode)
 {
     if (!g_res.audioOpen || !path || g_video.closed) return;
     FreeMusic();
-    g_music = Mix_LoadMUS(path);
+    SDL_RWops* file = SdlOpenMediaFile(path);
+    g_music = file ? Mix_LoadMUS_RW(file, 1) : nullptr;
     if (!g_music) return;
     if (Mix_PlayMusic(g_music, mode == PlayLooped ? -1 : 0) != 0) {
         FreeMusic();

@@ -143,6 +143,15 @@ void SdlStopLoaders();
 void SdlReleaseResources();
 SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller holds g_res.mutex
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
+// Opens a media file for reading, without blocking; null unless it is a
+// regular file. Every loader (pictures, sounds, music, fonts) reads through it.
+SDL_RWops* SdlOpenMediaFile(const char* path);
+bool SdlIsRegularFile(const char* path);
+
+// Start-up checks (platform_sdl_startup.cpp): a display to show the window
+// on, the font library and a font. False, with a message on stderr, when
+// the game cannot run.
+bool SdlStartupChecks();
 
 // Text and fonts (platform_sdl_draw.cpp).
 bool SdlOpenDefaultFont();

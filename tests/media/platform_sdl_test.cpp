@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
@@ -100,6 +102,52 @@ void WriteBigBmp(const std::string& path, int width, int height)
     WriteFile(path, bytes.data(), bytes.size());
 }
 
+uint32_t Crc32(const unsigned char* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG of a few dozen bytes whose header declares the given size: a valid
+// signature and IHDR chunk, one empty IDAT chunk, IEND.
+std::vector<unsigned char> PngDeclaring(uint32_t width, uint32_t height)
+{
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto put32 = [&bytes](uint32_t v) {
+        for (int i = 3; i >= 0; --i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
+        put32(static_cast<uint32_t>(data.size()));
+        size_t start = bytes.size();
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        put32(Crc32(bytes.data() + start, bytes.size() - start));
+    };
+    std::vector<unsigned char> header;
+    for (uint32_t v : {width, height})
+        for (int i = 3; i >= 0; --i) header.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    chunk("IHDR", header);
+    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    chunk("IEND", {});
+    return bytes;
+}
+
+// A JPEG's markers up to a baseline frame header declaring the given size.
+std::vector<unsigned char> JpegDeclaring(int width, int height)
+{
+    std::vector<unsigned char> bytes = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    bytes.insert(bytes.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, static_cast<unsigned char>(height >> 8),
+                               static_cast<unsigned char>(height), static_cast<unsigned char>(width >> 8),
+                               static_cast<unsigned char>(width), 0x03, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
 // Polls like a loading screen until the handle is no longer loading.
 int WaitForLoad(int handle)
 {
@@ -180,6 +228,63 @@ TEST_F(SdlPlatform, BackgroundLoadsEndReadyOrInvalidAndNeverHang)
     SetAsyncLoading(0);
     EXPECT_EQ(IsLoading(batch.back()), 1);
     for (int handle : batch) EXPECT_EQ(WaitForLoad(handle), 0);
+}
+
+TEST_F(SdlPlatform, PicturesDeclaringHugeSizesAreRefusedBeforeDecoding)
+{
+    // A few bytes claiming 60000 x 60000 pixels would have the decoder
+    // allocate gigabytes; a refused picture is a failed load.
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"huge.png", PngDeclaring(60000, 60000)},
+        {"wide.png", PngDeclaring(4097, 1)},
+        {"huge.jpg", JpegDeclaring(60000, 60000)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        WriteFile(path, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(LoadImageFile(path.c_str()), -1) << c.name;
+        SetAsyncLoading(1);
+        int queued = LoadImageFile(path.c_str());
+        SetAsyncLoading(0);
+        EXPECT_EQ(WaitForLoad(queued), -1) << c.name;
+    }
+    const std::string hugeBmp = dir + "/huge.bmp";
+    WriteBigBmp(hugeBmp, 4097, 2);
+    EXPECT_EQ(LoadImageFile(hugeBmp.c_str()), -1);
+    // The largest side a picture may have still loads.
+    const std::string largest = dir + "/largest.bmp";
+    WriteBigBmp(largest, 4096, 2);
+    int image = LoadImageFile(largest.c_str());
+    int width = 0, height = 0;
+    EXPECT_EQ(GetImageSize(image, &width, &height), 0);
+    EXPECT_EQ(width, 4096);
+}
+
+TEST_F(SdlPlatform, OnlyRegularFilesReachTheLoaders)
+{
+    // A folder or a FIFO in place of a picture, a sound or a MIDI file is a
+    // failed load: no crash (a folder once sized as 2^63 bytes), no hang.
+    const std::string folder = dir + "/folder.mid";
+    const std::string fifo = dir + "/fifo.mid";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string& path : {folder, fifo}) {
+        EXPECT_EQ(LoadImageFile(path.c_str()), -1) << path;
+        EXPECT_EQ(LoadSoundFile(path.c_str()), -1) << path;
+        SetAsyncLoading(1);
+        int image = LoadImageFile(path.c_str());
+        int sound = LoadSoundFile(path.c_str());
+        SetAsyncLoading(0);
+        EXPECT_EQ(WaitForLoad(image), -1) << path;
+        EXPECT_EQ(WaitForLoad(sound), -1) << path;
+        Clock::time_point start = Clock::now();
+        PlayMusicFile(path.c_str(), PlayInBackground);
+        PlayMusicFile(path.c_str(), PlayAndWait);
+        EXPECT_LT(SecondsSince(start), 1.0) << path;
+    }
 }
 
 TEST_F(SdlPlatform, ImagesHonourTransparencyAndOpacity)
@@ -504,6 +609,70 @@ TEST_F(SdlPlatform, InputTimeAndRandomBasics)
     EXPECT_EQ(RandomUpTo(0), 0);
 }
 
+TEST_F(SdlPlatform, AQuickTapIsSeenOnceAndDroppedWhenNotReadInTime)
+{
+    // Pressed and released between two reads: the game still sees it, in
+    // every read until the next pump, and never again. Each pass reads the
+    // input and pumps, as every screen loop does.
+    auto pass = [] {
+        GetMouseButtons();
+        PumpMessages();
+    };
+    pass();
+    SdlProbeQueueButton(MouseLeft, 1);
+    SdlProbeQueueButton(MouseLeft, 0);
+    SdlProbeQueueKey(KeyEscape, 1);
+    SdlProbeQueueKey(KeyEscape, 0);
+    pass();
+    EXPECT_EQ(GetMouseButtons() & MouseLeft, MouseLeft);
+    EXPECT_EQ(GetMouseButtons() & MouseLeft, MouseLeft);
+    EXPECT_EQ(IsKeyDown(KeyEscape), 1);
+    PumpMessages();
+    EXPECT_EQ(GetMouseButtons() & MouseLeft, 0);
+    EXPECT_EQ(IsKeyDown(KeyEscape), 0);
+
+    // A tap nobody reads within 150 ms (made during a long wait) is dropped,
+    // so it does not act on the next screen.
+    SdlProbeQueueButton(MouseLeft, 1);
+    SdlProbeQueueButton(MouseLeft, 0);
+    SdlProbeQueueKey(KeySpace, 1);
+    SdlProbeQueueKey(KeySpace, 0);
+    WaitMs(20);  // reads the events
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(GetMouseButtons() & MouseLeft, 0);
+    EXPECT_EQ(IsKeyDown(KeySpace), 0);
+}
+
+TEST_F(SdlPlatform, TheMouseMapsToGamePixelsInAResizedLetterboxedWindow)
+{
+    struct Case {
+        int windowWidth, windowHeight;  // the picture is as large as fits, centred
+        int pointerX, pointerY;
+        int gameX, gameY;
+    } cases[] = {
+        {1280, 960, 0, 0, 0, 0},         // twice the size: no bars
+        {1280, 960, 1279, 959, 639, 479},
+        {1280, 960, 640, 480, 320, 240},
+        {1280, 600, 240, 0, 0, 0},        // wide: bars left and right of an 800 x 600 picture
+        {1280, 600, 1039, 599, 639, 479},
+        {1280, 600, 640, 300, 320, 240},
+        {1280, 600, 100, 300, -112, 240},  // on the left bar: outside the picture
+        {640, 960, 0, 240, 0, 0},         // tall: bars above and below
+        {640, 960, 639, 719, 639, 479},
+        {640, 960, 320, 100, 320, -140},
+    };
+    for (const Case& c : cases) {
+        SdlProbeResizeWindow(c.windowWidth, c.windowHeight);
+        SdlProbeMovePointer(c.pointerX, c.pointerY);
+        PumpMessages();
+        int x = -999, y = -999;
+        GetMousePosition(&x, &y);
+        EXPECT_EQ(x, c.gameX) << c.windowWidth << "x" << c.windowHeight << " at " << c.pointerX << "," << c.pointerY;
+        EXPECT_EQ(y, c.gameY) << c.windowWidth << "x" << c.windowHeight << " at " << c.pointerX << "," << c.pointerY;
+    }
+    SdlProbeResizeWindow(640, 480);
+}
+
 TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -518,6 +687,7 @@ TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits)
     int sound = LoadSoundFile(tone.c_str());
     EXPECT_NE(IsLoading(sound), 1);
     EXPECT_EQ(LoadSoundFile((std::string(pattern) + "/missing.wav").c_str()), -1);
+    EXPECT_EQ(LoadSoundFile(pattern), -1);  // a folder is no sound, even a silent one
     Clock::time_point start = Clock::now();
     PlaySoundHandle(sound, PlayAndWait, 1);
     PlaySoundHandle(sound, PlayLooped, 1);
