@@ -1,6 +1,62 @@
+// The bonus: the credits roll. A tall picture and the credit lines scroll up
+// one pixel per frame to the title music, ending on "Thank you for playing!".
+#include "app/assets.h"
 #include "app/modes.h"
+#include "platform/platform.h"
 
-// The credits roll arrives with the story's ending; until then the bonus
-// entry returns straight to the title.
+namespace {
+
+enum { CreditFrames = 1521, CreditFrameWaitMs = 7, CreditLastFrameHoldMs = 1000 };
+
+struct CreditLine {
+    int baseY;  // y in the first frame; the line rises one pixel a frame
+    int x;
+    const char* text;
+};
+
+const CreditLine kCreditLines[] = {
+    {230, 20, "Keldrum 製作"},
+    {410, 0, "グラフィック関連"},
+    {460, 20, "立ち絵：Keldrum 開発チーム"},
+    {500, 20, "背景：Keldrum 開発チーム"},
+    {540, 20, "エンディング絵：Keldrum 開発チーム"},
+    {580, 20, "その他の絵・画像編集・画面構成：開発チーム"},
+    {730, 0, "音楽関連"},
+    {780, 20, "BGM：Keldrum 開発チーム（音源 FluidR3_GM）"},
+    {820, 20, "BGM・効果音：Keldrum 開発チーム"},
+    {860, 20, "システム音・効果音：Keldrum 開発チーム"},
+    {900, 20, "効果音（MIDI）の音源：TimGM6mb"},
+    {1050, 0, "システム・プログラム関連"},
+    {1090, 20, "プログラム・構成：Keldrum 開発チーム"},
+    {1140, 20, "デバッグ：Keldrum 開発チーム"},
+    {1190, 20, "使用ライブラリ：SDL2（image・ttf・mixer）"},
+    {1240, 20, "開発環境：GCC・CMake・VLゴシック"},
+    {1390, 0, "シナリオ関連"},
+    {1430, 20, "原作：なし（本作オリジナルの世界です）"},
+    {1470, 20, "シナリオ：Keldrum 開発チーム"},
+    {1770, 20, "Thank you for playing!"},
+};
+
+}  // namespace
+
 void RunCreditsRoll() {
+    SetDrawTarget(BackScreen);
+    PlaySoundHandle(g_assets.titleMusic, PlayLooped, 1);
+    const Colour colour = MakeColor(25, 25, 25);
+    for (int i = 0; i < CreditFrames; ++i) {
+        DrawImage(0, -i, g_assets.creditsRoll, 1);
+        for (const CreditLine& line : kCreditLines)
+            DrawTextWithFont(line.x, line.baseY - i, line.text, colour, g_assets.creditsFont, 0);
+        if (IsKeyDown(KeyEscape)) break;  // this frame is not shown
+        if (PumpMessages() == -1) {
+            EndPlatform();
+            ExitProgram(1);
+        }
+        WaitMs(CreditFrameWaitMs);
+        if (i == CreditFrames - 1) WaitMs(CreditLastFrameHoldMs);
+        FlipScreen();
+        ClearScreen();
+    }
+    StopSound(g_assets.titleMusic);
+    SetDrawTarget(FrontScreen);
 }
