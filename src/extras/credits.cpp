@@ -1,5 +1,7 @@
 // The bonus: the credits roll. A tall picture and the credit lines scroll up
 // one pixel per frame to the title music, ending on "Thank you for playing!".
+#include "extras/credits.h"
+
 #include "app/assets.h"
 #include "app/modes.h"
 #include "platform/platform.h"
@@ -8,13 +10,9 @@ namespace {
 
 enum { CreditFrames = 1521, CreditFrameWaitMs = 7, CreditLastFrameHoldMs = 1000 };
 
-struct CreditLine {
-    int baseY;  // y in the first frame; the line rises one pixel a frame
-    int x;
-    const char* text;
-};
+}  // namespace
 
-const CreditLine kCreditLines[] = {
+const CreditLine kCreditLines[20] = {
     {230, 20, "Keldrum 製作"},
     {410, 0, "グラフィック関連"},
     {460, 20, "立ち絵：Keldrum 開発チーム"},
@@ -36,8 +34,6 @@ const CreditLine kCreditLines[] = {
     {1470, 20, "シナリオ：Keldrum 開発チーム"},
     {1770, 20, "Thank you for playing!"},
 };
-
-}  // namespace
 
 void RunCreditsRoll() {
     SetDrawTarget(BackScreen);
