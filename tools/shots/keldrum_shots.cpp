@@ -10,7 +10,9 @@
 //
 // Usage: keldrum-shots OUTDIR          (run in a folder holding media/)
 //        keldrum-shots --pages OUTDIR  the tutorial's pages as a player sees them
-// Writes OUTDIR/shot2.png .. shot7.png, or OUTDIR/tutorial-01.png .. 24, at 640 x 480.
+//        keldrum-shots --credits OUTDIR  every 100th frame of the credits roll
+// Writes OUTDIR/shot2.png .. shot7.png, OUTDIR/tutorial-01.png .. 24 or
+// OUTDIR/credits-0000.png .., at 640 x 480.
 #include <cstdio>
 #include <string>
 
@@ -78,6 +80,7 @@ struct Script {
     bool pressRead = false;
     bool secretSet = false;
     int failures = 0;
+    int creditFrames = -1;  // counting the roll's frames (--credits)
 };
 Script g_script;
 
@@ -146,6 +149,15 @@ int __wrap__Z12PumpMessagesv() {
 
 void __wrap__Z10FlipScreenv() {
     __real__Z10FlipScreenv();
+    if (g_script.creditFrames >= 0) {
+        int frame = g_script.creditFrames++;
+        if (frame % 100 == 0 || frame == 1520) {
+            char name[32];
+            std::snprintf(name, sizeof name, "credits-%04d.png", frame);
+            Save(name);
+        }
+        return;
+    }
     OnFrame();
 }
 
@@ -199,9 +211,10 @@ int SavePages() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool pages = argc == 3 && std::string(argv[1]) == "--pages";
-    if (argc != 2 && !pages) {
-        std::fprintf(stderr, "usage: keldrum-shots [--pages] OUTDIR\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    const bool pages = mode == "--pages", credits = mode == "--credits";
+    if (argc != 2 && !pages && !credits) {
+        std::fprintf(stderr, "usage: keldrum-shots [--pages | --credits] OUTDIR\n");
         return 2;
     }
     g_script.outDir = argv[argc - 1];
@@ -221,6 +234,12 @@ int main(int argc, char** argv) {
         int status = SavePages();
         EndPlatform();
         return status;
+    }
+    if (credits) {
+        g_script.creditFrames = 0;
+        RunCreditsRoll();
+        EndPlatform();
+        return g_script.failures == 0 && g_script.creditFrames == 1521 ? 0 : 1;
     }
     g_save.bonusUnlocked = 0;
     g_save.hardHighScore = 0;
