@@ -4,7 +4,6 @@
 
 #include "app/assets.h"
 #include "app/colours.h"
-#include "app/input.h"
 #include "app/modes.h"
 #include "platform/platform.h"
 
@@ -188,10 +187,8 @@ int RunTutorial() {
     RunLoadingScreen(&shots, g_assets.plainBack);
 
     PlaySoundHandle(g_assets.tutorialMusic, PlayLooped, 1);
-    for (int i = 0; i < TutorialScene.count; ++i) {
-        ShowScenePage(TutorialScene.pages[i]);
-        if (WaitClickOrEscape() == -1) return -1;  // the main loop stops the music
-    }
+    // On Escape the music plays on: the main loop stops it.
+    if (PlayScene(TutorialScene, -1) == -1) return -1;
     StopSound(g_assets.tutorialMusic);
     return 0;
 }
