@@ -10,8 +10,17 @@ e=$(region_error bonus-menu "$ROOT/media/heya.jpg" 200x50+50+230)
 if awk "BEGIN{exit !($e > 0.06)}"; then pass "the menu shows the Bonus button (error $e)"; else fail "the menu shows the Bonus button (error $e)"; fi
 
 # The roll: two screenshots a second apart; the second is the first moved up.
+# The first choice of this run loads the remaining files first (dark loading
+# screen), then plays the choice sound; the roll is a light picture.
 click 150 255
-sleep 4
+for _ in $(seq 80); do
+    shot roll-wait
+    light=$(convert "$OUT/roll-wait.png" -colorspace gray -format "%[fx:mean]" info:)
+    awk "BEGIN{exit !($light > 0.6)}" && break
+    sleep 0.25
+done
+if awk "BEGIN{exit !($light > 0.6)}"; then pass "the roll starts (brightness $light)"; else fail "the roll starts (brightness $light)"; fi
+sleep 0.5
 shot roll-a
 sleep 1
 shot roll-b
