@@ -47,28 +47,41 @@ struct Step {
     Kind kind;
     int x, y;
     int frames;
-    const char* shot;  // file name for the shots
+    const char* shot;    // file name for the shots
+    bool (*holds)();     // what the shot must show, so the tutorial's caption is true
 };
+
+bool Anything() { return true; }
+bool NothingCalledYet() { return g_match.turnCount == 0; }
+bool Called276For1Eat0Bite() {
+    const int* c = g_match.currentCall;
+    Judgement j = JudgeCall(c, g_match.cpuSecret);
+    return c[0] == 2 && c[1] == 7 && c[2] == 6 && j.eat == 1 && j.bite == 0;
+}
+bool HighLowHigh() {
+    return g_match.hlLetters[0] == 'H' && g_match.hlLetters[1] == 'L' && g_match.hlLetters[2] == 'H';
+}
+bool Slash6() { return g_match.commandKind == CommandSlash && g_match.slashValue == 6; }
 
 // Pad centres with the pad at the top: digits 1-5 on the first row, 6-9 and
 // 0 on the second, HIGH&LOW and slash below them.
 const Step kSteps[] = {
-    {Press, 310, 135, 5, nullptr},               // difficulty: Easy
-    {ShotAfter, 77, 50, 12, "shot5.png"},        // secret entry, hovering over 1
-    {Press, 77, 50, 1, nullptr},                 // our number: 1
-    {Press, 207, 50, 5, nullptr},                //             3
-    {Press, 207, 140, 5, nullptr},               //             8
-    {ShotAfter, 520, 420, 12, "shot2.png"},      // the first turn, nothing called yet
-    {Press, 142, 50, 5, nullptr},                // call 2
-    {Press, 142, 140, 5, nullptr},               //      7
-    {Press, 77, 140, 5, nullptr},                //      6
-    {ShotAtPause, 0, 0, 0, "shot3.png"},         // 1EAT-0BITE
-    {ShotAtPause, 0, 0, 0, "shot4.png"},         // the CPU's turn
-    {Press, 100, 225, 12, nullptr},              // HIGH&LOW
-    {ShotAtPause, 0, 0, 0, "shot6.png"},         // HIGH LOW HIGH
-    {ShotAtPause, 0, 0, 0, nullptr},             // the CPU's turn
-    {Press, 210, 225, 12, nullptr},              // slash
-    {ShotAtPause, 0, 0, 0, "shot7.png"},         // slash 6, and the coins left
+    {Press, 310, 135, 5, nullptr, Anything},                 // difficulty: Easy
+    {ShotAfter, 77, 50, 12, "shot5.png", Anything},          // secret entry, hovering over 1
+    {Press, 77, 50, 1, nullptr, Anything},                   // our number: 1
+    {Press, 207, 50, 5, nullptr, Anything},                  //             3
+    {Press, 207, 140, 5, nullptr, Anything},                 //             8
+    {ShotAfter, 520, 420, 12, "shot2.png", NothingCalledYet},  // the first turn
+    {Press, 142, 50, 5, nullptr, Anything},                  // call 2
+    {Press, 142, 140, 5, nullptr, Anything},                 //      7
+    {Press, 77, 140, 5, nullptr, Anything},                  //      6
+    {ShotAtPause, 0, 0, 0, "shot3.png", Called276For1Eat0Bite},
+    {ShotAtPause, 0, 0, 0, "shot4.png", Anything},           // the CPU's turn
+    {Press, 100, 225, 12, nullptr, Anything},                // HIGH&LOW
+    {ShotAtPause, 0, 0, 0, "shot6.png", HighLowHigh},
+    {ShotAtPause, 0, 0, 0, nullptr, Anything},               // the CPU's turn
+    {Press, 210, 225, 12, nullptr, Anything},                // slash
+    {ShotAtPause, 0, 0, 0, "shot7.png", Slash6},             // and the coins left
 };
 const int kStepCount = sizeof kSteps / sizeof kSteps[0];
 
@@ -92,6 +105,11 @@ void NextStep() {
 }
 
 void Save(const char* name) {
+    const Step* s = g_script.step < kStepCount ? &kSteps[g_script.step] : nullptr;
+    if (s && s->shot && std::string(s->shot) == name && !s->holds()) {
+        std::fprintf(stderr, "keldrum-shots: %s does not show what its tutorial page says\n", name);
+        ++g_script.failures;
+    }
     std::string path = g_script.outDir + "/" + name;
     if (SdlSaveScreen(FrontScreen, path.c_str()) != 0) {
         std::fprintf(stderr, "keldrum-shots: cannot write %s\n", path.c_str());
