@@ -228,7 +228,7 @@ TEST_F(ShellTest, ChoosingAModePlaysTheChoiceSoundToItsEnd) {
     script::ClickAt(100, 320, 240);                      // title
     script::MoveMouse(320, 240);
     script::AtMs(300, [] { script::MoveMouse(100, 60); });
-    script::ClickAt(350, 100, 60);                        // tutorial (returns at once for now)
+    script::ClickAt(350, 100, 60);                        // tutorial, passed once the window closes
     script::AtMs(3000, [] { script::CloseWindow(); });
     EXPECT_EQ(RunGame(), 0);
     ASSERT_EQ(CountSoundOps(SoundPlay, "media/button68.mp3"), 1);

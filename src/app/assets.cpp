@@ -10,6 +10,7 @@ HandleList g_menuBatch;
 HandleList g_mainBatch;
 int g_menuBatchLoaded = 0;
 int g_mainBatchLoaded = 0;
+int g_tutorialShotsLoaded = 0;
 int g_loadingCounter = 0;
 int g_opponentAssetsLoaded[5] = {0, 0, 0, 0, 0};
 
@@ -119,6 +120,7 @@ void ResetAssets() {
     g_mainBatch.count = 0;
     g_menuBatchLoaded = 0;
     g_mainBatchLoaded = 0;
+    g_tutorialShotsLoaded = 0;
     g_loadingCounter = 0;
     for (int& loaded : g_opponentAssetsLoaded) loaded = 0;
 }

@@ -74,6 +74,10 @@ struct Assets {
     int velkaNeutral, velkaSmile, velkaExasperated, velkaSmall, velkaCut, velkaCommand, velkaFigure;
     int tomineCut, tomineCommand;
     int wennaNeutral, wennaSmile, wennaDefeated, wennaSmall, wennaCut, wennaCommand, wennaFigure;
+
+    // the tutorial's screenshots, media/キャプチャ2.png .. キャプチャ7.png,
+    // requested on its first visit (-1 until then)
+    int tutorialShots[6];
 };
 
 // Program-wide catalogue.
@@ -90,6 +94,7 @@ extern HandleList g_menuBatch;
 extern HandleList g_mainBatch;
 extern int g_menuBatchLoaded;
 extern int g_mainBatchLoaded;
+extern int g_tutorialShotsLoaded;  // 1 once the tutorial's screenshots were requested
 extern int g_loadingCounter;
 // Story image sets 1 to 4 loaded in this run (index 0 unused); never cleared.
 extern int g_opponentAssetsLoaded[5];

@@ -332,6 +332,12 @@ void SdlPresent()
     SDL_SetTextureAlphaMod(front, 255);
     SDL_RenderCopy(renderer, front, nullptr, &rect);
     SDL_RenderPresent(renderer);
+    if (g_video.presentLog) {
+        // microseconds on the steady clock, and F for a FlipScreen frame, R for a repaint
+        long long us = std::chrono::duration_cast<std::chrono::microseconds>(
+                           SdlClock::now().time_since_epoch()).count();
+        std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
+    }
     SdlSelectRenderTarget();
     g_video.frontDirty = false;
     g_video.exposed = false;
@@ -341,9 +347,13 @@ void SdlPresent()
 void SdlSkipPresent()
 {
     // Keep the frame clock's phase when on time; restart it after a pause.
+    // A present that waited for the display's refresh sets the phase itself;
+    // one that came back well before the tick did not wait (a renderer that
+    // claims vsync without it, as under Xvfb), and the clock keeps its phase.
     SdlClock::time_point now = SdlClock::now();
     SdlClock::time_point tick = g_video.lastPresent + g_video.framePeriod;
-    if (g_video.vsync || now - tick > g_video.framePeriod || now < tick - g_video.framePeriod)
+    bool waitedForRefresh = g_video.vsync && now >= tick - PresentLead() / 2;
+    if (waitedForRefresh || now - tick > g_video.framePeriod || now < tick - g_video.framePeriod)
         g_video.lastPresent = now;
     else
         g_video.lastPresent = tick;
@@ -443,6 +453,11 @@ int StartPlatform()
     for (SdlLatch& latch : g_video.latches) latch = SdlLatch();
     g_video.pressSeen = false;
     g_video.blend = 255;
+    const char* presentLog = std::getenv("KELDRUM_PRESENT_LOG");
+    if (presentLog && *presentLog && !g_video.presentLog) {
+        g_video.presentLog = std::fopen(presentLog, "w");
+        if (g_video.presentLog) std::setvbuf(g_video.presentLog, nullptr, _IOLBF, 0);
+    }
     SdlClock::time_point now = SdlClock::now();
     g_video.pumpTick = g_video.lastPresent = g_video.lastPoll = now;
     g_random.seed(static_cast<unsigned>(std::time(nullptr)));
@@ -470,6 +485,8 @@ void EndPlatform()
     SdlSettleX11();
     SDL_Quit();
     SdlForgetX11Window();
+    if (g_video.presentLog) std::fclose(g_video.presentLog);
+    g_video.presentLog = nullptr;
     g_video.started = false;
     g_video.closed = true;
 }

@@ -446,12 +446,23 @@ void FlipScreen()
     // Shown at the display's rate: wait for the frame tick, then present
     // (or only keep the beat when the picture is the same as before).
     SdlClock::time_point shownBefore = g_video.lastPresent;
-    SdlWaitUntil(SdlNextPresentTime(), false);
-    if (g_video.closed || g_video.lastPresent != shownBefore) return;
-    if (g_video.frontDirty || g_video.exposed)
-        SdlPresent();
-    else
-        SdlSkipPresent();
+    SdlClock::time_point due = SdlNextPresentTime();
+    g_video.flipping = true;
+    // SDL's waits count whole milliseconds and so end up to one late: wait
+    // to a millisecond before the tick, then sleep the rest to the
+    // microsecond, so that frames leave one display interval apart.
+    SdlWaitUntil(due - std::chrono::milliseconds(1), false);
+    if (!g_video.closed && g_video.lastPresent == shownBefore) std::this_thread::sleep_until(due);
+    if (!g_video.closed && g_video.lastPresent == shownBefore) {
+        if (g_video.frontDirty || g_video.exposed)
+            SdlPresent();
+        else
+            SdlSkipPresent();
+    }
+    g_video.flipping = false;
+    // This frame is paced: the next PumpMessages need not wait for a tick
+    // of its own (which could fall just before the next present and make it late).
+    g_video.pumpTick = g_video.lastPresent - g_video.framePeriod;
 }
 
 void ClearScreen()

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -54,6 +55,8 @@ struct SdlVideo {
     SdlClock::time_point pumpTick;     // last paced wake-up of PumpMessages
     SdlClock::time_point lastPresent;  // last time the window was presented
     SdlClock::time_point lastPoll;     // last time SDL's queue was read
+    bool flipping = false;             // inside FlipScreen (for the present log)
+    std::FILE* presentLog = nullptr;   // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
 
     // Presses kept until the game has read them once, so a click or tap
     // that begins and ends between two reads is still seen.

@@ -14,7 +14,10 @@
 
 #include <unistd.h>
 
+#include "extras/credits.h"
+#include "extras/tutorial.h"
 #include "platform/platform.h"
+#include "platform/platform_sdl_probe.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ const char* const MediaFiles[] = {
     "koori.png", "velka(普).png", "velka(笑).png", "velka(や).png", "velka_u.png", "Velkacut.png",
     "koihu_s.png", "Velka.png", "Tominecut.png", "tominenosekai_s.png", "wenna(普).png", "wenna(笑).png",
     "wenna(敗).png", "wenna_u.png", "Wennacut.png", "kamen_s.png", "Wenna.png", "win.mid", "lose.mid",
+    "キャプチャ2.png", "キャプチャ3.png", "キャプチャ4.png", "キャプチャ5.png", "キャプチャ6.png", "キャプチャ7.png",
 };
 
 struct SizeRule {
@@ -162,12 +166,47 @@ TEST_F(MediaCheck, PicturesHaveTheSizesTheScreensExpect) {
         EXPECT_LE(rule.x + width, 640) << rule.name;
         EXPECT_LE(rule.y + height, 480) << rule.name;
     }
+    // The tutorial's screenshots sit at (20, 30), left of Tomine's portrait at
+    // x 400 and above the text bar at y 350, in the screens' 4:3 shape, and
+    // large enough to read.
+    for (const char* shot : TutorialShotFiles) {
+        int image = LoadImageFile(MediaPath(std::string(shot).substr(6)).c_str());
+        int width = 0, height = 0;
+        ASSERT_EQ(GetImageSize(image, &width, &height), 0) << shot;
+        EXPECT_LE(20 + width, 400) << shot;
+        EXPECT_LE(30 + height, 350) << shot;
+        EXPECT_GE(width, 340) << shot;
+        EXPECT_NEAR(width * 3, height * 4, 8) << shot;
+    }
     // The credits roll scrolls the picture up one pixel a frame for 1,521 frames.
     int roll = LoadImageFile(MediaPath("nek.png").c_str());
     int width = 0, height = 0;
     ASSERT_EQ(GetImageSize(roll, &width, &height), 0);
     EXPECT_EQ(width, 640);
     EXPECT_GE(height, 1520 + 480);
+}
+
+TEST_F(MediaCheck, TutorialAndCreditLinesFitWhereTheyAreDrawn) {
+    // Tomine's lines start at x 40 on the 600-pixel bar at x 20; the opening
+    // lines at x 20 on the room; the credits in their own font across the window.
+    int barWidth = 0, barHeight = 0;
+    ASSERT_EQ(GetImageSize(LoadImageFile(MediaPath("ber.png").c_str()), &barWidth, &barHeight), 0);
+    for (int p = 0; p < TutorialScene.count; ++p) {
+        const ScenePage& page = TutorialScene.pages[p];
+        const int right = page.textBoxX == NoTextBox ? 640 : page.textBoxX + barWidth - 10;
+        for (int i = 0; i < LineCountOf(page); ++i) {
+            int width = SdlTextWidth(page.lines[i], -1);
+            ASSERT_GT(width, 0) << page.lines[i];
+            EXPECT_LE(page.lineX + width, right) << "page " << p + 1 << ": " << page.lines[i];
+        }
+    }
+    int font = MakeFont(25, 7);
+    ASSERT_NE(font, -1);
+    for (const CreditLine& line : kCreditLines) {
+        int width = SdlTextWidth(line.text, font);
+        ASSERT_GT(width, 0) << line.text;
+        EXPECT_LE(line.x + width, 630) << line.text;
+    }
 }
 
 TEST_F(MediaCheck, SoundsTheGameWaitsForAreShort) {

@@ -85,17 +85,33 @@ check_text() {  # label shot geometry
 click() { xdotool mousemove --window "$WID" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1; }
 key() { xdotool key --clearmodifiers "$1"; }
 
-cd "$WORK"
-SDL_AUDIODRIVER=dummy "$GAME" >"$OUT/game.log" 2>&1 &
-GAME_PID=$!
+# Starts the game in the scratch folder and waits for its window.
+start_game() {
+    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GAME") >>"$OUT/game.log" 2>&1 &
+    GAME_PID=$!
+    WID=$($XWIN wait Keldrum 10)
+    if [ -z "$WID" ]; then
+        fail "the Keldrum window appears"
+        exit 1
+    fi
+    pass "the Keldrum window appears"
+    xdotool windowfocus "$WID" 2>/dev/null
+}
+# Closes the window as a window manager does; the game ends with status 0.
+close_game() {
+    $XWIN close Keldrum
+    for _ in $(seq 20); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+        fail "the game ends within two seconds of the window's closing"
+    else
+        wait "$GAME_PID"
+        STATUS=$?
+        GAME_PID=""
+        if [ "$STATUS" -eq 0 ]; then pass "the game ends with status 0"; else fail "the game ends with status 0 (got $STATUS)"; fi
+    fi
+}
 
-WID=$($XWIN wait Keldrum 10)
-if [ -z "$WID" ]; then
-    fail "the Keldrum window appears"
-    exit 1
-fi
-pass "the Keldrum window appears"
-xdotool windowfocus "$WID" 2>/dev/null
+start_game
 
 # Title: the title picture once the start-up files are loaded.
 expect_region "title screen shows the title picture" title "$ROOT/media/title4.png" 640x480+0+0 10
@@ -104,6 +120,8 @@ expect_region "title screen shows the title picture" title "$ROOT/media/title4.p
 click 320 240
 expect_text "main menu shows its instructions" menu 400x20+40+350 5
 expect_region "main menu shows its background" menu "$ROOT/media/heya.jpg" 360x280+270+20
+e=$(region_error menu "$ROOT/media/heya.jpg" 200x50+50+230)
+if awk "BEGIN{exit !($e < 0.06)}"; then pass "no Bonus button while locked (error $e)"; else fail "no Bonus button while locked (error $e)"; fi
 
 # Escape returns to the title screen (after the one-time loading of the
 # remaining files, which follows the first choice of the menu).
@@ -112,18 +130,12 @@ expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png"
 
 [ -f "$ROOT/tests/window/vs_steps.sh" ] && . "$ROOT/tests/window/vs_steps.sh"
 [ -f "$ROOT/tests/window/story_steps.sh" ] && . "$ROOT/tests/window/story_steps.sh"
+[ -f "$ROOT/tests/window/tutorial_steps.sh" ] && . "$ROOT/tests/window/tutorial_steps.sh"
 
 # Closing the window as a window manager does ends the game with status 0.
-$XWIN close Keldrum
-for _ in $(seq 20); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$GAME_PID" 2>/dev/null; then
-    fail "the game ends within two seconds of the window's closing"
-else
-    wait "$GAME_PID"
-    STATUS=$?
-    GAME_PID=""
-    if [ "$STATUS" -eq 0 ]; then pass "the game ends with status 0"; else fail "the game ends with status 0 (got $STATUS)"; fi
-fi
+close_game
+
+[ -f "$ROOT/tests/window/bonus_steps.sh" ] && . "$ROOT/tests/window/bonus_steps.sh" && close_game
 
 echo "window-test: $PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]

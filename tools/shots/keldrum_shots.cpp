@@ -1,0 +1,266 @@
+// Takes the tutorial's screenshots from the game's own match screens: a VS
+// match on Easy played on the SDL platform by a small script of mouse moves
+// and clicks, with the screen saved at six moments. tools/make-screenshots
+// runs it and scales the pictures down for the tutorial's pages.
+//
+// The game's code reads the mouse and paces itself through platform.h. This
+// tool is linked with --wrap for those few functions (see CMakeLists.txt), so
+// the game calls the __wrap_ versions below, which feed it the scripted mouse
+// and take the screenshots, and then call the real SDL functions.
+//
+// Usage: keldrum-shots OUTDIR          (run in a folder holding media/)
+//        keldrum-shots --pages OUTDIR  the tutorial's pages as a player sees them
+//        keldrum-shots --credits OUTDIR  every 100th frame of the credits roll
+// Writes OUTDIR/shot2.png .. shot7.png, OUTDIR/tutorial-01.png .. 24 or
+// OUTDIR/credits-0000.png .., at 640 x 480.
+#include <cstdio>
+#include <string>
+
+#include "app/assets.h"
+#include "app/colours.h"
+#include "app/modes.h"
+#include "app/save_file.h"
+#include "extras/tutorial.h"
+#include "match/match_state.h"
+#include "platform/platform.h"
+#include "platform/platform_sdl_probe.h"
+
+extern "C" {
+int __real__Z12PumpMessagesv();
+void __real__Z10FlipScreenv();
+void __real__Z6WaitMsi(int ms);
+}
+
+namespace {
+
+// The CPU's number, chosen so the tutorial's captions hold: a call of 276
+// scores 1EAT-0BITE, HIGH&LOW answers HIGH LOW HIGH and slash answers 6.
+const int kCpuSecret[3] = {5, 0, 6};
+
+enum Kind {
+    Press,        // move to (x, y), wait `frames` flips, then click there
+    ShotAfter,    // move to (x, y), wait `frames` flips, then save the screen
+    ShotAtPause,  // save the screen at the next one-second pause of the match
+};
+
+struct Step {
+    Kind kind;
+    int x, y;
+    int frames;
+    const char* shot;    // file name for the shots
+    bool (*holds)();     // what the shot must show, so the tutorial's caption is true
+};
+
+bool Anything() { return true; }
+bool NothingCalledYet() { return g_match.turnCount == 0; }
+bool Called276For1Eat0Bite() {
+    const int* c = g_match.currentCall;
+    Judgement j = JudgeCall(c, g_match.cpuSecret);
+    return c[0] == 2 && c[1] == 7 && c[2] == 6 && j.eat == 1 && j.bite == 0;
+}
+bool HighLowHigh() {
+    return g_match.hlLetters[0] == 'H' && g_match.hlLetters[1] == 'L' && g_match.hlLetters[2] == 'H';
+}
+bool Slash6() { return g_match.commandKind == CommandSlash && g_match.slashValue == 6; }
+
+// Pad centres with the pad at the top: digits 1-5 on the first row, 6-9 and
+// 0 on the second, HIGH&LOW and slash below them.
+const Step kSteps[] = {
+    {Press, 310, 135, 5, nullptr, Anything},                 // difficulty: Easy
+    {ShotAfter, 77, 50, 12, "shot5.png", Anything},          // secret entry, hovering over 1
+    {Press, 77, 50, 1, nullptr, Anything},                   // our number: 1
+    {Press, 207, 50, 5, nullptr, Anything},                  //             3
+    {Press, 207, 140, 5, nullptr, Anything},                 //             8
+    {ShotAfter, 520, 420, 12, "shot2.png", NothingCalledYet},  // the first turn
+    {Press, 142, 50, 5, nullptr, Anything},                  // call 2
+    {Press, 142, 140, 5, nullptr, Anything},                 //      7
+    {Press, 77, 140, 5, nullptr, Anything},                  //      6
+    {ShotAtPause, 0, 0, 0, "shot3.png", Called276For1Eat0Bite},
+    {ShotAtPause, 0, 0, 0, "shot4.png", Anything},           // the CPU's turn
+    {Press, 100, 225, 12, nullptr, Anything},                // HIGH&LOW
+    {ShotAtPause, 0, 0, 0, "shot6.png", HighLowHigh},
+    {ShotAtPause, 0, 0, 0, nullptr, Anything},               // the CPU's turn
+    {Press, 210, 225, 12, nullptr, Anything},                // slash
+    {ShotAtPause, 0, 0, 0, "shot7.png", Slash6},             // and the coins left
+};
+const int kStepCount = sizeof kSteps / sizeof kSteps[0];
+
+struct Script {
+    std::string outDir;
+    int step = 0;
+    int flips = 0;          // flips since the current step began
+    bool pressing = false;  // the button is down until the game has read it once
+    bool pressRead = false;
+    bool secretSet = false;
+    int failures = 0;
+    int creditFrames = -1;  // counting the roll's frames (--credits)
+};
+Script g_script;
+
+const Step* Current() { return g_script.step < kStepCount ? &kSteps[g_script.step] : nullptr; }
+
+void NextStep() {
+    ++g_script.step;
+    g_script.flips = 0;
+}
+
+void Save(const char* name) {
+    const Step* s = g_script.step < kStepCount ? &kSteps[g_script.step] : nullptr;
+    if (s && s->shot && std::string(s->shot) == name && !s->holds()) {
+        std::fprintf(stderr, "keldrum-shots: %s does not show what its tutorial page says\n", name);
+        ++g_script.failures;
+    }
+    std::string path = g_script.outDir + "/" + name;
+    if (SdlSaveScreen(FrontScreen, path.c_str()) != 0) {
+        std::fprintf(stderr, "keldrum-shots: cannot write %s\n", path.c_str());
+        ++g_script.failures;
+    } else {
+        std::printf("keldrum-shots: %s\n", path.c_str());
+    }
+}
+
+void Finish() {
+    if (g_script.step < kStepCount) {
+        std::fprintf(stderr, "keldrum-shots: the match ended at step %d of %d\n", g_script.step, kStepCount);
+        ++g_script.failures;
+    }
+    ExitProgram(g_script.failures == 0 ? 0 : 1);
+}
+
+// A released press moves the script on.
+void SettlePress() {
+    if (g_script.pressing && g_script.pressRead) {
+        g_script.pressing = false;
+        g_script.pressRead = false;
+        NextStep();
+    }
+}
+
+void OnFrame() {
+    SettlePress();
+    const Step* s = Current();
+    if (!s || g_script.pressing) return;
+    ++g_script.flips;
+    // The difficulty's last frame begins step 1; the CPU has drawn its number
+    // by the next frame, the secret entry's first.
+    if (!g_script.secretSet && g_script.step == 1 && g_script.flips == 2) {
+        for (int i = 0; i < 3; ++i) g_match.cpuSecret[i] = kCpuSecret[i];
+        g_script.secretSet = true;
+    }
+    if (g_script.flips < s->frames) return;
+    if (s->kind == Press) {
+        g_script.pressing = true;
+    } else if (s->kind == ShotAfter) {
+        Save(s->shot);
+        NextStep();
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int __wrap__Z12PumpMessagesv() {
+    SettlePress();
+    return __real__Z12PumpMessagesv();
+}
+
+void __wrap__Z10FlipScreenv() {
+    __real__Z10FlipScreenv();
+    if (g_script.creditFrames >= 0) {
+        int frame = g_script.creditFrames++;
+        if (frame % 100 == 0 || frame == 1520) {
+            char name[32];
+            std::snprintf(name, sizeof name, "credits-%04d.png", frame);
+            Save(name);
+        }
+        return;
+    }
+    OnFrame();
+}
+
+void __wrap__Z6WaitMsi(int ms) {
+    const Step* s = Current();
+    if (ms == 1000 && s && s->kind == ShotAtPause) {
+        if (s->shot) Save(s->shot);
+        NextStep();
+        if (!Current()) Finish();
+    }
+    __real__Z6WaitMsi(ms);
+}
+
+// A fixed clock for the CPU's random numbers: the same calls on every run.
+long long __wrap__Z18CurrentTimeSecondsv() { return 1234567; }
+
+int __wrap__Z15GetMouseButtonsv() {
+    if (!g_script.pressing) return 0;
+    g_script.pressRead = true;
+    return MouseLeft;
+}
+
+void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
+    const Step* s = Current();
+    int mx = 600, my = 470;
+    if (s && s->kind != ShotAtPause) {
+        mx = s->x;
+        my = s->y;
+    }
+    if (x) *x = mx;
+    if (y) *y = my;
+}
+
+}  // extern "C"
+
+namespace {
+
+// Each page drawn in turn (the opening pages build on one another) and saved.
+int SavePages() {
+    SetAsyncLoading(0);
+    for (int i = 0; i < 6; ++i) g_assets.tutorialShots[i] = LoadImageFile(TutorialShotFiles[i]);
+    for (int i = 0; i < TutorialScene.count; ++i) {
+        ShowScenePage(TutorialScene.pages[i]);
+        char name[32];
+        std::snprintf(name, sizeof name, "tutorial-%02d.png", i + 1);
+        Save(name);
+    }
+    return g_script.failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    const bool pages = mode == "--pages", credits = mode == "--credits";
+    if (argc != 2 && !pages && !credits) {
+        std::fprintf(stderr, "usage: keldrum-shots [--pages | --credits] OUTDIR\n");
+        return 2;
+    }
+    g_script.outDir = argv[argc - 1];
+    ResetAssets();
+    SetWindowedMode(1);
+    if (StartPlatform() == -1) {
+        std::fprintf(stderr, "keldrum-shots: the platform did not start\n");
+        return 1;
+    }
+    SetDrawTarget(FrontScreen);
+    SetAsyncLoading(0);
+    RequestStartupBatch();
+    RequestMenuBatch();
+    MakeSharedColours();
+    LoadMainBatch();
+    if (pages) {
+        int status = SavePages();
+        EndPlatform();
+        return status;
+    }
+    if (credits) {
+        g_script.creditFrames = 0;
+        RunCreditsRoll();
+        EndPlatform();
+        return g_script.failures == 0 && g_script.creditFrames == 1521 ? 0 : 1;
+    }
+    g_save.bonusUnlocked = 0;
+    g_save.hardHighScore = 0;
+    RunVsMatch();
+    Finish();
+}
