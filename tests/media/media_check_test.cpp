@@ -186,20 +186,9 @@ TEST_F(MediaCheck, PicturesHaveTheSizesTheScreensExpect) {
     EXPECT_GE(height, 1520 + 480);
 }
 
-TEST_F(MediaCheck, TutorialAndCreditLinesFitWhereTheyAreDrawn) {
-    // Tomine's lines start at x 40 on the 600-pixel bar at x 20; the opening
-    // lines at x 20 on the room; the credits in their own font across the window.
-    int barWidth = 0, barHeight = 0;
-    ASSERT_EQ(GetImageSize(LoadImageFile(MediaPath("ber.png").c_str()), &barWidth, &barHeight), 0);
-    for (int p = 0; p < TutorialScene.count; ++p) {
-        const ScenePage& page = TutorialScene.pages[p];
-        const int right = page.textBoxX == NoTextBox ? 640 : page.textBoxX + barWidth - 10;
-        for (int i = 0; i < LineCountOf(page); ++i) {
-            int width = SdlTextWidth(page.lines[i], -1);
-            ASSERT_GT(width, 0) << page.lines[i];
-            EXPECT_LE(page.lineX + width, right) << "page " << p + 1 << ": " << page.lines[i];
-        }
-    }
+TEST_F(MediaCheck, CreditLinesFitAcrossTheWindow) {
+    // The credits are drawn in their own font; the scenes' and the tutorial's
+    // lines are measured with the scene texts.
     int font = MakeFont(25, 7);
     ASSERT_NE(font, -1);
     for (const CreditLine& line : kCreditLines) {

@@ -11,6 +11,7 @@
 #include "app/assets.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
+#include "extras/tutorial.h"
 #include "story/story_scenes.h"
 
 namespace {
@@ -21,13 +22,15 @@ constexpr int LineWidthLimit = 560;
 constexpr int SpeakerWidthLimit = 172 - 2 * 20;
 
 // The scene lists whose texts are checked; another list is one more row, and a
-// single scene a list of one: {"TutorialScene", &TutorialScene}.
+// single scene a list of one.
 struct SceneList {
     const NamedScene* scenes;
     int count;
 };
+const NamedScene TutorialScenes[] = {{"Tutorial", &TutorialScene}};
 const SceneList CheckedScenes[] = {
     {kStoryScenes, static_cast<int>(std::size(kStoryScenes))},
+    {TutorialScenes, 1},
 };
 
 // The pictures the checks draw (the story loads some of them itself).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/assets.h"
+#include "extras/tutorial.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
 #include "story/story_scenes.h"
@@ -16,13 +17,15 @@
 namespace {
 
 // The scene lists to draw; another list is one more row, and a
-// single scene a list of one: {"TutorialScene", &TutorialScene}.
+// single scene a list of one.
 struct SceneList {
     const NamedScene* scenes;
     int count;
 };
+const NamedScene TutorialScenes[] = {{"Tutorial", &TutorialScene}};
 const SceneList Lists[] = {
     {kStoryScenes, static_cast<int>(std::size(kStoryScenes))},
+    {TutorialScenes, 1},
 };
 
 // The story's own image sets, loaded as the tournament loads them.
@@ -67,6 +70,7 @@ void LoadCatalogue() {
     LoadMainBatch();
     SetAsyncLoading(0);
     for (const StoryImage& image : StoryImages) *image.handle = LoadImageFile(image.path);
+    for (int i = 0; i < 6; ++i) g_assets.tutorialShots[i] = LoadImageFile(TutorialShotFiles[i]);
 }
 
 }  // namespace

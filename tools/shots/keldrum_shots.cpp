@@ -9,10 +9,9 @@
 // and take the screenshots, and then call the real SDL functions.
 //
 // Usage: keldrum-shots OUTDIR          (run in a folder holding media/)
-//        keldrum-shots --pages OUTDIR  the tutorial's pages as a player sees them
 //        keldrum-shots --credits OUTDIR  every 100th frame of the credits roll
-// Writes OUTDIR/shot2.png .. shot7.png, OUTDIR/tutorial-01.png .. 24 or
-// OUTDIR/credits-0000.png .., at 640 x 480.
+// Writes OUTDIR/shot2.png .. shot7.png or OUTDIR/credits-0000.png ..,
+// at 640 x 480. The tutorial's pages are drawn by tools/scene-sheet.
 #include <cstdio>
 #include <string>
 
@@ -213,26 +212,13 @@ void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
 
 namespace {
 
-// Each page drawn in turn (the opening pages build on one another) and saved.
-int SavePages() {
-    SetAsyncLoading(0);
-    for (int i = 0; i < 6; ++i) g_assets.tutorialShots[i] = LoadImageFile(TutorialShotFiles[i]);
-    for (int i = 0; i < TutorialScene.count; ++i) {
-        ShowScenePage(TutorialScene.pages[i]);
-        char name[32];
-        std::snprintf(name, sizeof name, "tutorial-%02d.png", i + 1);
-        Save(name);
-    }
-    return g_script.failures == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    const bool pages = mode == "--pages", credits = mode == "--credits";
-    if (argc != 2 && !pages && !credits) {
-        std::fprintf(stderr, "usage: keldrum-shots [--pages | --credits] OUTDIR\n");
+    const bool credits = mode == "--credits";
+    if (argc != 2 && !credits) {
+        std::fprintf(stderr, "usage: keldrum-shots [--credits] OUTDIR\n");
         return 2;
     }
     g_script.outDir = argv[argc - 1];
@@ -248,11 +234,6 @@ int main(int argc, char** argv) {
     RequestMenuBatch();
     MakeSharedColours();
     LoadMainBatch();
-    if (pages) {
-        int status = SavePages();
-        EndPlatform();
-        return status;
-    }
     if (credits) {
         g_script.creditFrames = 0;
         RunCreditsRoll();
