@@ -19,16 +19,25 @@ namespace matchtest {
 
 typedef std::vector<script::DrawRecord> Picture;
 
-// A PNG file of the whole window's size (read from its header, once).
+// The size of a PNG file, from its header; false when it is no PNG.
+inline bool PngSize(const std::string& path, int* width, int* height) {
+    unsigned char h[24] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return false;
+    auto be32 = [&h](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    *width = be32(16);
+    *height = be32(20);
+    return true;
+}
+
+// A PNG file of the whole window's size (read once).
 inline bool IsWindowSizedPng(const std::string& path) {
     static std::map<std::string, bool> known;
     auto found = known.find(path);
     if (found != known.end()) return found->second;
-    unsigned char h[24] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    auto be32 = [&h](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
-    bool whole = in && h[1] == 'P' && h[2] == 'N' && h[3] == 'G' && be32(16) == 640 && be32(20) == 480;
+    int w = 0, h = 0;
+    bool whole = PngSize(path, &w, &h) && w == 640 && h == 480;
     known[path] = whole;
     return whole;
 }
