@@ -14,6 +14,13 @@ void DrawVsCpuBackdrop() {
     DrawImage(50, 50, g_assets.enemyTurn, 1);
 }
 
+void DrawStoryCpuBackdrop() {
+    DrawStoryTurnBackdrop();
+    // The story panel is light paper for the player's dark texts; the CPU's
+    // red call and answer get a dark band over it.
+    DrawImage(26, 64, g_assets.enemyBand, 1);
+}
+
 // Background and text positions, indexed by ScreenLayout.
 struct CpuTurnLayout {
     void (*drawBackdrop)();
@@ -22,7 +29,7 @@ struct CpuTurnLayout {
 };
 const CpuTurnLayout kCpuTurnLayouts[] = {
     /* LayoutVs */ {DrawVsCpuBackdrop, 40, 270, 100, 300},
-    /* LayoutStory */ {DrawStoryTurnBackdrop, 40, 70, 100, 100},
+    /* LayoutStory */ {DrawStoryCpuBackdrop, 40, 70, 100, 100},
 };
 
 }  // namespace
