@@ -566,10 +566,12 @@ def seigaiha_pattern(pid, size, colour, opacity, sw=1.2):
 # Where the match screens draw on the VS backdrop (window pixels). The
 # backdrop gives each of them a designed place; the texts themselves are
 # drawn by the game.
-PAD_TRAY = (40, 2, 340, 264)        # the number pad, padTop 10: x 50-370, y 10-260
+PAD_TRAY = (30, 2, 350, 264)        # the number pad, padTop 10: x 50-370, y 10-260;
+                                    # the secret entry's lines from x 40
 ENTRY_SLOT = (92, 195, 62, 26)      # the digits entered so far, at (100, 200)
 ANSWER_PANEL = (28, 264, 352, 84)   # call line (40, 270), answers (100, 300), coins (100, 320)
-CALL_ROW_BOTTOM = 293               # the call line's plate ends here
+CALL_TAB_RIGHT = 208                # the call plate is a tab on the panel, clear of the
+CALL_ROW_BOTTOM = 293               # difficulty screen's Hard button (x 210-362, y 230-280)
 BOARD_FRAME = (388, 20, 178, 454)   # the history board: headings y 30, rows y 50-466
 
 # The CPU's red text (200, 100, 100) needs a ground this dark or darker for
@@ -656,17 +658,28 @@ def plain_back():
     # the pad tray, with the slot where the call being entered shows
     body += pad_tray(*PAD_TRAY, 10, "tray")
     ex, ey, ew, eh = ENTRY_SLOT
-    body += (f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" rx="6" fill="#1b1838" opacity="0.5"/>'
-             f'<path d="M{ex + 6},{ey + eh - 2.5} H{ex + ew - 6}" stroke="{GOLD_LIGHT}" stroke-width="1.2" '
-             f'opacity="0.55"/>')
+    # (a pressed-in slot only: the secret entry's lines cross it, so it
+    # carries no light line of its own)
+    body += (f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" rx="6" fill="#15132b" opacity="0.55"/>'
+             f'<path d="M{ex + 6},{ey + 1.5} H{ex + ew - 6}" stroke="#0b0a18" stroke-width="1.5" opacity="0.6"/>')
 
-    # the answer panel: the call plate on top, the answers below
+    # the answer panel: the call plate as a tab on top, the answers below
     ax, ay, aw, ah = ANSWER_PANEL
-    body += framed(ax, ay, aw, ah, "url(#answer)", rx=12)
-    body += (f'<path d="M{ax + 8},{CALL_ROW_BOTTOM + 0.5} H{ax + aw - 8}" stroke="{GOLD}" stroke-width="1.2" '
+    x0, x1, y0, y1, xt, ys = ax, ax + aw, ay, ay + ah, CALL_TAB_RIGHT, CALL_ROW_BOTTOM - 1
+
+    def tab_panel(i, r, ri):
+        return (f"M{x0 + i + r},{y0 + i} H{xt - i - r} Q{xt - i},{y0 + i} {xt - i},{y0 + i + r} "
+                f"V{ys + i - ri} Q{xt - i},{ys + i} {xt - i + ri},{ys + i} H{x1 - i - r} "
+                f"Q{x1 - i},{ys + i} {x1 - i},{ys + i + r} V{y1 - i - r} Q{x1 - i},{y1 - i} {x1 - i - r},{y1 - i} "
+                f"H{x0 + i + r} Q{x0 + i},{y1 - i} {x0 + i},{y1 - i - r} V{y0 + i + r} Q{x0 + i},{y0 + i} {x0 + i + r},{y0 + i} Z")
+
+    body += (f'<path d="{tab_panel(0, 12, 8)}" fill="#000000" opacity="0.35" transform="translate(3 4)"/>'
+             f'<path d="{tab_panel(0, 12, 8)}" fill="url(#answer)" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<path d="{tab_panel(4.5, 8, 4)}" fill="none" stroke="{GOLD}" stroke-width="1.2" opacity="0.7"/>'
+             f'<path d="M{x0 + 8},{CALL_ROW_BOTTOM + 0.5} H{xt - 6}" stroke="{GOLD}" stroke-width="1.2" '
              f'opacity="0.55"/>'
-             f'<path d="{star_path(ax + aw - 16, ay + 15, 4.5, 2, 4)}" fill="{VERMILION}"/>'
-             f'<path d="{star_path(ax + aw - 16, ay + ah - 16, 3.5, 1.5, 4)}" fill="{GOLD}" opacity="0.8"/>')
+             f'<path d="{star_path(xt - 14, y0 + 15, 4, 1.8, 4)}" fill="{VERMILION}"/>'
+             f'<path d="{star_path(x1 - 16, y1 - 16, 3.5, 1.5, 4)}" fill="{GOLD}" opacity="0.8"/>')
 
     # the history board
     body += board_frame(*BOARD_FRAME, "boardhead", "boardbody")
