@@ -566,10 +566,14 @@ def seigaiha_pattern(pid, size, colour, opacity, sw=1.2):
 # Where the match screens draw on the VS backdrop (window pixels). The
 # backdrop gives each of them a designed place; the texts themselves are
 # drawn by the game.
-PAD_TRAY = (30, 2, 350, 264)        # the number pad, padTop 10: x 50-370, y 10-260;
-                                    # the secret entry's lines from x 40
+PAD_TRAY = (30, 2, 350, 386)        # the number pad: padTop 10 (VS) x 50-370, y 10-260, and
+                                    # the story's secret entry, padTop 200, y 200-370;
+                                    # the secret entry's lines from x 40, the difficulty
+                                    # screen's prompt at (40, 360)
 ENTRY_SLOT = (92, 195, 62, 26)      # the digits entered so far, at (100, 200)
-ANSWER_PANEL = (28, 264, 352, 84)   # call line (40, 270), answers (100, 300), coins (100, 320)
+ANSWER_PANEL = (26, 262, 352, 84)   # its own picture, drawn at (26, 262) on the VS turn
+                                    # screens: call line (40, 270), answers (100, 300),
+                                    # coins (100, 320)
 CALL_TAB_RIGHT = 208                # the call plate is a tab on the panel, clear of the
 CALL_ROW_BOTTOM = 293               # difficulty screen's Hard button (x 210-362, y 230-280)
 BOARD_FRAME = (388, 20, 178, 454)   # the history board: headings y 30, rows y 50-466
@@ -593,13 +597,13 @@ def framed(x, y, w, h, fill, rx=12, sw=3, line=GOLD, line_op=0.7, shadow=True):
     return out
 
 
-def pad_tray(x, y, w, h, pad_top, gid):
+def pad_tray(x, y, w, h, pad_top, gid, crest_y=None):
     """A lit lacquer tray under the number pad: the buttons, drawn half
     see-through until the mouse is on them, still sit on something bright.
     Empty (on the screens without the pad) it shows a faint crest.
     pad_top is the y of the pad's first row."""
     out = framed(x, y, w, h, f"url(#{gid})", rx=16, line=GOLD_LIGHT, line_op=0.55)
-    cx, cy = x + w / 2, y + h / 2
+    cx, cy = x + w / 2, (y + h / 2 if crest_y is None else crest_y)
     out += (f'<g opacity="0.13" fill="none" stroke="{GOLD_LIGHT}" stroke-width="2">'
             f'<circle cx="{cx}" cy="{cy}" r="96"/><circle cx="{cx}" cy="{cy}" r="84"/>'
             f'<path d="{star_path(cx, cy, 72, 30, 8)}"/></g>'
@@ -640,7 +644,6 @@ def plain_back():
             + lin("fade", [(0, "#ffffff", 0), (0.45, "#ffffff", 1), (1, "#ffffff", 1)])
             + f'<mask id="wavemask"><rect y="260" width="{w}" height="220" fill="url(#fade)"/></mask>'
             + lin("tray", [(0, "#4d4690"), (1, "#3b3575")])
-            + lin("answer", [(0, ANSWER_DARK_TOP), (0.35, ANSWER_DARK), (1, ANSWER_DARK)])
             + lin("boardhead", [(0, "#2c2760"), (1, "#211d4a")])
             + lin("boardbody", [(0, "#17152f"), (1, "#100e24")]))
     body = (f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
@@ -656,16 +659,29 @@ def plain_back():
         body += f'<path d="{star_path(x, y, 6, 2.4, 4)}" fill="{VERMILION}" opacity="0.55"/>'
 
     # the pad tray, with the slot where the call being entered shows
-    body += pad_tray(*PAD_TRAY, 10, "tray")
+    body += pad_tray(*PAD_TRAY, 10, "tray", crest_y=134)
     ex, ey, ew, eh = ENTRY_SLOT
     # (a pressed-in slot only: the secret entry's lines cross it, so it
     # carries no light line of its own)
     body += (f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" rx="6" fill="#15132b" opacity="0.55"/>'
              f'<path d="M{ex + 6},{ey + 1.5} H{ex + ew - 6}" stroke="#0b0a18" stroke-width="1.5" opacity="0.6"/>')
 
+    # the history board
+    body += board_frame(*BOARD_FRAME, "boardhead", "boardbody")
+    return svg_doc(w, h, body, defs)
+
+@picture("answerpanel.png", "png")
+def answer_panel():
+    # Drawn over the VS backdrop at (28, 264) on the player's and the CPU's
+    # turn, under the call line and the answers (and the CPU's red ones): a
+    # picture of its own, so the backdrop's tray stays whole for the other
+    # screens drawn on it (the story's secret entry puts its pad there).
+    w, h = ANSWER_PANEL[2] + 4, ANSWER_PANEL[3] + 5
+    defs = lin("answer", [(0, ANSWER_DARK_TOP), (0.35, ANSWER_DARK), (1, ANSWER_DARK)])
+    body = ""
     # the answer panel: the call plate as a tab on top, the answers below
-    ax, ay, aw, ah = ANSWER_PANEL
-    x0, x1, y0, y1, xt, ys = ax, ax + aw, ay, ay + ah, CALL_TAB_RIGHT, CALL_ROW_BOTTOM - 1
+    ax, ay, aw, ah = 1.5, 1.5, ANSWER_PANEL[2], ANSWER_PANEL[3]
+    x0, x1, y0, y1, xt, ys = ax, ax + aw, ay, ay + ah, CALL_TAB_RIGHT - ANSWER_PANEL[0], CALL_ROW_BOTTOM - ANSWER_PANEL[1] + 0.5
 
     def tab_panel(i, r, ri):
         return (f"M{x0 + i + r},{y0 + i} H{xt - i - r} Q{xt - i},{y0 + i} {xt - i},{y0 + i + r} "
@@ -676,14 +692,13 @@ def plain_back():
     body += (f'<path d="{tab_panel(0, 12, 8)}" fill="#000000" opacity="0.35" transform="translate(3 4)"/>'
              f'<path d="{tab_panel(0, 12, 8)}" fill="url(#answer)" stroke="{OUTLINE}" stroke-width="3"/>'
              f'<path d="{tab_panel(4.5, 8, 4)}" fill="none" stroke="{GOLD}" stroke-width="1.2" opacity="0.7"/>'
-             f'<path d="M{x0 + 8},{CALL_ROW_BOTTOM + 0.5} H{xt - 6}" stroke="{GOLD}" stroke-width="1.2" '
+             f'<path d="M{x0 + 8},{CALL_ROW_BOTTOM - ANSWER_PANEL[1] + 2} H{xt - 6}" stroke="{GOLD}" stroke-width="1.2" '
              f'opacity="0.55"/>'
              f'<path d="{star_path(xt - 14, y0 + 15, 4, 1.8, 4)}" fill="{VERMILION}"/>'
              f'<path d="{star_path(x1 - 16, y1 - 16, 3.5, 1.5, 4)}" fill="{GOLD}" opacity="0.8"/>')
 
-    # the history board
-    body += board_frame(*BOARD_FRAME, "boardhead", "boardbody")
     return svg_doc(w, h, body, defs)
+
 
 def shoji(x, y, w, h, cols, row_ys, paper_top, paper_bottom, gid, bar="#c9b48e", bar_op=0.6,
           frame="#8a6242", frame_w=9):

@@ -31,7 +31,7 @@ const char* const MediaFiles[] = {
     "4.png", "5.png", "6.png", "7.png", "8.png", "9.png", "Pelli.png", "slash.png", "highlow.png",
     "cancel.png", "enemyturn.png", "youwin.png", "youlose.png", "draw.png", "ru_ru2.png", "pra.png", "E.png",
     "N.png", "H.png", "tomine(普).png", "tomine(普２).png", "tomine(汗).png", "tomine(笑).png", "ber.png",
-    "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "enemyband.png", "el-sound03.mp3", "battle30.mp3",
+    "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "enemyband.png", "answerpanel.png", "el-sound03.mp3", "battle30.mp3",
     "battle37.mp3", "battle36.mp3", "boss08.mp3", "鞄と少年.mp3", "v05.mp3", "theme01.mp3", "Sayanecut.png",
     "reihu_s.png", "huinn.png", "starveil.png", "sayane(普).png", "sayane(笑).png", "sayane(泣).png",
     "sayane(怒).png", "sayane(驚).png", "tomine_u2.png", "back4.png", "Sayane.png", "Tomine.png", "ED.png",
@@ -71,7 +71,7 @@ struct PlaceRule {
 };
 
 const PlaceRule Places[] = {
-    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64},
+    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 262},
     {"koori.png", 380, 10}, {"enemyturn.png", 50, 50},
 };
 
@@ -207,7 +207,8 @@ struct TextGround {
     int r, g, b;                   // its colour
 };
 
-const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0}, {"back4.png", 40, 400, 1}};
+const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0}, {"answerpanel.png", 26, 262, 1}, {"back4.png", 40, 400, 1}};
+const std::vector<Layer> kVsBack = {{"back.png", 0, 0, 0}};
 const std::vector<Layer> kStoryTurn = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"back2.png", 380, 10, 1},
                                        {"back4.png", 24, 156, 1}};
 const std::vector<Layer> kStoryCpu = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1},
@@ -221,7 +222,9 @@ TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
         {"VS: call line", kVsTurn, 40, 270, 110, 18, 225, 225, 225},
         {"VS: answers, refusal, coins", kVsTurn, 40, 300, 310, 36, 225, 225, 225},
         {"VS: call being entered", kVsTurn, 100, 200, 30, 18, 225, 225, 225},
-        {"VS: secret entry lines", kVsTurn, 40, 200, 310, 56, 225, 225, 225},
+        {"VS: secret entry lines", kVsBack, 40, 200, 310, 56, 225, 225, 225},
+        {"story: secret entry lines", kVsBack, 40, 100, 310, 36, 225, 225, 225},
+        {"difficulty prompt", kVsBack, 40, 360, 200, 17, 225, 225, 225},
         {"VS: history board", kVsTurn, 400, 30, 150, 436, 225, 225, 225},
         {"VS: own number", kVsTurn, 62, 409, 130, 17, 225, 225, 225},
         {"story: CPU's call", kStoryCpu, 40, 70, 135, 18, 200, 100, 100},
