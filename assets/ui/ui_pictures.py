@@ -571,9 +571,9 @@ PAD_TRAY = (30, 2, 350, 386)        # the number pad: padTop 10 (VS) x 50-370, y
                                     # the secret entry's lines from x 40, the difficulty
                                     # screen's prompt at (40, 360)
 ENTRY_SLOT = (92, 195, 62, 26)      # the digits entered so far, at (100, 200)
-ANSWER_PANEL = (26, 262, 352, 84)   # its own picture, drawn at (26, 262) on the VS turn
-                                    # screens: call line (40, 270), answers (100, 300),
-                                    # coins (100, 320)
+ANSWER_PANEL = (26, 262, 352, 84)   # call line (40, 270), answers (100, 300), coins (100, 320)
+TURN_PLATES_AT = (26, 192)          # the picture with the entry slot and the answer panel,
+                                    # drawn on the VS turn screens only
 CALL_TAB_RIGHT = 208                # the call plate is a tab on the panel, clear of the
 CALL_ROW_BOTTOM = 293               # difficulty screen's Hard button (x 210-362, y 230-280)
 BOARD_FRAME = (388, 20, 178, 454)   # the history board: headings y 30, rows y 50-466
@@ -658,13 +658,8 @@ def plain_back():
     for x, y in ((8.5, 8.5), (631.5, 8.5), (8.5, 471.5), (631.5, 471.5)):
         body += f'<path d="{star_path(x, y, 6, 2.4, 4)}" fill="{VERMILION}" opacity="0.55"/>'
 
-    # the pad tray, with the slot where the call being entered shows
+    # the pad tray
     body += pad_tray(*PAD_TRAY, 10, "tray", crest_y=134)
-    ex, ey, ew, eh = ENTRY_SLOT
-    # (a pressed-in slot only: the secret entry's lines cross it, so it
-    # carries no light line of its own)
-    body += (f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" rx="6" fill="#15132b" opacity="0.55"/>'
-             f'<path d="M{ex + 6},{ey + 1.5} H{ex + ew - 6}" stroke="#0b0a18" stroke-width="1.5" opacity="0.6"/>')
 
     # the history board
     body += board_frame(*BOARD_FRAME, "boardhead", "boardbody")
@@ -672,16 +667,21 @@ def plain_back():
 
 @picture("answerpanel.png", "png")
 def answer_panel():
-    # Drawn over the VS backdrop at (28, 264) on the player's and the CPU's
-    # turn, under the call line and the answers (and the CPU's red ones): a
+    # Drawn over the VS backdrop at TURN_PLATES_AT on the player's and the
+    # CPU's turn: the slot where the call being entered shows, and the
+    # panel under the call line and the answers (and the CPU's red ones). A
     # picture of its own, so the backdrop's tray stays whole for the other
     # screens drawn on it (the story's secret entry puts its pad there).
-    w, h = ANSWER_PANEL[2] + 4, ANSWER_PANEL[3] + 5
+    px, py = TURN_PLATES_AT
+    w, h = ANSWER_PANEL[0] - px + ANSWER_PANEL[2] + 4, ANSWER_PANEL[1] - py + ANSWER_PANEL[3] + 5
     defs = lin("answer", [(0, ANSWER_DARK_TOP), (0.35, ANSWER_DARK), (1, ANSWER_DARK)])
-    body = ""
+    ex, ey, ew, eh = ENTRY_SLOT
+    ex, ey = ex - px, ey - py
+    body = (f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" rx="6" fill="#15132b" opacity="0.6" '
+            f'stroke="{GOLD}" stroke-width="1" stroke-opacity="0.55"/>')
     # the answer panel: the call plate as a tab on top, the answers below
-    ax, ay, aw, ah = 1.5, 1.5, ANSWER_PANEL[2], ANSWER_PANEL[3]
-    x0, x1, y0, y1, xt, ys = ax, ax + aw, ay, ay + ah, CALL_TAB_RIGHT - ANSWER_PANEL[0], CALL_ROW_BOTTOM - ANSWER_PANEL[1] + 0.5
+    ax, ay, aw, ah = ANSWER_PANEL[0] - px + 1.5, ANSWER_PANEL[1] - py + 1.5, ANSWER_PANEL[2], ANSWER_PANEL[3]
+    x0, x1, y0, y1, xt, ys = ax, ax + aw, ay, ay + ah, CALL_TAB_RIGHT - px, CALL_ROW_BOTTOM - py - 0.5
 
     def tab_panel(i, r, ri):
         return (f"M{x0 + i + r},{y0 + i} H{xt - i - r} Q{xt - i},{y0 + i} {xt - i},{y0 + i + r} "
@@ -692,7 +692,7 @@ def answer_panel():
     body += (f'<path d="{tab_panel(0, 12, 8)}" fill="#000000" opacity="0.35" transform="translate(3 4)"/>'
              f'<path d="{tab_panel(0, 12, 8)}" fill="url(#answer)" stroke="{OUTLINE}" stroke-width="3"/>'
              f'<path d="{tab_panel(4.5, 8, 4)}" fill="none" stroke="{GOLD}" stroke-width="1.2" opacity="0.7"/>'
-             f'<path d="M{x0 + 8},{CALL_ROW_BOTTOM - ANSWER_PANEL[1] + 2} H{xt - 6}" stroke="{GOLD}" stroke-width="1.2" '
+             f'<path d="M{x0 + 8},{CALL_ROW_BOTTOM - py + 1} H{xt - 6}" stroke="{GOLD}" stroke-width="1.2" '
              f'opacity="0.55"/>'
              f'<path d="{star_path(xt - 14, y0 + 15, 4, 1.8, 4)}" fill="{VERMILION}"/>'
              f'<path d="{star_path(x1 - 16, y1 - 16, 3.5, 1.5, 4)}" fill="{GOLD}" opacity="0.8"/>')

@@ -12,7 +12,7 @@ namespace {
 void DrawVsCpuBackdrop() {
     DrawImage(0, 0, g_assets.plainBack, 0);
     // The panel under the CPU's red call and answer.
-    DrawImage(26, 262, g_assets.answerPanel, 1);
+    DrawImage(26, 192, g_assets.answerPanel, 1);
     DrawImage(50, 50, g_assets.enemyTurn, 1);
 }
 

@@ -19,9 +19,10 @@ struct TextAt {
 
 void DrawVsTurnBackdrop() {
     DrawImage(0, 0, g_assets.plainBack, 0);
-    // The panel under the call line and the answers (the backdrop itself is
-    // shared with screens that need the place for other things).
-    DrawImage(26, 262, g_assets.answerPanel, 1);
+    // The slot of the call being entered and the panel under the call line
+    // and the answers (the backdrop itself is shared with screens that need
+    // the place for other things).
+    DrawImage(26, 192, g_assets.answerPanel, 1);
 }
 
 // Positions, colours and backgrounds of the turn screen, indexed by ScreenLayout.

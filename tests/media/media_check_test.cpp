@@ -71,7 +71,7 @@ struct PlaceRule {
 };
 
 const PlaceRule Places[] = {
-    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 262},
+    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 192},
     {"koori.png", 380, 10}, {"enemyturn.png", 50, 50},
 };
 
@@ -207,7 +207,7 @@ struct TextGround {
     int r, g, b;                   // its colour
 };
 
-const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0}, {"answerpanel.png", 26, 262, 1}, {"back4.png", 40, 400, 1}};
+const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0}, {"answerpanel.png", 26, 192, 1}, {"back4.png", 40, 400, 1}};
 const std::vector<Layer> kVsBack = {{"back.png", 0, 0, 0}};
 const std::vector<Layer> kStoryTurn = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"back2.png", 380, 10, 1},
                                        {"back4.png", 24, 156, 1}};
