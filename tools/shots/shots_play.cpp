@@ -301,7 +301,7 @@ void StoryScreens(int opponent) {
         // Starveil offered and a call answered.
         g_match.cpuCloseCall = 1;
         for (int d : {0, 3, 6, 8, 2}) g_match.digitRuledOut[d] = 1;
-        cam.Watch(tag + "-turn", "story vs " + who + ": Starveil offered, 5 digits sealed", TurnFrame);
+        cam.Watch(tag + "-turn", "story vs " + who + ": Starveil offered, 5 sealed", TurnFrame);
         cam.Watch(tag + "-call", "story vs " + who + ": a call answered",
                   [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "BITE"); });
         cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn",
