@@ -5,6 +5,7 @@
 
 #include "cpu/cpu.h"
 #include "match_screen_bot.h"
+#include "screen_model.h"
 
 namespace {
 
@@ -467,7 +468,8 @@ TEST_F(MatchScreens, CpuTurnScreenInVs) {
     std::vector<std::string> images;
     for (const auto& d : script::Draws())
         if (d.op == script::Op::Image) images.push_back(d.name + "@" + std::to_string(d.x));
-    EXPECT_EQ((std::vector<std::string>{"media/back.png@0", "media/enemyturn.png@50"}), images);
+    EXPECT_EQ((std::vector<std::string>{"media/back.png@0", "media/answerpanel.png@26", "media/enemyturn.png@50", "media/back4.png@40"}),
+              images);
     EXPECT_EQ(script::Op::Clear, script::Draws().front().op);
     EXPECT_EQ(script::Op::Clear, script::Draws().back().op);
     EXPECT_GE(script::NowMs(), 1000);
@@ -499,3 +501,107 @@ TEST_F(MatchScreens, CpuTurnSkipsItsWaitOnAClosedWindow) {
 }
 
 }  // namespace
+
+// ---- the player's own number ------------------------------------------------------
+
+struct Box {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Room a text of the default font may take: half-width characters up to
+// 9 pixels, the others up to 17, 20 pixels high.
+Box TextBox(const script::DrawRecord& d) {
+    int width = 0;
+    for (size_t i = 0; i < d.name.size();) {
+        unsigned char c = static_cast<unsigned char>(d.name[i]);
+        int bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        width += bytes == 1 ? 9 : 17;
+        i += bytes;
+    }
+    return {d.x, d.y, d.x + width, d.y + 20};
+}
+
+TEST_F(MatchScreens, OwnNumberPlateIsOnBothTurnScreensClearOfEverythingElse) {
+    const std::string plateText = "あなたの数字 740";
+    for (ScreenLayout layout : {LayoutVs, LayoutStory}) {
+        SCOPED_TRACE(layout == LayoutVs ? "VS" : "story");
+        StartGameState();
+        g_match.difficulty = DifficultyNormal;
+        g_match.bills = 4;
+        g_match.padTop = layout == LayoutStory ? 200 : 10;
+        g_match.opponentIndex = 4;  // the widest portrait
+        g_match.specialCommandEnabled = layout == LayoutStory ? 1 : 0;
+        g_match.cpuCloseCall = 1;
+        SetSecret(g_match.cpuSecret, 3, 2, 1);
+        SetSecret(g_match.playerSecret, 7, 4, 0);
+        for (int i = 0; i < 20; ++i) {  // 21 rows once the next call is answered
+            g_match.playerCallLog[i] = 987;
+            g_match.playerResultLog.eat[i] = 0;
+            g_match.playerResultLog.bite[i] = 0;
+            g_match.cpuCallLog[i] = 987;
+            g_match.cpuResultLog.eat[i] = 0;
+            g_match.cpuResultLog.bite[i] = 0;
+        }
+        bot_ = Bot();
+        bot_.padTop = g_match.padTop;
+        bot_.echo = layout == LayoutStory ? Spot{100, 80} : Spot{100, 200};
+        // A refused call, a call answered, the CPU's call, both items, a
+        // cancelled call, and the CPU's screen with the board frozen.
+        ScriptedBot({1, 1, 2, 9, 1, 5, ButtonHighLow, 4, 5, ButtonCancel, ButtonSlash});
+        PlayTurn(layout);
+        SetSecret(g_match.cpu.cpuCall, 0, 4, 7);
+        ResolveCpuCall(layout);
+        PlayTurn(layout);
+        PlayTurn(layout);
+        g_match.boardFrozen = 1;
+        ResolveCpuCall(layout);
+
+        int w = 0, h = 0;
+        ASSERT_TRUE(PngSize("media/back4.png", &w, &h));
+        std::vector<Box> plates;
+        for (const auto& d : script::Draws())
+            if (d.op == script::Op::Image && d.name == "media/back4.png") plates.push_back({d.x, d.y, d.x + w, d.y + h});
+        ASSERT_FALSE(plates.empty());
+        const Box plate = plates[0];
+        int frames = 0, cpuScreens = 0;
+        bool plateSinceClear = false;
+        for (const auto& d : script::Draws()) {
+            if (d.op == script::Op::Clear) plateSinceClear = false;
+            if (d.op == script::Op::Flip) {
+                EXPECT_TRUE(plateSinceClear) << "a turn frame without the plate";
+                ++frames;
+            }
+            if (d.op == script::Op::Image && d.name == "media/back4.png") {
+                EXPECT_EQ(plate.left, d.x);
+                EXPECT_EQ(plate.top, d.y);
+            } else if (d.op == script::Op::Image && !IsWindowSizedPng(d.name)) {
+                int iw = 0, ih = 0;
+                ASSERT_TRUE(PngSize(d.name, &iw, &ih)) << d.name;
+                EXPECT_FALSE(Overlap({d.x, d.y, d.x + iw, d.y + ih}, plate)) << d.name;
+            } else if (d.op == script::Op::Text && d.name == plateText) {
+                EXPECT_TRUE(Overlap(TextBox(d), plate));
+                plateSinceClear = true;
+            } else if (d.op == script::Op::Text) {
+                EXPECT_FALSE(Overlap(TextBox(d), plate)) << d.name << " at " << d.x << ", " << d.y;
+                if (d.name.rfind("call(enemy)", 0) == 0) {
+                    EXPECT_TRUE(plateSinceClear) << "the CPU's screen without the plate";
+                    ++cpuScreens;
+                }
+            }
+        }
+        EXPECT_GT(frames, 0);
+        EXPECT_EQ(2, cpuScreens);
+        EXPECT_EQ(915, g_match.playerCallLog[20]);
+    }
+}
+
+TEST_F(MatchScreens, NoOwnNumberPlateAtPractice) {
+    g_match.difficulty = DifficultyPractice;
+    ScriptedBot({ButtonHighLow});
+    PlayTurn();
+    EXPECT_EQ(0, CountImages("media/back4.png"));
+}

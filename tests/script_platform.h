@@ -26,7 +26,8 @@ enum class Op {
     Text,    // DrawTextAt / DrawTextFormatAt / DrawTextWithFont
     Clear,   // ClearScreen
     Flip,    // FlipScreen
-    Target,  // SetDrawTarget (x holds the new target)
+    Target,  // SetDrawTarget (x holds the new target); SelectShownScreen
+             // is a Target record to FrontScreen named ShownScreenMark
     Blend,   // SetBlendMode (x holds the mode, blend the value)
 };
 
@@ -52,6 +53,9 @@ struct SoundRecord {
     int mode;          // PlayAndWait / PlayInBackground / PlayLooped; music mode
     int fromStart;
 };
+
+// The name of the Target record that SelectShownScreen logs.
+inline const char* const ShownScreenMark = "shown";
 
 // Thrown by ExitProgram.
 struct ExitCalled {

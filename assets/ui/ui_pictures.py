@@ -265,12 +265,17 @@ for _name, _label, _jp, _acc, _pips in DIFFICULTY_BUTTONS:
 
 
 def digit_card(d):
+    # Drawn at half opacity until the mouse is on it: a bright face, a deep
+    # digit and a coloured foot keep it reading as a live button over the
+    # pad's tray.
     w, h = 55, 80
-    defs, body = card_face(w, h, "face", "#fffbf2", "#f0dfbc", rx=9)
+    defs, body = card_face(w, h, "face", "#fffdf7", "#f4e4bf", rx=9)
     pip = VERMILION if d >= 5 else INDIGO_LIGHT
-    body += f'<path d="{star_path(11, 12, 4, 1.7, 4)}" fill="{pip}"/>'
-    body += f'<path d="{star_path(44, 68, 4, 1.7, 4)}" fill="{pip}"/>'
-    body += text(27.5, 58, str(d), 50, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
+    body += (f'<path d="M4.5,64 H50.5 V68.5 a7,7 0 0 1 -7,7 H11.5 a7,7 0 0 1 -7,-7 Z" fill="{pip}" '
+             f'opacity="0.9"/>')
+    body += f'<path d="{star_path(11, 12, 4.5, 1.9, 4)}" fill="{pip}"/>'
+    body += text(27.5, 57, str(d), 50, LATIN, fill=INDIGO_DEEP, weight="bold", anchor="middle",
+                 stroke="#ffffff", sw=2)
     return svg_doc(w, h, body, defs)
 
 
@@ -283,7 +288,7 @@ def seal_overlay():
     # Drawn at full opacity over a ruled-out digit card: a light veil, a red
     # diagonal tape and a round "封" stamp; the digit still shows through.
     w, h = 55, 80
-    body = (f'<rect x="1.5" y="1.5" width="52" height="77" rx="9" fill="{OUTLINE}" opacity="0.30"/>'
+    body = (f'<rect x="1.5" y="1.5" width="52" height="77" rx="9" fill="{OUTLINE}" opacity="0.42"/>'
             f'<path d="M4,66 L51,14" stroke="{VERMILION}" stroke-width="5" stroke-linecap="round" opacity="0.55"/>'
             f'<g transform="rotate(-12 36 58)">'
             f'<circle cx="36" cy="58" r="16" fill="{VERMILION}" opacity="0.82" stroke="{VERMILION_DARK}" stroke-width="2"/>'
@@ -296,7 +301,7 @@ def seal_overlay():
 @picture("highlow.png", "png")
 def highlow_button():
     w, h = 100, 70
-    defs, body = card_face(w, h, "face", "#fbe39c", "#e8b743", rx=12, inset_line=CREAM, inset_op=0.8)
+    defs, body = card_face(w, h, "face", "#ffe9a6", "#efbd45", rx=12, inset_line=CREAM, inset_op=0.9)
     body += f'<path d="M14,31 L22,19 L30,31 Z" fill="{VERMILION}" stroke="{OUTLINE}" stroke-width="1.5" stroke-linejoin="round"/>'
     body += text(35, 31, "HIGH", 19, LATIN_COND, fill=OUTLINE, weight="bold")
     body += f'<path d="M14,43 L22,55 L30,43 Z" fill="{INDIGO_LIGHT}" stroke="{OUTLINE}" stroke-width="1.5" stroke-linejoin="round"/>'
@@ -307,7 +312,7 @@ def highlow_button():
 @picture("slash.png", "png")
 def slash_button():
     w, h = 100, 70
-    defs, body = card_face(w, h, "face", "#5b6cc0", "#323d85", rx=12, inset_line=GOLD)
+    defs, body = card_face(w, h, "face", "#7486e0", "#4050a8", rx=12, inset_line=GOLD_LIGHT)
     body += f'<path d="M60,8 L38,62" stroke="{GOLD_LIGHT}" stroke-width="9" stroke-linecap="round" opacity="0.28"/>'
     body += text(50, 38, "SLASH", 21, LATIN, fill=TEXT_LIGHT, weight="bold", anchor="middle",
                  stroke=OUTLINE, sw=3)
@@ -318,7 +323,7 @@ def slash_button():
 @picture("cancel.png", "png")
 def cancel_button():
     w, h = 100, 70
-    defs, body = card_face(w, h, "face", "#f4eee6", "#d9d0c6", rx=12, inset_line="#a89f96")
+    defs, body = card_face(w, h, "face", "#fffaf2", "#e6dccf", rx=12, inset_line="#b8ada2")
     body += (f'<circle cx="50" cy="24" r="12" fill="{VERMILION}" stroke="{OUTLINE}" stroke-width="2"/>'
              f'<path d="M44.5,18.5 L55.5,29.5 M55.5,18.5 L44.5,29.5" stroke="{CREAM}" stroke-width="3" stroke-linecap="round"/>')
     body += text(50, 56, "CANCEL", 17, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
@@ -328,7 +333,7 @@ def cancel_button():
 @picture("starveil.png", "png")
 def starveil_button():
     w, h = 90, 70
-    defs, body = card_face(w, h, "face", "#3d3a86", "#1b1840", rx=12, inset_line=GOLD)
+    defs, body = card_face(w, h, "face", "#5a55b8", "#2c2870", rx=12, inset_line=GOLD_LIGHT)
     defs += lin("veil", [(0, "#ffffff", 0.0), (0.5, "#f7da8a", 0.55), (1, "#ffffff", 0.0)], 0, 0, 1, 0)
     # small stars
     rnd = random.Random(7)
@@ -399,16 +404,52 @@ def board_backing():
     return svg_doc(w, h, body, defs)
 
 
+# The story panel lies at (15, 60). Its call plate takes the call being
+# entered (100, 80) and the call line (100, 70); the answers are drawn at
+# y 100 and the bills at y 120, in dark text.
+STORY_PANEL_AT = (15, 60)
+
+
 @picture("back3.png", "png")
 def story_panel():
     w, h = 346, 86
-    defs = lin("paper", [(0, "#fcf6e6"), (1, "#f0e2c0")]) + paper_defs(5)
+    px, py = STORY_PANEL_AT
+    defs = (lin("paper", [(0, "#fcf6e6"), (1, "#f0e2c0")]) + paper_defs(5)
+            + lin("slot", [(0, "#efe0bd"), (1, "#f6ecd4")]))
     body = (f'<rect x="1.5" y="1.5" width="343" height="83" rx="10" fill="url(#paper)" '
             f'stroke="{OUTLINE}" stroke-width="3"/>'
             f'<rect x="1.5" y="1.5" width="343" height="83" rx="10" fill="#fff" filter="url(#fibre)"/>'
             f'<path d="M14,6.5 H332 a7,7 0 0 1 7,7 V72.5 a7,7 0 0 1 -7,7 H14" fill="none" stroke="{GOLD}" stroke-width="1.2" opacity="0.8"/>'
             f'<path d="M330,10 h8 v8" fill="none" stroke="{VERMILION}" stroke-width="2"/>'
             f'<path d="M330,76 h8 v-8" fill="none" stroke="{VERMILION}" stroke-width="2"/>')
+    # the call plate: a pressed-in slot from x 92 to 214, y 66 to 97 (window)
+    sx, sy = 92 - px, 66 - py
+    body += (f'<rect x="{sx}" y="{sy}" width="122" height="31" rx="6" fill="url(#slot)" '
+             f'stroke="{GOLD_DARK}" stroke-width="1.1" stroke-opacity="0.7"/>'
+             f'<path d="M{sx + 3},{sy + 2.5} H{sx + 119}" stroke="#c9b48e" stroke-width="1" opacity="0.6"/>')
+    # a rule above the answer line and a fainter one above the bills line
+    body += (f'<path d="M8,{99 - py + 0.5} H{w - 20}" stroke="{VERMILION}" stroke-width="1" opacity="0.45"/>'
+             f'<path d="M8,{119 - py + 0.5} H{w - 20}" stroke="{GOLD_DARK}" stroke-width="1" opacity="0.3" '
+             f'stroke-dasharray="3 3"/>')
+    return svg_doc(w, h, body, defs)
+
+
+# The band drawn over the story panel on the CPU's turn, under the CPU's
+# call (40, 70) and answer (100, 100) in red: dark enough for 4.5:1.
+ENEMY_BAND_AT = (26, 64)
+
+
+@picture("enemyband.png", "png")
+def enemy_band():
+    w, h = 300, 60
+    defs = lin("band", [(0, ANSWER_DARK_TOP), (0.4, ANSWER_DARK), (1, ANSWER_DARK)])
+    body = (f'<rect x="1.5" y="1.5" width="{w - 3}" height="{h - 3}" rx="9" fill="url(#band)" '
+            f'stroke="{OUTLINE}" stroke-width="3"/>'
+            f'<rect x="5" y="5" width="{w - 10}" height="{h - 10}" rx="6" fill="none" stroke="{GOLD}" '
+            f'stroke-width="1.1" opacity="0.7"/>'
+            f'<path d="M9,31.5 H{w - 9}" stroke="{GOLD}" stroke-width="1" opacity="0.45"/>'
+            f'<path d="{star_path(w - 16, 17, 4.5, 2, 4)}" fill="{VERMILION}"/>'
+            f'<path d="{star_path(w - 16, 45, 3.5, 1.5, 4)}" fill="{GOLD}" opacity="0.8"/>')
     return svg_doc(w, h, body, defs)
 
 
@@ -522,14 +563,89 @@ def seigaiha_pattern(pid, size, colour, opacity, sw=1.2):
             f'<g opacity="{opacity}">{arcs}</g></pattern>')
 
 
+# Where the match screens draw on the VS backdrop (window pixels). The
+# backdrop gives each of them a designed place; the texts themselves are
+# drawn by the game.
+PAD_TRAY = (30, 2, 350, 386)        # the number pad: padTop 10 (VS) x 50-370, y 10-260, and
+                                    # the story's secret entry, padTop 200, y 200-370;
+                                    # the secret entry's lines from x 40, the difficulty
+                                    # screen's prompt at (40, 360)
+ENTRY_SLOT = (92, 195, 62, 26)      # the digits entered so far, at (100, 200)
+ANSWER_PANEL = (26, 262, 352, 84)   # call line (40, 270), answers (100, 300), coins (100, 320)
+TURN_PLATES_AT = (26, 192)          # the picture with the entry slot and the answer panel,
+                                    # drawn on the VS turn screens only
+CALL_TAB_RIGHT = 208                # the call plate is a tab on the panel, clear of the
+CALL_ROW_BOTTOM = 293               # difficulty screen's Hard button (x 210-362, y 230-280)
+BOARD_FRAME = (388, 20, 178, 454)   # the history board: headings y 30, rows y 50-466
+
+# The CPU's red text (200, 100, 100) needs a ground this dark or darker for
+# 4.5:1 contrast; the answer panel stays below it everywhere.
+ANSWER_DARK_TOP = "#17142c"
+ANSWER_DARK = "#0f0d1f"
+
+
+def framed(x, y, w, h, fill, rx=12, sw=3, line=GOLD, line_op=0.7, shadow=True):
+    """A dark framed panel: drop shadow, outline, inner gold hairline."""
+    out = ""
+    if shadow:
+        out += (f'<rect x="{x + 3}" y="{y + 4}" width="{w}" height="{h}" rx="{rx}" fill="#000000" '
+                f'opacity="0.35"/>')
+    out += (f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{rx}" fill="{fill}" '
+            f'stroke="{OUTLINE}" stroke-width="{sw}"/>'
+            f'<rect x="{x + 4.5}" y="{y + 4.5}" width="{w - 9}" height="{h - 9}" rx="{max(rx - 4, 2)}" '
+            f'fill="none" stroke="{line}" stroke-width="1.2" opacity="{line_op}"/>')
+    return out
+
+
+def pad_tray(x, y, w, h, pad_top, gid, crest_y=None):
+    """A lit lacquer tray under the number pad: the buttons, drawn half
+    see-through until the mouse is on them, still sit on something bright.
+    Empty (on the screens without the pad) it shows a faint crest.
+    pad_top is the y of the pad's first row."""
+    out = framed(x, y, w, h, f"url(#{gid})", rx=16, line=GOLD_LIGHT, line_op=0.55)
+    cx, cy = x + w / 2, (y + h / 2 if crest_y is None else crest_y)
+    out += (f'<g opacity="0.13" fill="none" stroke="{GOLD_LIGHT}" stroke-width="2">'
+            f'<circle cx="{cx}" cy="{cy}" r="96"/><circle cx="{cx}" cy="{cy}" r="84"/>'
+            f'<path d="{star_path(cx, cy, 72, 30, 8)}"/></g>'
+            f'<path d="{star_path(cx, cy, 14, 6, 4)}" fill="{GOLD_LIGHT}" opacity="0.12"/>')
+    # a soft sheen across the top
+    out += (f'<path d="M{x + 8},{y + 8} H{x + w - 8} L{x + w - 8},{y + 40} Q{cx},{y + 64} {x + 8},{y + 40} Z" '
+            f'fill="#ffffff" opacity="0.05"/>')
+    # a hairline between the digits and the command row
+    out += (f'<path d="M{x + 14},{pad_top + 175.5} H{x + w - 14}" stroke="{GOLD_LIGHT}" stroke-width="1" '
+            f'opacity="0.3"/>')
+    return out
+
+
+def board_frame(x, y, w, h, heading_gid, body_gid, rows=21):
+    """The history board's frame: a heading band for Player / Enemy, a
+    column rule, a faint rule between rows."""
+    out = framed(x, y, w, h, f"url(#{body_gid})", rx=12)
+    out += (f'<rect x="{x + 5}" y="{y + 5}" width="{w - 10}" height="24" rx="7" fill="url(#{heading_gid})"/>'
+            f'<path d="M{x + 8},{y + 29.5} H{x + w - 8}" stroke="{VERMILION}" stroke-width="1.6" opacity="0.9"/>')
+    for k in range(1, rows):
+        ry = 48.5 + 20 * k
+        out += f'<path d="M{x + 10},{ry} H{x + w - 10}" stroke="#8f88d8" stroke-width="1" opacity="0.11"/>'
+    out += (f'<path d="M{x + 86.5},{y + 34} V{y + h - 8}" stroke="{GOLD}" stroke-width="1" opacity="0.35" '
+            f'stroke-dasharray="3 3"/>')
+    out += f'<path d="{star_path(x + w - 12, y + 17, 4, 1.8, 4)}" fill="{GOLD}" opacity="0.8"/>'
+    return out
+
+
 @picture("back.png", "png24")
 def plain_back():
+    # The VS match backdrop, also the story's narration background and the
+    # tutorial's loading background: a night-blue table with the pad tray,
+    # the answer panel and the history board's frame laid into it.
     w, h = 640, 480
     defs = (lin("sky", [(0, "#1f1c42"), (1, "#110f26")])
             + rad("glow", [(0, "#3a3578", 0.55), (1, "#3a3578", 0)], 0.45, 0.4, 0.7)
             + seigaiha_pattern("wave", 40, "#8f88d8", 0.08)
             + lin("fade", [(0, "#ffffff", 0), (0.45, "#ffffff", 1), (1, "#ffffff", 1)])
-            + f'<mask id="wavemask"><rect y="260" width="{w}" height="220" fill="url(#fade)"/></mask>')
+            + f'<mask id="wavemask"><rect y="260" width="{w}" height="220" fill="url(#fade)"/></mask>'
+            + lin("tray", [(0, "#4d4690"), (1, "#3b3575")])
+            + lin("boardhead", [(0, "#2c2760"), (1, "#211d4a")])
+            + lin("boardbody", [(0, "#17152f"), (1, "#100e24")]))
     body = (f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
             f'<rect width="{w}" height="{h}" fill="url(#glow)"/>'
             f'<rect y="260" width="{w}" height="220" fill="url(#wave)" mask="url(#wavemask)"/>')
@@ -541,6 +657,46 @@ def plain_back():
     body += f'<rect x="8.5" y="8.5" width="623" height="463" rx="10" fill="none" stroke="{GOLD}" stroke-width="1" opacity="0.28"/>'
     for x, y in ((8.5, 8.5), (631.5, 8.5), (8.5, 471.5), (631.5, 471.5)):
         body += f'<path d="{star_path(x, y, 6, 2.4, 4)}" fill="{VERMILION}" opacity="0.55"/>'
+
+    # the pad tray
+    body += pad_tray(*PAD_TRAY, 10, "tray", crest_y=134)
+
+    # the history board
+    body += board_frame(*BOARD_FRAME, "boardhead", "boardbody")
+    return svg_doc(w, h, body, defs)
+
+@picture("answerpanel.png", "png")
+def answer_panel():
+    # Drawn over the VS backdrop at TURN_PLATES_AT on the player's and the
+    # CPU's turn: the slot where the call being entered shows, and the
+    # panel under the call line and the answers (and the CPU's red ones). A
+    # picture of its own, so the backdrop's tray stays whole for the other
+    # screens drawn on it (the story's secret entry puts its pad there).
+    px, py = TURN_PLATES_AT
+    w, h = ANSWER_PANEL[0] - px + ANSWER_PANEL[2] + 4, ANSWER_PANEL[1] - py + ANSWER_PANEL[3] + 5
+    defs = lin("answer", [(0, ANSWER_DARK_TOP), (0.35, ANSWER_DARK), (1, ANSWER_DARK)])
+    ex, ey, ew, eh = ENTRY_SLOT
+    ex, ey = ex - px, ey - py
+    body = (f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" rx="6" fill="#15132b" opacity="0.6" '
+            f'stroke="{GOLD}" stroke-width="1" stroke-opacity="0.55"/>')
+    # the answer panel: the call plate as a tab on top, the answers below
+    ax, ay, aw, ah = ANSWER_PANEL[0] - px + 1.5, ANSWER_PANEL[1] - py + 1.5, ANSWER_PANEL[2], ANSWER_PANEL[3]
+    x0, x1, y0, y1, xt, ys = ax, ax + aw, ay, ay + ah, CALL_TAB_RIGHT - px, CALL_ROW_BOTTOM - py - 0.5
+
+    def tab_panel(i, r, ri):
+        return (f"M{x0 + i + r},{y0 + i} H{xt - i - r} Q{xt - i},{y0 + i} {xt - i},{y0 + i + r} "
+                f"V{ys + i - ri} Q{xt - i},{ys + i} {xt - i + ri},{ys + i} H{x1 - i - r} "
+                f"Q{x1 - i},{ys + i} {x1 - i},{ys + i + r} V{y1 - i - r} Q{x1 - i},{y1 - i} {x1 - i - r},{y1 - i} "
+                f"H{x0 + i + r} Q{x0 + i},{y1 - i} {x0 + i},{y1 - i - r} V{y0 + i + r} Q{x0 + i},{y0 + i} {x0 + i + r},{y0 + i} Z")
+
+    body += (f'<path d="{tab_panel(0, 12, 8)}" fill="#000000" opacity="0.35" transform="translate(3 4)"/>'
+             f'<path d="{tab_panel(0, 12, 8)}" fill="url(#answer)" stroke="{OUTLINE}" stroke-width="3"/>'
+             f'<path d="{tab_panel(4.5, 8, 4)}" fill="none" stroke="{GOLD}" stroke-width="1.2" opacity="0.7"/>'
+             f'<path d="M{x0 + 8},{CALL_ROW_BOTTOM - py + 1} H{xt - 6}" stroke="{GOLD}" stroke-width="1.2" '
+             f'opacity="0.55"/>'
+             f'<path d="{star_path(xt - 14, y0 + 15, 4, 1.8, 4)}" fill="{VERMILION}"/>'
+             f'<path d="{star_path(x1 - 16, y1 - 16, 3.5, 1.5, 4)}" fill="{GOLD}" opacity="0.8"/>')
+
     return svg_doc(w, h, body, defs)
 
 
@@ -719,6 +875,9 @@ def card_table():
     body += (f'<g opacity="0.14" fill="none" stroke="{GOLD_LIGHT}" stroke-width="2">'
              f'<ellipse cx="320" cy="330" rx="150" ry="80"/><ellipse cx="320" cy="330" rx="136" ry="70"/>'
              f'<path d="{star_path(320, 330, 60, 24, 8)}" transform="translate(0 107) scale(1 0.675)"/></g>')
+    # the pad's tray, inlaid in the felt (the story's pad: padTop 200)
+    defs += lin("padtray", [(0, "#4f64a8"), (1, "#3a4c8a")])
+    body += pad_tray(40, 192, 340, 266, 200, "padtray")
     # the player's own cards and chips at the near edge
     body += (f'<g transform="rotate(-8 470 420)"><rect x="440" y="380" width="50" height="72" rx="7" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="2.5"/>'
              f'<path d="{star_path(465, 416, 12, 5)}" fill="{VERMILION}"/></g>'

@@ -74,6 +74,8 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.boardBacking, "media/back2.png", KindImage},
     {&g_assets.vsMusic, "media/nv36.mp3", KindSound},
     {&g_assets.storyPanel, "media/back3.png", KindImage},
+    {&g_assets.enemyBand, "media/enemyband.png", KindImage},
+    {&g_assets.answerPanel, "media/answerpanel.png", KindImage},
     {&g_assets.commandSound, "media/el-sound03.mp3", KindSound},
     {&g_assets.battle30, "media/battle30.mp3", KindSound},
     {&g_assets.battle37, "media/battle37.mp3", KindSound},

@@ -45,6 +45,8 @@ struct Assets {
     int boardBacking;   // media/back2.png
     int vsMusic;        // media/nv36.mp3
     int storyPanel;     // media/back3.png
+    int enemyBand;      // media/enemyband.png
+    int answerPanel;    // media/answerpanel.png
     int commandSound;   // media/el-sound03.mp3
     int battle30;       // media/battle30.mp3
     int battle37;       // media/battle37.mp3

@@ -38,7 +38,9 @@ static void WaitSpaceWhile(int spaceDown) {
 
 int SpacePause() {
     if (IsKeyDown(KeySpace) != 1) return 0;
-    SetDrawTarget(FrontScreen);
+    // Over the picture the player is looking at: neither a back screen the
+    // caller has just cleared nor the blank between two screens.
+    SelectShownScreen();
     DrawImage(0, 0, g_assets.pauseOverlay, 1);
 
     WaitSpaceWhile(1);  // the first press is released

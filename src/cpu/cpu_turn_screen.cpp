@@ -11,7 +11,16 @@ namespace {
 
 void DrawVsCpuBackdrop() {
     DrawImage(0, 0, g_assets.plainBack, 0);
+    // The panel under the CPU's red call and answer.
+    DrawImage(26, 192, g_assets.answerPanel, 1);
     DrawImage(50, 50, g_assets.enemyTurn, 1);
+}
+
+void DrawStoryCpuBackdrop() {
+    DrawStoryTurnBackdrop();
+    // The story panel is light paper for the player's dark texts; the CPU's
+    // red call and answer get a dark band over it.
+    DrawImage(26, 64, g_assets.enemyBand, 1);
 }
 
 // Background and text positions, indexed by ScreenLayout.
@@ -22,7 +31,7 @@ struct CpuTurnLayout {
 };
 const CpuTurnLayout kCpuTurnLayouts[] = {
     /* LayoutVs */ {DrawVsCpuBackdrop, 40, 270, 100, 300},
-    /* LayoutStory */ {DrawStoryTurnBackdrop, 40, 70, 100, 100},
+    /* LayoutStory */ {DrawStoryCpuBackdrop, 40, 70, 100, 100},
 };
 
 }  // namespace
@@ -34,6 +43,7 @@ int ResolveCpuCall(ScreenLayout layout) {
 
     ClearScreen();
     at.drawBackdrop();
+    DrawOwnNumberPlate(layout);
     DrawTextFormatAt(at.callX, at.callY, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
     DrawTextFormatAt(at.answerX, at.answerY, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
     DrawHistoryBoard(layout);

@@ -36,6 +36,10 @@ int ResolvePlayerCommand(ScreenLayout layout);
 // The two-column board of both sides' calls and answers.
 void DrawHistoryBoard(ScreenLayout layout);
 
+// The plate with the player's own number, drawn over the backdrop of the
+// turn screens (nothing at practice, where the player hides no number).
+void DrawOwnNumberPlate(ScreenLayout layout);
+
 // The story's match backdrop: the table, the opponent's small portrait by
 // opponentIndex and the text panel.
 void DrawStoryTurnBackdrop();

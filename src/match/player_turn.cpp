@@ -17,7 +17,13 @@ struct TextAt {
     int x, y;
 };
 
-void DrawVsTurnBackdrop() { DrawImage(0, 0, g_assets.plainBack, 0); }
+void DrawVsTurnBackdrop() {
+    DrawImage(0, 0, g_assets.plainBack, 0);
+    // The slot of the call being entered and the panel under the call line
+    // and the answers (the backdrop itself is shared with screens that need
+    // the place for other things).
+    DrawImage(26, 192, g_assets.answerPanel, 1);
+}
 
 // Positions, colours and backgrounds of the turn screen, indexed by ScreenLayout.
 struct TurnLayout {
@@ -64,6 +70,12 @@ const Portrait kPortraits[] = {
 // Escape held, or the pause left with Escape.
 bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == -1; }
 
+// The backdrop of every frame of the turn, with the player's own number.
+void DrawTurnBackdrop(const TurnLayout& at, ScreenLayout layout) {
+    at.drawBackdrop();
+    DrawOwnNumberPlate(layout);
+}
+
 void DrawCallSoFar(const TurnLayout& at, int count) {
     DrawEnteredDigits(at.digits.x, at.digits.y, *at.colour, g_match.currentCall, count);
 }
@@ -79,7 +91,7 @@ int ReadPress(ScreenLayout layout, int slot, int padMode) {
         ClearScreen();
         if (PlayerAbandons()) return PressAbandoned;
         SetDrawTarget(BackScreen);
-        at.drawBackdrop();
+        DrawTurnBackdrop(at, layout);
         DrawHistoryBoard(layout);
         DrawNumberPad(padMode);
         DrawCallSoFar(at, slot);
@@ -112,9 +124,9 @@ int CommandOfFirstPress(int press) {
     return CommandCall;
 }
 
-void ShowRefusal(const TurnLayout& at) {
+void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     ClearScreen();
-    at.drawBackdrop();
+    DrawTurnBackdrop(at, layout);
     DrawCallSoFar(at, 3);
     for (const TextAt& line : at.refusal)
         if (line.text) DrawTextAt(line.x, line.y, line.text, *at.colour, 0);
@@ -165,10 +177,10 @@ int ReadPlayerTurn(ScreenLayout layout) {
         if (second == ButtonCancel || third == ButtonCancel) {
             WaitButtonRelease();
         } else if (!IsCompleteCall(call)) {
-            ShowRefusal(at);
+            ShowRefusal(at, layout);
         } else {
             ClearScreen();
-            at.drawBackdrop();
+            DrawTurnBackdrop(at, layout);
             DrawTextFormatAt(at.callLine.x, at.callLine.y, *at.colour, "call %d%d%d", call[0], call[1],
                              call[2]);
             WaitMsIfOpen(200);

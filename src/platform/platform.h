@@ -34,6 +34,11 @@ void SetCursorVisible(int visible);
 // ---- drawing ----------------------------------------------------------------
 void SetDrawTarget(int screen);  // FrontScreen / BackScreen
 int GetDrawTarget();
+// Selects the front screen as the window shows it, without first showing the
+// back screen's picture. A clear of the front screen with nothing drawn on it
+// since is not a picture: the one it replaced is put back. An overlay drawn
+// next (the pause) then lies over what the player was looking at.
+void SelectShownScreen();
 void FlipScreen();               // shows the back screen; it keeps its pixels
 void ClearScreen();              // fills the current target black
 Colour MakeColor(int r, int g, int b);

@@ -347,6 +347,14 @@ void SetDrawTarget(int screen) {
 
 int GetDrawTarget() { return g_script.target; }
 
+void SelectShownScreen() {
+    g_script.target = FrontScreen;
+    script::DrawRecord r = NewDraw(script::Op::Target);
+    r.x = FrontScreen;
+    r.name = script::ShownScreenMark;
+    g_script.draws.push_back(std::move(r));
+}
+
 void FlipScreen() { g_script.draws.push_back(NewDraw(script::Op::Flip)); }
 
 void ClearScreen() { g_script.draws.push_back(NewDraw(script::Op::Clear)); }

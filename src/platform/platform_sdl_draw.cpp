@@ -56,6 +56,11 @@ struct ScreenFrames {
 ScreenFrames g_frames[2];
 bool g_frontHoldsBack = false;  // the front is an untouched copy of the back
 
+// The front screen's picture from before its last bare clear, kept for
+// SelectShownScreen. Taken only when such a clear is drawn.
+SDL_Texture* g_beforeClear = nullptr;
+bool g_beforeClearKept = false;
+
 bool SameOp(const DrawOp& a, const DrawOp& b)
 {
     return a.kind == b.kind && a.x == b.x && a.y == b.y && a.handle == b.handle && a.ready == b.ready &&
@@ -253,6 +258,36 @@ void RunFrame(int screen, const std::vector<DrawOp>& frame)
     SdlSelectRenderTarget();
 }
 
+// A frame that only clears the screen.
+bool IsBareClear(const std::vector<DrawOp>& frame)
+{
+    return frame.size() == 1 && frame[0].kind == DrawClear;
+}
+
+void CopyTexture(SDL_Texture* from, SDL_Texture* to)
+{
+    SDL_SetRenderTarget(g_video.renderer, to);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_RenderCopy(g_video.renderer, from, nullptr, nullptr);
+    SdlSelectRenderTarget();
+}
+
+// Before a bare clear of the front screen is drawn: keep the picture it
+// replaces, unless that picture is itself a bare clear.
+void KeepPictureBeforeClear()
+{
+    const ScreenFrames& front = g_frames[FrontScreen];
+    if (front.heldKnown && IsBareClear(front.held)) return;
+    if (!g_beforeClear) {
+        g_beforeClear = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          GameWidth, GameHeight);
+        if (!g_beforeClear) return;
+    }
+    CopyTexture(g_video.screens[FrontScreen], g_beforeClear);
+    g_beforeClearKept = true;
+}
+
 std::vector<Uint32> ReadScreen(int screen)
 {
     std::vector<Uint32> pixels(GameWidth * GameHeight);
@@ -292,6 +327,7 @@ bool SettleScreen(int screen)
     } else {
         changed = !(frames.heldKnown && SameFrame(frames.pending, frames.held));
         if (changed) {
+            if (screen == FrontScreen && IsBareClear(frames.pending)) KeepPictureBeforeClear();
             RunFrame(screen, frames.pending);
             frames.held.swap(frames.pending);
             frames.heldKnown = true;
@@ -397,6 +433,9 @@ void SdlReleaseDrawing()
     g_frames[FrontScreen] = ScreenFrames();
     g_frames[BackScreen] = ScreenFrames();
     g_frontHoldsBack = false;
+    if (g_beforeClear) SDL_DestroyTexture(g_beforeClear);
+    g_beforeClear = nullptr;
+    g_beforeClearKept = false;
     SdlReleaseText();
 }
 
@@ -430,6 +469,24 @@ void SetDrawTarget(int screen)
         SdlNoteFrontDrawn();
     }
     g_video.drawTarget = screen;
+    SdlSelectRenderTarget();
+}
+
+void SelectShownScreen()
+{
+    g_video.drawTarget = FrontScreen;
+    if (!g_video.renderer) return;
+    ScreenFrames& front = g_frames[FrontScreen];
+    if (front.recording && front.fresh && IsBareClear(front.pending)) {
+        // The clear has not been drawn: the front still holds the picture.
+        front.recording = false;
+        front.pending.clear();
+    } else if (!front.recording && front.heldKnown && IsBareClear(front.held) && g_beforeClearKept) {
+        CopyTexture(g_beforeClear, g_video.screens[FrontScreen]);
+        front.heldKnown = false;
+        g_frontHoldsBack = false;
+        SdlNoteFrontDrawn();
+    }
     SdlSelectRenderTarget();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -32,7 +33,7 @@ const char* const MediaFiles[] = {
     "4.png", "5.png", "6.png", "7.png", "8.png", "9.png", "Pelli.png", "slash.png", "highlow.png",
     "cancel.png", "enemyturn.png", "youwin.png", "youlose.png", "draw.png", "ru_ru2.png", "pra.png", "E.png",
     "N.png", "H.png", "tomine(普).png", "tomine(普２).png", "tomine(汗).png", "tomine(笑).png", "ber.png",
-    "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "el-sound03.mp3", "battle30.mp3",
+    "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "enemyband.png", "answerpanel.png", "el-sound03.mp3", "battle30.mp3",
     "battle37.mp3", "battle36.mp3", "boss08.mp3", "鞄と少年.mp3", "v05.mp3", "theme01.mp3", "Sayanecut.png",
     "reihu_s.png", "huinn.png", "starveil.png", "sayane(普).png", "sayane(笑).png", "sayane(泣).png",
     "sayane(怒).png", "sayane(驚).png", "tomine_u2.png", "back4.png", "Sayane.png", "Tomine.png", "ED.png",
@@ -73,7 +74,7 @@ struct PlaceRule {
 };
 
 const PlaceRule Places[] = {
-    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60},
+    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 192},
     {"koori.png", 380, 10}, {"enemyturn.png", 50, 50},
 };
 
@@ -206,6 +207,73 @@ TEST_F(MediaCheck, SoundsTheGameWaitsForAreShort) {
         EXPECT_GT(data.size(), 1000u) << name;
         EXPECT_LT(data.size(), 40000u) << name;
     }
+}
+
+// ---- contrast of the match screens' texts on their grounds ------------------------
+
+double Channel(int c) {
+    double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Colour c) {
+    return 0.2126 * Channel((c >> 16) & 0xFF) + 0.7152 * Channel((c >> 8) & 0xFF) + 0.0722 * Channel(c & 0xFF);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct Layer {
+    const char* name;
+    int x, y, transparent;
+};
+
+struct TextGround {
+    const char* what;
+    std::vector<Layer> layers;  // the ground, bottom first
+    int left, top, width, height;  // where the text lies
+    int r, g, b;                   // its colour
+};
+
+const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0}, {"answerpanel.png", 26, 192, 1}, {"back4.png", 40, 400, 1}};
+const std::vector<Layer> kVsBack = {{"back.png", 0, 0, 0}};
+const std::vector<Layer> kStoryTurn = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"back2.png", 380, 10, 1},
+                                       {"back4.png", 24, 156, 1}};
+const std::vector<Layer> kStoryCpu = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1},
+                                      {"enemyband.png", 26, 64, 1}, {"back2.png", 380, 10, 1}};
+
+// Every pixel a text may cover must give its colour 4.5:1 contrast.
+TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
+    const TextGround grounds[] = {
+        {"VS: CPU's call", kVsTurn, 40, 270, 135, 18, 200, 100, 100},
+        {"VS: CPU's answer", kVsTurn, 100, 300, 90, 18, 200, 100, 100},
+        {"VS: call line", kVsTurn, 40, 270, 110, 18, 225, 225, 225},
+        {"VS: answers, refusal, coins", kVsTurn, 40, 300, 310, 36, 225, 225, 225},
+        {"VS: call being entered", kVsTurn, 100, 200, 30, 18, 225, 225, 225},
+        {"VS: secret entry lines", kVsBack, 40, 200, 310, 56, 225, 225, 225},
+        {"story: secret entry lines", kVsBack, 40, 100, 310, 36, 225, 225, 225},
+        {"difficulty prompt", kVsBack, 40, 360, 200, 17, 225, 225, 225},
+        {"VS: history board", kVsTurn, 400, 30, 150, 436, 225, 225, 225},
+        {"VS: own number", kVsTurn, 62, 409, 130, 17, 225, 225, 225},
+        {"story: CPU's call", kStoryCpu, 40, 70, 135, 18, 200, 100, 100},
+        {"story: CPU's answer", kStoryCpu, 100, 100, 90, 18, 200, 100, 100},
+        {"story: call line and digits", kStoryTurn, 100, 70, 70, 26, 10, 10, 10},
+        {"story: answers and bills", kStoryTurn, 20, 100, 170, 36, 10, 10, 10},
+        {"story: history board", kStoryTurn, 400, 30, 150, 436, 10, 10, 10},
+        {"story: own number", kStoryTurn, 46, 165, 130, 17, 225, 225, 225},
+    };
+    for (const TextGround& t : grounds) {
+        SetDrawTarget(BackScreen);
+        ClearScreen();
+        for (const Layer& l : t.layers) DrawImage(l.x, l.y, LoadImageFile(MediaPath(l.name).c_str()), l.transparent);
+        const double text = Luminance(MakeColor(t.r, t.g, t.b));
+        double worst = 100;
+        for (int y = t.top; y < t.top + t.height; y += 2)
+            for (int x = t.left; x < t.left + t.width; x += 2)
+                worst = std::min(worst, Contrast(text, Luminance(SdlProbePixel(BackScreen, x, y))));
+        std::printf("contrast %-28s %.2f:1\n", t.what, worst);
+        EXPECT_GE(worst, 4.5) << t.what;
+    }
+    SetDrawTarget(FrontScreen);
 }
 
 }  // namespace

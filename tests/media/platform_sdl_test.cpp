@@ -348,6 +348,45 @@ TEST_F(SdlPlatform, FrontShowsTheBackWhenSelectedAndTheBackKeepsItsPixels)
     EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0x000000u);
 }
 
+TEST_F(SdlPlatform, SelectingTheShownScreenKeepsThePictureOnShow)
+{
+    int image = LoadImageFile(good.c_str());
+    ASSERT_GE(image, 0);
+
+    // A loop that flipped its frame and has just cleared the back for the
+    // next one: the front keeps the flipped frame, an overlay lies over it.
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    DrawImage(100, 100, image, 0);
+    FlipScreen();
+    ClearScreen();
+    SelectShownScreen();
+    EXPECT_EQ(GetDrawTarget(), FrontScreen);
+    DrawImage(200, 200, image, 0);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), 0xFF0000u);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0xFF0000u);
+
+    // A front screen cleared between two screens, the clear shown or not:
+    // the picture before the clear comes back.
+    for (bool shown : {false, true}) {
+        ClearScreen();
+        DrawImage(50, 50, image, 0);
+        PumpMessages();
+        EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0xFF0000u);
+        ClearScreen();
+        if (shown) EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0x000000u);
+        SelectShownScreen();
+        EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0xFF0000u) << (shown ? "shown" : "not shown");
+    }
+
+    // A clear followed by a drawing is a new picture: nothing comes back.
+    ClearScreen();
+    DrawImage(300, 300, image, 0);
+    SelectShownScreen();
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0x000000u);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 301, 300), 0xFF0000u);
+}
+
 TEST_F(SdlPlatform, TheFrontScreenAlwaysShowsTheLatestFrame)
 {
     // Screens redraw the whole front screen every pass; whether a pass

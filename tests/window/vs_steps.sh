@@ -10,6 +10,16 @@ click 310 75
 # The practice match: the pad at the top left, then a call with three clicks.
 expect_region "practice turn shows the number pad" practice-turn "$ROOT/media/back.png" 100x100+500+350 5
 sleep 0.5
+
+# The pause dims the turn screen rather than showing over black, and the
+# turn screen is back once it is resumed.
+key space
+sleep 0.6
+expect_text "the pause picture is up" pause-up 200x60+220+220 3
+check_level "the pad still shows under the pause" pause-up 320x170+45+10 0.15
+key space
+sleep 0.6
+expect_region "resumed, the turn screen is back" pause-resumed "$ROOT/media/back.png" 100x100+500+350 3
 click 77 50
 sleep 0.3
 click 142 50

@@ -76,6 +76,13 @@ expect_text() {  # label shot geometry [seconds]
     done
     if awk "BEGIN{exit !($n > 20)}"; then pass "$1 ($n text pixels)"; else fail "$1 ($n text pixels)"; fi
 }
+# Checks that a region of a screenshot already taken is at least this bright
+# on average (0 black, 1 white).
+check_level() {  # label shot geometry minimum
+    local m
+    m=$(convert "$OUT/$2.png" -crop "$3" +repage -colorspace gray -format "%[fx:mean]" info:)
+    if awk "BEGIN{exit !($m >= $4)}"; then pass "$1 (level $m)"; else fail "$1 (level $m)"; fi
+}
 # Checks a region of a screenshot already taken.
 check_text() {  # label shot geometry
     local n

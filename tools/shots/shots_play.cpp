@@ -1,0 +1,395 @@
+// Plays the match screens on the scripted platform and writes what the
+// window shows at chosen moments as lists of draws, for shots_render to draw
+// with the real platform (tools/match-screens makes the sheet from them).
+//
+// usage: keldrum-shots-play OUTFILE   (run from the repository's root)
+//
+// Each moment is a shot: a line "shot NAME CAPTION", then one line per draw,
+// tab-separated: "image x y transparent blend path" or
+// "text x y blend colour font text" (the text last, with \ and line feeds
+// escaped as \\ and \n), or "clear".
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/assets.h"
+#include "app/modes.h"
+#include "cpu/cpu.h"
+#include "match/match_screens.h"
+#include "match_screen_bot.h"
+#include "screen_model.h"
+
+using namespace matchtest;
+
+namespace {
+
+std::ofstream g_out;
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+void WriteShot(const std::string& name, const std::string& caption, const Picture& p) {
+    g_out << "shot\t" << name << "\t" << caption << "\n";
+    for (const auto& d : p) {
+        if (d.op == script::Op::Clear) {
+            g_out << "clear\n";
+        } else if (d.op == script::Op::Image) {
+            g_out << "image\t" << d.x << "\t" << d.y << "\t" << d.transparent << "\t" << d.blend << "\t" << d.name
+                  << "\n";
+        } else if (d.op == script::Op::Text) {
+            g_out << "text\t" << d.x << "\t" << d.y << "\t" << d.blend << "\t" << d.colour << "\t" << d.font << "\t"
+                  << Escape(d.name) << "\n";
+        }
+    }
+    std::cout << "shot " << name << std::endl;
+}
+
+bool HasText(const Picture& p, const std::string& text) {
+    for (const auto& d : p)
+        if (d.op == script::Op::Text && d.name.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool HasTextAt(const Picture& p, int x, int y) {
+    for (const auto& d : p)
+        if (d.op == script::Op::Text && d.x == x && d.y == y) return true;
+    return false;
+}
+
+// A moment worth a shot: taken once, the first time `when` holds for the
+// picture on show.
+struct Moment {
+    std::string name, caption;
+    std::function<bool(const Picture&)> when;
+    bool taken = false;
+};
+
+// Watches the draw log at every poll and takes the shots whose moment has come.
+struct Camera {
+    ScreenModel model;
+    std::vector<Moment> moments;
+    std::function<void()> then;  // runs after the watching at every poll (a bot)
+    Picture shown;               // the picture on show at the last poll
+    long long shownSince = 0;    // virtual time it appeared
+
+    // The bot waits until the picture on show has stayed for a moment, so
+    // every screen is seen settled before it is left.
+    bool Settled() const { return script::NowMs() - shownSince >= 150; }
+
+    void Watch(const std::string& name, const std::string& caption, std::function<bool(const Picture&)> when) {
+        moments.push_back({name, caption, std::move(when)});
+    }
+
+    void OnPoll() {
+        model.Feed();
+        if (!SamePicture(shown, model.Front())) {
+            shown = model.Front();
+            shownSince = script::NowMs();
+        }
+        for (Moment& m : moments) {
+            if (m.taken || !m.when(model.Front())) continue;
+            WriteShot(m.name, m.caption, model.Front());
+            m.taken = true;
+        }
+        if (then) then();
+    }
+
+    void Attach() {
+        model = ScreenModel();
+        shown.clear();
+        shownSince = script::NowMs();
+        script::OnPoll([this] { OnPoll(); });
+    }
+
+    void Report() const {
+        for (const Moment& m : moments)
+            if (!m.taken) std::cerr << "shots: no moment for " << m.name << "\n";
+    }
+};
+
+bool Steady(const Picture& p) {
+    if (p.empty()) return false;
+    for (const auto& d : p)
+        if (d.op == script::Op::Image && d.x == 0 && d.y == 0 && d.blend != 255) return false;
+    return true;
+}
+
+bool TurnFrame(const Picture& p) { return Steady(p) && HasText(p, "Player") && Shows(p, "media/1.png"); }
+
+// ---- a whole VS match, played by the bot -----------------------------------------
+
+void VsMatch() {
+    StartGameState();
+    script::SetTimeSeconds(1700000321);
+    Bot bot;
+    bot.difficulty = DifficultyNormal;
+    bot.secret = {{4, 7, 2}};
+    bot.itemsByTurn = {ButtonHighLow, ButtonSlash};
+    Camera cam;
+    cam.Watch("vs-difficulty", "VS: difficulty, Hard hovered", [](const Picture& p) {
+        return HasText(p, "(たまに作った本人も負ける)");
+    });
+    cam.Watch("vs-secret-prompt", "VS: secret entry, prompt",
+              [](const Picture& p) { return Steady(p) && HasText(p, "あなたのナンバーを設定してください"); });
+    cam.Watch("vs-secret-two", "VS: secret entry, two digits in", [](const Picture& p) {
+        return Steady(p) && !HasText(p, "Player") && HasText(p, "47");
+    });
+    cam.Watch("vs-secret-confirmed", "VS: secret entry, confirmed",
+              [](const Picture& p) { return HasText(p, "では、コマンドを入力してください"); });
+    cam.Watch("vs-turn-first", "VS: player's turn, first turn",
+              [](const Picture& p) { return TurnFrame(p) && g_match.turnCount == 0; });
+    cam.Watch("vs-highlow", "VS: HIGH&LOW answer and coins",
+              [](const Picture& p) { return HasText(p, "残りコイン") && HasText(p, "HIGH") + HasText(p, "LOW") > 0; });
+    cam.Watch("vs-slash", "VS: slash answer and coins",
+              [](const Picture& p) { return HasText(p, "残りコイン") && HasText(p, "スラッシュナンバー"); });
+    cam.Watch("vs-call-answer", "VS: a call and its answer",
+              [](const Picture& p) { return HasText(p, "残りコイン") && HasText(p, "BITE"); });
+    cam.Watch("vs-cpu-turn", "VS: the CPU's turn",
+              [](const Picture& p) { return Shows(p, "media/enemyturn.png") && g_match.turnCount >= 3; });
+    cam.Watch("vs-turn-two-digits", "VS: a call being entered",
+              [](const Picture& p) { return TurnFrame(p) && g_match.turnCount >= 3 && HasTextAt(p, 100, 200) &&
+                                            !HasText(p, "0EAT"); });
+    cam.then = [&] {
+        if (script::NowMs() < 400) {
+            script::MoveMouse(DifficultySpot(DifficultyHard).x, DifficultySpot(DifficultyHard).y);
+            return;
+        }
+        // The difficulty screen fades: it never settles.
+        if (g_match.difficulty == DifficultyNone || cam.Settled() || (GetMouseButtons() & MouseLeft)) bot.OnPoll();
+    };
+    cam.Attach();
+    RunVsMatch();
+    script::OnPoll(nullptr);
+    cam.Report();
+}
+
+// ---- screens set up directly ----------------------------------------------------------
+
+// A board of `rows` rows in both columns, with every kind of player row.
+void FillBoard(int rows, bool withStarveil) {
+    static const int calls[] = {12, 987, 345, 102, 678, 913, 240, 856, 371, 529, 604, 182, 793, 415, 968, 237, 50, 814,
+                                396, 521, 739};
+    for (int i = 0; i < rows; ++i) {
+        int code = calls[i % 21];
+        if (i == 2) code = LogCodeHighLow;
+        if (i == 5) code = LogCodeSlash;
+        if (i == 7 && withStarveil) code = LogCodeSpecial;
+        g_match.playerCallLog[i] = code;
+        g_match.playerResultLog.eat[i] = code >= LogCodeHighLow && code % 111 == 0 ? ResultFiller : i % 3;
+        g_match.playerResultLog.bite[i] = code >= LogCodeHighLow && code % 111 == 0 ? -1 : (i + 1) % 3;
+        g_match.cpuCallLog[i] = calls[(i + 7) % 21];
+        g_match.cpuResultLog.eat[i] = (i + 2) % 3;
+        g_match.cpuResultLog.bite[i] = i % 2;
+    }
+    g_match.hlLetters[0] = 'L';
+    g_match.hlLetters[1] = 'H';
+    g_match.hlLetters[2] = 'H';
+    g_match.slashValue = 8;
+}
+
+void SetDigits(int out[3], int a, int b, int c) {
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+}
+
+// The state of a long match: 20 turns played.
+void LongMatch(ScreenLayout layout, int opponent) {
+    StartGameState();
+    script::SetTimeSeconds(1700000555);
+    g_match.difficulty = layout == LayoutStory ? DifficultyNormal : DifficultyHard;
+    g_match.padTop = layout == LayoutStory ? 200 : 10;
+    g_match.opponentIndex = opponent;
+    g_match.specialCommandEnabled = layout == LayoutStory ? 1 : 0;
+    g_match.bills = 2;
+    g_match.turnCount = 20;
+    SetDigits(g_match.playerSecret, 4, 7, 2);
+    SetDigits(g_match.cpuSecret, 9, 1, 5);
+    FillBoard(20, layout == LayoutStory);
+}
+
+// One player's turn and the CPU's, as the modes run them.
+void PlayTurnAndCpu(ScreenLayout layout, Bot* bot, Camera& cam) {
+    bool clicked = false;
+    cam.then = [&cam, bot, &clicked] {
+        if (!bot || !cam.Settled()) return;
+        // The command picture waits for a click.
+        if (!clicked && Shows(cam.model.Front(), "media/reihu_s.png")) {
+            clicked = true;
+            bot->pressedResult = true;
+        }
+        bot->OnPoll();
+    };
+    cam.Attach();
+    int command = ReadPlayerTurn(layout);
+    g_match.turnCount += 1;
+    g_match.commandKind = command;
+    ResolvePlayerCommand(layout);
+    SetDigits(g_match.cpu.cpuCall, 7, 2, 4);
+    ResolveCpuCall(layout);
+    script::OnPoll(nullptr);
+}
+
+Bot PressingBot(std::initializer_list<int> presses, ScreenLayout layout) {
+    Bot bot;
+    bot.strategy = Strategy::Scripted;
+    bot.presses.assign(presses.begin(), presses.end());
+    bot.padTop = g_match.padTop;
+    bot.echo = layout == LayoutStory ? Spot{100, 80} : Spot{100, 200};
+    return bot;
+}
+
+void VsFullBoard() {
+    LongMatch(LayoutVs, 0);
+    Camera cam;
+    cam.Watch("vs-turn-full", "VS: turn 21, a 20-row board", TurnFrame);
+    cam.Watch("vs-refusal", "VS: a call refused",
+              [](const Picture& p) { return HasText(p, "同じ数を２つ以上入れるのはやめましょう"); });
+    cam.Watch("vs-cpu-full", "VS: the CPU's turn, 21 rows each",
+              [](const Picture& p) { return Shows(p, "media/enemyturn.png"); });
+    Bot bot = PressingBot({1, 1, 2, 9, 1, 5}, LayoutVs);
+    PlayTurnAndCpu(LayoutVs, &bot, cam);
+    cam.Report();
+}
+
+void VsPause() {
+    LongMatch(LayoutVs, 0);
+    FillBoard(6, false);
+    Camera cam;
+    bool paused = false;
+    cam.Watch("vs-pause", "VS: the pause over the player's turn", [](const Picture& p) {
+        return Shows(p, "media/ru_ru2.png");
+    });
+    Bot bot = PressingBot({1, 2, 3}, LayoutVs);
+    cam.then = [&] {
+        if (!paused && TurnFrame(cam.model.Front()) && script::NowMs() > 300) {
+            paused = true;
+            long long now = script::NowMs();
+            script::SetKey(KeySpace, 1);
+            script::AtMs(now + 100, [] { script::SetKey(KeySpace, 0); });
+            script::AtMs(now + 200, [] { script::SetKey(KeySpace, 1); });
+            script::AtMs(now + 300, [] { script::SetKey(KeySpace, 0); });
+            return;
+        }
+        if (paused && script::NowMs() > 1000) bot.OnPoll();
+    };
+    script::OnPoll([&] { cam.OnPoll(); });
+    ReadPlayerTurn(LayoutVs);
+    script::OnPoll(nullptr);
+    cam.Report();
+}
+
+const char* const kOpponents[] = {"", "Pelli", "Velka", "Tomine", "Wenna"};
+
+void StoryScreens(int opponent) {
+    std::string who = kOpponents[opponent];
+    std::string tag = "story" + std::to_string(opponent);
+    LongMatch(LayoutStory, opponent);
+    Camera cam;
+    Bot bot;
+    if (opponent == 1) {
+        // Starveil offered and a call answered.
+        g_match.cpuCloseCall = 1;
+        for (int d : {0, 3, 6, 8, 2}) g_match.digitRuledOut[d] = 1;
+        cam.Watch(tag + "-turn", "story vs " + who + ": Starveil offered, 5 sealed", TurnFrame);
+        cam.Watch(tag + "-call", "story vs " + who + ": a call answered",
+                  [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "BITE"); });
+        cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn",
+                  [](const Picture& p) { return HasText(p, "call(enemy)"); });
+        bot = PressingBot({9, 1, 4}, LayoutStory);
+    } else if (opponent == 2) {
+        for (int d = 0; d < 5; ++d) g_match.digitRuledOut[d] = 1;
+        cam.Watch(tag + "-refusal", "story vs " + who + ": a call refused",
+                  [](const Picture& p) { return HasText(p, "のはやめましょう"); });
+        cam.Watch(tag + "-typing", "story vs " + who + ": a call being entered, 0-4 sealed",
+                  [](const Picture& p) { return TurnFrame(p) && HasTextAt(p, 100, 80); });
+        cam.Watch(tag + "-highlow", "story vs " + who + ": HIGH&LOW answer and bills",
+                  [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "LOW"); });
+        cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn",
+                  [](const Picture& p) { return HasText(p, "call(enemy)"); });
+        bot = PressingBot({7, 7, 8, 6, ButtonCancel, ButtonHighLow}, LayoutStory);
+    } else if (opponent == 3) {
+        g_match.boardFrozen = 1;
+        cam.Watch(tag + "-frozen", "story vs " + who + ": the frozen board", [](const Picture& p) {
+            return Steady(p) && Shows(p, "media/koori.png") && Shows(p, "media/1.png");
+        });
+        cam.Watch(tag + "-slash", "story vs " + who + ": slash answer and bills",
+                  [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "スラッシュ"); });
+        cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn, frozen board",
+                  [](const Picture& p) { return HasText(p, "call(enemy)"); });
+        // The bot reads the board to know the turn screen: with the board
+        // frozen, press by the clock.
+        bot = PressingBot({}, LayoutStory);
+        Spot slash = PadButtonSpot(ButtonSlash, 200);
+        long long now = script::NowMs();
+        script::AtMs(now + 600, [slash] {
+            script::MoveMouse(slash.x, slash.y);
+            script::SetButtons(MouseLeft);
+        });
+        script::AtMs(now + 700, [] { script::SetButtons(0); });
+    } else {
+        FillBoard(20, true);
+        g_match.cpuCloseCall = 1;
+        cam.Watch(tag + "-turn", "story vs " + who + ": Starveil offered", TurnFrame);
+        cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn, 21 rows each",
+                  [](const Picture& p) { return HasText(p, "call(enemy)"); });
+        cam.Watch(tag + "-starveil", "story vs " + who + ": Starveil used",
+                  [](const Picture& p) { return Shows(p, "media/reihu_s.png"); });
+        bot = PressingBot({ButtonSpecial}, LayoutStory);
+    }
+    PlayTurnAndCpu(LayoutStory, opponent == 3 ? nullptr : &bot, cam);
+    cam.Report();
+}
+
+void StorySecret() {
+    StartGameState();
+    g_match.padTop = 200;
+    Camera cam;
+    cam.Watch("story-secret-prompt", "story: secret entry, prompt",
+              [](const Picture& p) { return Steady(p) && HasText(p, "あなたのナンバーを設定してください"); });
+    cam.Watch("story-secret-refusal", "story: secret entry, repeated digit",
+              [](const Picture& p) { return HasText(p, "同じ数字を２つ以上入力しないでください"); });
+    Bot bot = PressingBot({3, 3, 1, 4, 7, 2}, LayoutStory);
+    bot.echo = {100, 100};  // the secret entry's digits
+    cam.then = [&] {
+        if (cam.Settled()) bot.OnPoll();
+    };
+    cam.Attach();
+    EnterPlayerSecret(LayoutStory);
+    script::OnPoll(nullptr);
+    cam.Report();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: keldrum-shots-play OUTFILE\n";
+        return 2;
+    }
+    std::string outPath = argv[1];
+    if (outPath[0] != '/') outPath = std::string(KELDRUM_SOURCE_DIR) + "/" + outPath;
+    g_out.open(outPath);
+    if (!g_out) {
+        std::cerr << "shots: cannot write " << outPath << "\n";
+        return 1;
+    }
+    ScratchFolder dir = EnterScratchFolder(SaveTextFor(0));
+    VsMatch();
+    VsFullBoard();
+    VsPause();
+    for (int who = 1; who <= 4; ++who) StoryScreens(who);
+    StorySecret();
+    LeaveScratchFolder(dir);
+    return 0;
+}
