@@ -2,6 +2,7 @@
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/input.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "app/save_file.h"
@@ -12,7 +13,7 @@ void RunTitleScreen() {
     ClearScreen();
     DrawImage(0, 0, g_assets.title, 1);
     PlaySoundHandle(g_assets.titleMusic, PlayLooped, 1);
-    while (!(GetMouseButtons() & MouseLeft) && PumpMessages() != -1) {
+    while (!IsClickDown() && PumpMessages() != -1) {
     }
     StopSound(g_assets.titleMusic);
 }

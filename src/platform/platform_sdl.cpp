@@ -47,28 +47,6 @@ SDL_Rect LetterboxRect(int width, int height)
     return rect;
 }
 
-void Latch(int which)
-{
-    SdlLatch& latch = g_video.latches[which];
-    latch.down = true;
-    latch.seen = false;
-    latch.at = SdlClock::now();
-}
-
-// A press not read within a moment is dropped: a click made during a long
-// wait does not act on the next screen.
-bool ReadLatch(int which)
-{
-    SdlLatch& latch = g_video.latches[which];
-    if (!latch.down) return false;
-    if (!latch.seen && SdlClock::now() - latch.at > std::chrono::milliseconds(150)) {
-        latch.down = false;
-        return false;
-    }
-    latch.seen = true;
-    return true;
-}
-
 void ReleaseSeenLatches()
 {
     for (SdlLatch& latch : g_video.latches) {
@@ -134,14 +112,14 @@ bool HandleEvent(const SDL_Event& event)
         }
         return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) Latch(LatchLeft);
-        if (event.button.button == SDL_BUTTON_RIGHT) Latch(LatchRight);
+        if (event.button.button == SDL_BUTTON_LEFT) SdlPressLatch(LatchLeft);
+        if (event.button.button == SDL_BUTTON_RIGHT) SdlPressLatch(LatchRight);
         g_video.pressSeen = true;
         return true;
     case SDL_KEYDOWN:
         if (event.key.repeat) return false;
-        if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) Latch(LatchEscape);
-        if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) Latch(LatchSpace);
+        if (SdlWindowKey(event.key)) return false;  // the player's window and sound keys
+        SdlLatchGameKey(event.key.keysym);
         g_video.pressSeen = true;
         return true;
     case SDL_JOYBUTTONDOWN:
@@ -294,6 +272,28 @@ void DestroyVideo()
 }  // namespace
 
 // ---- shared helpers ---------------------------------------------------------
+
+void SdlPressLatch(int which)
+{
+    SdlLatch& latch = g_video.latches[which];
+    latch.down = true;
+    latch.seen = false;
+    latch.at = SdlClock::now();
+}
+
+// A press not read within a moment is dropped: a click made during a long
+// wait does not act on the next screen.
+bool SdlReadLatch(int which)
+{
+    SdlLatch& latch = g_video.latches[which];
+    if (!latch.down) return false;
+    if (!latch.seen && SdlClock::now() - latch.at > std::chrono::milliseconds(150)) {
+        latch.down = false;
+        return false;
+    }
+    latch.seen = true;
+    return true;
+}
 
 SdlClock::time_point SdlNextPresentTime()
 {
@@ -530,8 +530,8 @@ int GetMouseButtons()
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     int buttons = 0;
     // Both are read, so a press held through a read counts as seen.
-    if (ReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0)) buttons |= MouseLeft;
-    if (ReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
+    if (SdlReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0)) buttons |= MouseLeft;
+    if (SdlReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
     return buttons;
 }
 
@@ -556,10 +556,7 @@ int IsKeyDown(int key)
 {
     g_video.activity = true;
     if (!g_video.started) return 0;
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    if (key == KeyEscape) return (ReadLatch(LatchEscape) | (keys[SDL_SCANCODE_ESCAPE] != 0)) ? 1 : 0;
-    if (key == KeySpace) return (ReadLatch(LatchSpace) | (keys[SDL_SCANCODE_SPACE] != 0)) ? 1 : 0;
-    return 0;
+    return SdlGameKeyDown(key);
 }
 
 void WaitMs(int ms)
