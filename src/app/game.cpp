@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "app/save_file.h"
+#include "app/settings.h"
 #include "platform/platform.h"
 
 void RunTitleScreen() {
@@ -49,9 +50,12 @@ static void RunChosenMode(int choice) {
 
 int RunGame() {
     ResetAssets();
-    SetWindowedMode(1);
+    SetWindowedMode(g_settings.fullscreen ? 0 : 1);
     if (StartPlatform() == -1) return -1;
     SetWindowTitle("Keldrum");
+    SetWindowIcon("media/keldrum-icon.png");
+    SetMuted(g_settings.muted);
+    SetChoiceListener(RememberPlayerChoices);
     SetLogOutput(0);
     SetMidiPlaybackMode(1);
     SetCursorVisible(1);

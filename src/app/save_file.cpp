@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/data_paths.h"
 #include "platform/platform.h"
 
 SaveData g_save = {0, 0};
@@ -17,8 +18,6 @@ SaveData g_save = {0, 0};
 const char* const UnlockMarker = "keldrumopen77";
 const char* const LockedMarker = "keldrumshut00";
 
-static const char* const SaveFileName = "loga.gfa";
-static const char* const SaveTempName = "loga.gfa.tmp";
 
 static int IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -66,7 +65,8 @@ SaveData ParseSaveText(const char* text) {
 }
 
 // The save file could not be opened: tell the player and end.
-[[noreturn]] static void SaveFileFailed() {
+[[noreturn]] static void SaveFileFailed(const char* doing) {
+    ReportSaveFileProblem(doing);
     DrawTextAt(100, 100, "ファイルが読み込めないよ！", MakeColor(225, 225, 225), 0);
     WaitAnyInput();
     ExitProgram(0);
@@ -74,8 +74,8 @@ SaveData ParseSaveText(const char* text) {
 
 void ReadSaveFile() {
     g_save.hardHighScore = 0;
-    FILE* file = std::fopen(SaveFileName, "r");
-    if (!file) SaveFileFailed();
+    FILE* file = std::fopen(g_paths.saveFile.c_str(), "r");
+    if (!file) SaveFileFailed("reading");
     std::string text;
     char buffer[512];
     size_t got;
@@ -98,13 +98,16 @@ void WriteSaveFile() {
                                g_save.bonusUnlocked == 1 ? UnlockMarker : LockedMarker,
                                static_cast<int>(static_cast<unsigned>(g_save.hardHighScore) *
                                                 static_cast<unsigned>(ScoreMultiplier)));
-    int fd = open(SaveTempName, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) SaveFileFailed();
+    const std::string saveTemp = g_paths.saveFile + ".tmp";
+    int fd = open(saveTemp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) SaveFileFailed("writing");
     int ok = write(fd, content, static_cast<size_t>(length)) == length;
     ok = (fsync(fd) == 0) && ok;
     ok = (close(fd) == 0) && ok;
-    if (!ok || std::rename(SaveTempName, SaveFileName) != 0) {
-        std::remove(SaveTempName);
-        SaveFileFailed();
+    if (!ok || std::rename(saveTemp.c_str(), g_paths.saveFile.c_str()) != 0) {
+        int error = errno;
+        std::remove(saveTemp.c_str());
+        errno = error;
+        SaveFileFailed("writing");
     }
 }
