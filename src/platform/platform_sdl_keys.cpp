@@ -3,6 +3,7 @@
 // screen, M for the sound.
 #include <SDL_image.h>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -147,4 +148,20 @@ void SetWindowIcon(const char* pngPath)
     if (!icon) return;
     SDL_SetWindowIcon(g_video.window, icon);
     SDL_FreeSurface(icon);
+}
+
+void SdlProbeKeyTap(const char* keyName, int withAlt)
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_GetScancodeFromName(keyName);
+    event.key.keysym.sym = SDL_GetKeyFromName(keyName);
+    event.key.keysym.mod = static_cast<Uint16>(withAlt ? KMOD_LALT : KMOD_NONE);
+    if (g_video.window) event.key.windowID = SDL_GetWindowID(g_video.window);
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
 }

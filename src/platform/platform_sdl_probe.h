@@ -13,3 +13,8 @@ int SdlSaveScreen(int screen, const char* pngPath);
 // Width in pixels of a line of text in a font (-1: the default font), as
 // DrawTextAt / DrawTextWithFont would draw it; -1 when no font is open.
 int SdlTextWidth(const char* text, int font);
+
+// Queues a tap of a key (pressed and let go) as the window system would send
+// it, by the key's SDL name ("3", "Keypad 7", "H", "Return", "F11"), with
+// Alt held or not.
+void SdlProbeKeyTap(const char* keyName, int withAlt);
