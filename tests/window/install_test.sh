@@ -61,13 +61,13 @@ if [ -z "$WID" ]; then
 fi
 pass "the installed game's window appears"
 xdotool windowfocus "$WID" 2>/dev/null
+
+expect_region "the installed game shows its title" title "$ROOT/media/title4.png" 640x480+0+0 10
 if xprop -id "$WID" _NET_WM_ICON 2>/dev/null | grep -q '^_NET_WM_ICON(CARDINAL)'; then
     pass "the window has the game's icon"
 else
     fail "the window has the game's icon"
 fi
-
-expect_region "the installed game shows its title" title "$ROOT/media/title4.png" 640x480+0+0 10
 click 320 240
 expect_text "a click leads to the menu" menu 400x20+40+350 5
 expect_region "the menu's background is found" menu "$ROOT/media/heya.jpg" 360x280+270+20
