@@ -44,6 +44,7 @@ const GameKey kGameKeys[] = {
 struct SdlChoices {
     bool muted = false;
     void (*listener)() = nullptr;
+    int windowWidth = 0, windowHeight = 0;  // the window's size before full screen
 };
 SdlChoices g_choices;
 
@@ -75,6 +76,18 @@ void ApplyVolume()
     Mix_VolumeMusic(g_choices.muted ? 0 : MIX_MAX_VOLUME);
 }
 
+// Back in the window, it gets its former size again, also where no window
+// manager restores it.
+void ToggleFullscreen()
+{
+    bool leaving = IsFullscreen();
+    if (!leaving && g_video.window) SDL_GetWindowSize(g_video.window, &g_choices.windowWidth, &g_choices.windowHeight);
+    SetWindowedMode(leaving ? 1 : 0);
+    if (leaving && g_video.window && g_choices.windowWidth > 0)
+        SDL_SetWindowSize(g_video.window, g_choices.windowWidth, g_choices.windowHeight);
+    g_video.exposed = true;
+}
+
 void TellListener()
 {
     if (g_choices.listener) g_choices.listener();
@@ -87,8 +100,7 @@ bool SdlWindowKey(const SDL_KeyboardEvent& key)
     const SDL_Keysym& sym = key.keysym;
     bool enter = sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER;
     if (sym.scancode == SDL_SCANCODE_F11 || (enter && (sym.mod & KMOD_ALT))) {
-        SetWindowedMode(IsFullscreen());
-        g_video.exposed = true;
+        ToggleFullscreen();
         TellListener();
         return true;
     }
