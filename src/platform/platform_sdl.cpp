@@ -47,6 +47,28 @@ SDL_Rect LetterboxRect(int width, int height)
     return rect;
 }
 
+void Latch(int which)
+{
+    SdlLatch& latch = g_video.latches[which];
+    latch.down = true;
+    latch.seen = false;
+    latch.at = SdlClock::now();
+}
+
+// A press not read within a moment is dropped: a click made during a long
+// wait does not act on the next screen.
+bool ReadLatch(int which)
+{
+    SdlLatch& latch = g_video.latches[which];
+    if (!latch.down) return false;
+    if (!latch.seen && SdlClock::now() - latch.at > std::chrono::milliseconds(150)) {
+        latch.down = false;
+        return false;
+    }
+    latch.seen = true;
+    return true;
+}
+
 void ReleaseSeenLatches()
 {
     for (SdlLatch& latch : g_video.latches) {
@@ -112,8 +134,8 @@ bool HandleEvent(const SDL_Event& event)
         }
         return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) SdlPressLatch(LatchLeft);
-        if (event.button.button == SDL_BUTTON_RIGHT) SdlPressLatch(LatchRight);
+        if (event.button.button == SDL_BUTTON_LEFT) Latch(LatchLeft);
+        if (event.button.button == SDL_BUTTON_RIGHT) Latch(LatchRight);
         g_video.pressSeen = true;
         return true;
     case SDL_KEYDOWN:
@@ -275,24 +297,12 @@ void DestroyVideo()
 
 void SdlPressLatch(int which)
 {
-    SdlLatch& latch = g_video.latches[which];
-    latch.down = true;
-    latch.seen = false;
-    latch.at = SdlClock::now();
+    Latch(which);
 }
 
-// A press not read within a moment is dropped: a click made during a long
-// wait does not act on the next screen.
 bool SdlReadLatch(int which)
 {
-    SdlLatch& latch = g_video.latches[which];
-    if (!latch.down) return false;
-    if (!latch.seen && SdlClock::now() - latch.at > std::chrono::milliseconds(150)) {
-        latch.down = false;
-        return false;
-    }
-    latch.seen = true;
-    return true;
+    return ReadLatch(which);
 }
 
 SdlClock::time_point SdlNextPresentTime()
@@ -530,8 +540,8 @@ int GetMouseButtons()
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     int buttons = 0;
     // Both are read, so a press held through a read counts as seen.
-    if (SdlReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0)) buttons |= MouseLeft;
-    if (SdlReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
+    if (ReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0)) buttons |= MouseLeft;
+    if (ReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
     return buttons;
 }
 
