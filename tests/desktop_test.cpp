@@ -192,7 +192,7 @@ TEST_F(Desktop, WhereMediaAndTheSaveFileAreFound) {
 
 TEST_F(Desktop, FirstRunWritesAFreshSaveFileAndKeepsAnExistingOne) {
     MakeFolder(dir_.path + "/game/media");
-    WriteFileText("game/media/title4.png", "x");
+    for (const std::string& name : ShellMediaNames()) WriteFileText("game/media/" + name, "x");
     PathInputs in = Inputs("elsewhere");
     in.dataDir = dir_.path + "/game";
     DataPaths paths = ResolveDataPaths(in);
@@ -234,8 +234,24 @@ TEST_F(Desktop, ProblemsAreNamedOnStderr) {
     EXPECT_NE(std::string::npos, err.find("no folder 'media' in " + in.workingDir)) << err;
     EXPECT_NE(std::string::npos, err.find("--data-dir")) << err;
 
+    // A media folder that lacks files: each is named with the folder, up to a few.
+    MakeFolder(dir_.path + "/thin/media");
+    for (const std::string& name : ShellMediaNames())
+        if (name != "heya.jpg") WriteFileText("thin/media/" + name, "x");
+    in.dataDir = dir_.path + "/thin";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, SetUpDataPaths(ResolveDataPaths(in)));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("keldrum: cannot find the media file 'heya.jpg' in the folder " + dir_.path + "/thin/media\n", err);
+    in.dataDir = dir_.path + "/elsewhere";  // holds no media at all
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, SetUpDataPaths(ResolveDataPaths(in)));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("no folder 'media' in " + dir_.path + "/elsewhere")) << err;
+    in.dataDir = "";
+
     // A save folder that cannot be made: the save file and its folder are named.
-    WriteFileText("blocked", "a file where a folder should be");
+    WriteFileText(dir_.path + "/blocked", "a file where a folder should be");
     in.xdgDataHome = dir_.path + "/blocked";
     testing::internal::CaptureStderr();
     EXPECT_EQ(-1, SetUpDataPaths(ResolveDataPaths(in)));

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/assets.h"
 #include "app/save_file.h"
 
 DataPaths g_paths = {"", "loga.gfa", "", "", 1};
@@ -81,6 +82,18 @@ bool WriteFreshSaveFile(const std::string& path) {
     ok = (close(fd) == 0) && ok;
     if (!ok) unlink(path.c_str());
     return ok;
+}
+
+// Names the game's files that the media folder lacks: the first few one by
+// one, then how many more.
+void ReportMissingMedia(const std::string& folder) {
+    const size_t Named = 8;
+    std::vector<std::string> missing = MissingMediaFiles();
+    for (size_t i = 0; i < missing.size() && i < Named; ++i)
+        std::fprintf(stderr, "keldrum: cannot find the media file '%s' in the folder %s\n",
+                     NameOf(missing[i]).c_str(), folder.c_str());
+    if (missing.size() > Named)
+        std::fprintf(stderr, "keldrum: ... and %zu more files of the game are missing there\n", missing.size() - Named);
 }
 
 }  // namespace
@@ -159,12 +172,10 @@ int SetUpDataPaths(const DataPaths& paths) {
                      "keldrum: --data-dir DIR with the folder that holds 'media'.\n",
                      paths.looked.c_str());
     } else {
-        if (!Exists(Join(paths.mediaRoot, "media/title4.png")))
-            std::fprintf(stderr, "keldrum: cannot find the media file 'title4.png' in the folder %s\n",
-                         Join(paths.mediaRoot, "media").c_str());
         if (chdir(paths.mediaRoot.c_str()) != 0)
             std::fprintf(stderr, "keldrum: cannot enter the folder %s: %s\n", paths.mediaRoot.c_str(),
                          std::strerror(errno));
+        ReportMissingMedia(Join(paths.mediaRoot, "media"));
     }
     if (paths.saveFile.empty()) {
         std::fprintf(stderr, "keldrum: cannot place the save file: neither XDG_DATA_HOME nor HOME is set\n");
