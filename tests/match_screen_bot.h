@@ -4,7 +4,9 @@
 // The bot runs at every poll of the scripted platform. It reads what the
 // screens draw (the texts of the draw log) to know which screen is up and
 // what its calls were answered, and clicks pad buttons with the mouse: a
-// click is the left button down for one poll, then up at the next.
+// click is the left button down for one poll, then up at the next. With
+// useKeys it presses the buttons' keys instead (digits, H, S, C, Backspace,
+// 1-4 for a difficulty, Enter for the result screen), one poll each.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -216,6 +218,7 @@ struct Bot {
     // Called for every answer of the bot's command, with the turn number.
     std::function<void(int)> onAnswer;
     int padTop = 10;                   // where the pad is (story matches: 200)
+    bool useKeys = false;              // the keyboard instead of the mouse
     Spot echo{100, 200};               // where the turn screen echoes the digits
     Spot secretEcho{-1, -1};           // where the secret entry echoes them (-1: as echo)
     // Where the answers to the bot's commands are drawn (VS layout by default).
@@ -251,6 +254,7 @@ struct Bot {
     int secretPrompts = 0;
     int refusals = 0;
     bool pressedResult = false;
+    int heldKey = 0;        // useKeys: the key down since the last poll
 
     // -- frame reading
     size_t scanned = 0;
@@ -405,6 +409,28 @@ struct Bot {
         script::SetButtons(MouseLeft);
     }
 
+    static int KeyOf(int button) {
+        switch (button) {
+            case ButtonHighLow: return KeyH;
+            case ButtonSlash: return KeyS;
+            case ButtonCancel: return KeyBackspace;
+            case ButtonSpecial: return KeyC;
+        }
+        return KeyDigit0 + button;
+    }
+
+    void PressKey(int key) {
+        heldKey = key;
+        script::SetKey(key, 1);
+    }
+
+    void PressButton(int button) {
+        if (useKeys)
+            PressKey(KeyOf(button));
+        else
+            Press(PadButtonSpot(button, padTop));
+    }
+
     void Act(const Frame& f) {
         if (escapeWhen && escapeWhen(f, answers)) {
             script::SetKey(KeyEscape, 1);
@@ -414,20 +440,21 @@ struct Bot {
             if (presses.empty()) return;
             int b = presses.front();
             presses.pop_front();
-            Press(PadButtonSpot(b, padTop));
+            PressButton(b);
             if (b >= 0 && b <= 9 && f.screen == Screen::Turn && f.slot < 3) lastCall.d[f.slot] = b;
             return;
         }
         switch (f.screen) {
             case Screen::Difficulty:
-                if (difficulty > 0) Press(DifficultySpot(difficulty));
+                if (difficulty > 0 && useKeys) PressKey(KeyDigit0 + difficulty);
+                if (difficulty > 0 && !useKeys) Press(DifficultySpot(difficulty));
                 break;
             case Screen::Secret:
-                Press(PadButtonSpot(secret.d[f.slot], padTop));
+                PressButton(secret.d[f.slot]);
                 break;
             case Screen::Turn:
                 if (f.slot == 0) plan = PlanCommand();
-                if (f.slot < static_cast<int>(plan.size())) Press(PadButtonSpot(plan[f.slot], padTop));
+                if (f.slot < static_cast<int>(plan.size())) PressButton(plan[f.slot]);
                 break;
             case Screen::None:
                 break;
@@ -459,9 +486,18 @@ struct Bot {
             actedSerial = framesFlipped;  // a frame shown while the button was down is stale
             return;
         }
+        if (heldKey) {
+            script::SetKey(heldKey, 0);
+            heldKey = 0;
+            actedSerial = framesFlipped;
+            return;
+        }
         if (pressedResult) {
             pressedResult = false;
-            script::SetButtons(MouseLeft);
+            if (useKeys)
+                PressKey(KeyReturn);
+            else
+                script::SetButtons(MouseLeft);
             return;
         }
         if (pending.serial > actedSerial && pending.screen != Screen::None) {

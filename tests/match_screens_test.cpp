@@ -207,12 +207,14 @@ TEST_F(MatchScreens, CancelledAndRefusedEntriesAreReadAgain) {
         {"1, 1, 2", {1, 1, 2}, true},
         {"1, 2, 1", {1, 2, 1}, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases) for (bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "on the keyboard" : "with the mouse");
         ResetMatch();
         g_match.difficulty = DifficultyNormal;
         g_match.bills = 4;
         script::ClearLogs();
         Bot bot;
+        bot.useKeys = keys;
         bot.strategy = Strategy::Scripted;
         bot.presses.assign(c.presses.begin(), c.presses.end());
         for (int d : {9, 8, 7}) bot.presses.push_back(d);

@@ -107,6 +107,12 @@ std::vector<std::string> Texts();
 bool EndPlatformCalled();
 // Draws, plays and stops of a handle after EndPlatform released it.
 long long HandleUsesAfterEnd();
+
+// The player's window keys as the real platform handles them: F11 switches
+// full screen, M the sound; either then calls the choice listener.
+void PressFullscreenKey();
+void PressMuteKey();
+std::string WindowIcon();  // path given to SetWindowIcon, "" if none
 std::string NameOf(int handle);  // file path of a handle, "" if none
 int CurrentBlend();
 int CurrentTarget();

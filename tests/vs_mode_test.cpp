@@ -198,6 +198,7 @@ TEST_F(VsMode, SolvingBotPlaysWholeMatchesAtEveryDifficulty) {
             bot.difficulty = difficulty;
             bot.secret = {{seed, 9 - seed, 4}};
             bot.itemsByTurn = itemPlans[seed];
+            bot.useKeys = seed == 2;  // on the keyboard: 1-4, digits, S, H and Enter
             ASSERT_EQ(0, Play(bot, 1700000000 + 7919 * seed + difficulty)) << difficulty << "/" << seed;
             EXPECT_EQ(difficulty, g_match.difficulty);
             SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << " seed " << seed);

@@ -1,6 +1,7 @@
 #include "app/assets.h"
 
 #include <cstddef>
+#include <cstdio>
 
 #include "app/colours.h"
 
@@ -125,6 +126,29 @@ void ResetAssets() {
     g_tutorialShotsLoaded = 0;
     g_loadingCounter = 0;
     for (int& loaded : g_opponentAssetsLoaded) loaded = 0;
+}
+
+std::vector<std::string> MissingMediaFiles() {
+    struct Batch {
+        const AssetEntry* files;
+        size_t count;
+    };
+    const Batch batches[] = {
+        {StartupFiles, sizeof StartupFiles / sizeof StartupFiles[0]},
+        {MenuFiles, sizeof MenuFiles / sizeof MenuFiles[0]},
+        {MainFiles, sizeof MainFiles / sizeof MainFiles[0]},
+    };
+    std::vector<std::string> missing;
+    for (const Batch& batch : batches) {
+        for (size_t i = 0; i < batch.count; ++i) {
+            std::FILE* file = std::fopen(batch.files[i].path, "rb");
+            if (file)
+                std::fclose(file);
+            else
+                missing.push_back(batch.files[i].path);
+        }
+    }
+    return missing;
 }
 
 void RequestStartupBatch() {

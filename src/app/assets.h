@@ -2,6 +2,9 @@
 // are requested once per run in batches and never released before shutdown.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/platform.h"
 
 struct Assets {
@@ -107,5 +110,8 @@ void ResetAssets();
 void RequestStartupBatch();
 void RequestMenuBatch();
 void LoadMainBatch();  // requests the batch and runs its loading screen
+// The files of the three batches that cannot be opened from the working
+// directory ("media/x.png"), for the message on stderr.
+std::vector<std::string> MissingMediaFiles();
 // Runs until no handle of the list is loading, or the window closes.
 void RunLoadingScreen(const HandleList* list, int background);

@@ -2,9 +2,11 @@
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/input.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "app/save_file.h"
+#include "app/settings.h"
 #include "platform/platform.h"
 
 void RunTitleScreen() {
@@ -12,7 +14,7 @@ void RunTitleScreen() {
     ClearScreen();
     DrawImage(0, 0, g_assets.title, 1);
     PlaySoundHandle(g_assets.titleMusic, PlayLooped, 1);
-    while (!(GetMouseButtons() & MouseLeft) && PumpMessages() != -1) {
+    while (!IsClickDown() && PumpMessages() != -1) {
     }
     StopSound(g_assets.titleMusic);
 }
@@ -48,9 +50,12 @@ static void RunChosenMode(int choice) {
 
 int RunGame() {
     ResetAssets();
-    SetWindowedMode(1);
+    SetWindowedMode(g_settings.fullscreen ? 0 : 1);
     if (StartPlatform() == -1) return -1;
     SetWindowTitle("Keldrum");
+    SetWindowIcon("media/keldrum-icon.png");
+    SetMuted(g_settings.muted);
+    SetChoiceListener(RememberPlayerChoices);
     SetLogOutput(0);
     SetMidiPlaybackMode(1);
     SetCursorVisible(1);

@@ -9,8 +9,29 @@ int IsMouseInRect(int x, int y, int width, int height) {
     return (x <= mx && mx <= x + width && y <= my && my <= y + height) ? 1 : 0;
 }
 
+// Keys that stand for a click somewhere: Enter for the click that pages on,
+// the digits and letters for the buttons they press.
+static const int ClickKeys[] = {
+    KeyReturn, KeyBackspace, KeyH, KeyS, KeyC,
+    KeyDigit0 + 0, KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, KeyDigit0 + 4,
+    KeyDigit0 + 5, KeyDigit0 + 6, KeyDigit0 + 7, KeyDigit0 + 8, KeyDigit0 + 9,
+};
+
+int ClickKeyHeld() {
+    for (int key : ClickKeys) {
+        if (IsKeyDown(key)) return 1;
+    }
+    return 0;
+}
+
+int IsClickDown() {
+    return (GetMouseButtons() & MouseLeft) || IsKeyDown(KeyReturn) ? 1 : 0;
+}
+
+// A key that stands for a click is waited out like the button, so one press
+// is never read twice.
 void WaitButtonRelease() {
-    while ((GetMouseButtons() & MouseLeft) && PumpMessages() != -1) {
+    while (((GetMouseButtons() & MouseLeft) || ClickKeyHeld()) && PumpMessages() != -1) {
     }
     WaitMs(1);
 }
@@ -19,7 +40,7 @@ int WaitClickOrEscape() {
     WaitButtonRelease();
     if (IsKeyDown(KeyEscape)) return -1;
     for (;;) {
-        if (GetMouseButtons() & MouseLeft) return 0;
+        if (IsClickDown()) return 0;
         if (PumpMessages() == -1) return 0;
         if (IsKeyDown(KeyEscape)) return -1;
     }
@@ -55,6 +76,19 @@ int WindowIsOpen() {
     return PumpMessages() != -1 ? 1 : 0;
 }
 
+int FastForwardRate() {
+    return IsKeyDown(KeyControl) ? FastForward : 1;
+}
+
+// Waited in slices, so holding or releasing Ctrl changes the pace at once.
 void WaitMsIfOpen(int ms) {
-    if (WindowIsOpen()) WaitMs(ms);
+    if (!WindowIsOpen()) return;
+    int left = ms;  // at the normal pace
+    do {
+        int rate = FastForwardRate();
+        int slice = (left + rate - 1) / rate;
+        if (slice > FastForwardSliceMs) slice = FastForwardSliceMs;
+        WaitMs(slice);
+        left -= slice * rate;
+    } while (left > 0);
 }

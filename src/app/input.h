@@ -2,10 +2,20 @@
 #pragma once
 
 int IsMouseInRect(int x, int y, int width, int height);
+// Waits until the left button and every key that stands for a click (Enter,
+// the digits, H, S, C, Backspace) are up.
 void WaitButtonRelease();
-int WaitClickOrEscape();  // 0 click or window closed, -1 Escape
+int WaitClickOrEscape();  // 0 click or Enter or window closed, -1 Escape
+// A click that pages on: the left button or Enter, down now.
+int IsClickDown();
+// 1 while a key that stands for a click is down.
+int ClickKeyHeld();
 int SpacePause();         // 0 no pause, 1 paused and resumed, -1 Escape
 // Whether the window is still open (pumps its messages).
 int WindowIsOpen();
-// A fixed pause, skipped once the window has been closed.
+// A fixed pause, skipped once the window has been closed. It passes
+// FastForward times faster while Ctrl is held.
 void WaitMsIfOpen(int ms);
+enum { FastForward = 4, FastForwardSliceMs = 50 };
+// How fast fixed waits and rolls pass now: FastForward while Ctrl is held, else 1.
+int FastForwardRate();

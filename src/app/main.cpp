@@ -1,5 +1,5 @@
-#include "app/game.h"
+#include "app/command_line.h"
 
-int main() {
-    return RunGame();
+int main(int argc, char** argv) {
+    return RunProgram(argc, argv);
 }

@@ -40,6 +40,15 @@ static const MenuButton* ButtonUnderMouse() {
     return nullptr;
 }
 
+// The first shown button whose number key (1 to 4) is down, or null.
+static const MenuButton* ButtonOfKey() {
+    for (int i = 0; i < MenuButtonCount; ++i) {
+        const MenuButton& button = MenuButtons[i];
+        if (ButtonShown(button) && IsKeyDown(KeyDigit0 + button.value)) return &button;
+    }
+    return nullptr;
+}
+
 void RunMainMenu() {
     if (g_menuBatchLoaded != 1) {
         RequestMenuBatch();
@@ -76,6 +85,10 @@ void RunMainMenu() {
                 g_menuChoice = clicked->value;
                 return;
             }
+        }
+        if (const MenuButton* keyed = ButtonOfKey()) {
+            g_menuChoice = keyed->value;
+            return;
         }
         if (g_menuChoice != 0) return;
     }

@@ -11,14 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/data_paths.h"
 #include "platform/platform.h"
 
 SaveData g_save = {0, 0};
 
 const char* const UnlockMarker = "keldrumopen77";
 const char* const LockedMarker = "keldrumshut00";
-
-static const char* const SaveFileName = "loga.gfa";
 
 static int IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -68,7 +67,8 @@ SaveData ParseSaveText(const char* text) {
 // The save file could not be opened: tell the player and end. The message
 // goes on a cleared front screen at full opacity, so it reads whatever the
 // screen showed before (a pale result picture, a half-faded hover).
-[[noreturn]] static void SaveFileFailed() {
+[[noreturn]] static void SaveFileFailed(const char* doing) {
+    ReportSaveFileProblem(doing);
     SetDrawTarget(FrontScreen);
     SetBlendMode(BlendNone, 0);
     ClearScreen();
@@ -80,8 +80,8 @@ SaveData ParseSaveText(const char* text) {
 // The file a save is written to: the save file itself or, when it is a
 // symbolic link, the file the link leads to (its folder holds the temp file).
 static std::string SaveTarget() {
-    char* full = realpath(SaveFileName, nullptr);
-    if (!full) return SaveFileName;
+    char* full = realpath(g_paths.saveFile.c_str(), nullptr);
+    if (!full) return g_paths.saveFile;
     std::string target = full;
     std::free(full);
     return target;
@@ -101,12 +101,12 @@ static void RemoveStaleTemp(const std::string& target) {
 // accepts only a regular file; a read error is a failure like a missing file.
 void ReadSaveFile() {
     g_save.hardHighScore = 0;
-    int fd = open(SaveFileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) SaveFileFailed();
+    int fd = open(g_paths.saveFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) SaveFileFailed("reading");
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        SaveFileFailed();
+        SaveFileFailed("reading");
     }
     std::string text;
     char buffer[512];
@@ -116,7 +116,7 @@ void ReadSaveFile() {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             close(fd);
-            SaveFileFailed();
+            SaveFileFailed("reading");
         }
         if (got == 0) break;
         text.append(buffer, static_cast<size_t>(got));
@@ -166,10 +166,10 @@ void WriteSaveFile() {
     struct stat info;
     if (stat(target.c_str(), &info) == 0) {
         existed = true;
-        if (!S_ISREG(info.st_mode)) SaveFileFailed();
+        if (!S_ISREG(info.st_mode)) SaveFileFailed("writing");
         // No write permission for anyone (or none for us): the player's choice.
         if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target.c_str(), W_OK) != 0)
-            SaveFileFailed();
+            SaveFileFailed("writing");
         mode = info.st_mode & 07777;
     }
 
@@ -181,18 +181,18 @@ void WriteSaveFile() {
         bool ok = WriteAndClose(fd, content, static_cast<size_t>(length));
         if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return;
         unlink(temp.c_str());
-        SaveFileFailed();
+        SaveFileFailed("writing");
     }
 
     // No temp file: write in place, but only when the folder refuses new
     // files (or something is in the temp file's way). A full disk fails here,
     // keeping the old file whole.
-    if (errno != EACCES && errno != EPERM && errno != EEXIST && errno != EISDIR) SaveFileFailed();
+    if (errno != EACCES && errno != EPERM && errno != EEXIST && errno != EISDIR) SaveFileFailed("writing");
     fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0) SaveFileFailed();
+    if (fd < 0) SaveFileFailed("writing");
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, 0) != 0) {
         close(fd);
-        SaveFileFailed();
+        SaveFileFailed("writing");
     }
-    if (!WriteAndClose(fd, content, static_cast<size_t>(length))) SaveFileFailed();
+    if (!WriteAndClose(fd, content, static_cast<size_t>(length))) SaveFileFailed("writing");
 }

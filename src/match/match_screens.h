@@ -14,7 +14,9 @@ enum PadMode { PadDigitsOnly = 1, PadFirstPress = 2, PadNextPress = 3 };
 // the seal over every ruled-out digit. Leaves alpha blending at 255.
 void DrawNumberPad(int mode);
 // The button under the pressed left mouse button: a digit 0-9, ButtonHighLow,
-// ButtonSlash, ButtonCancel, ButtonSpecial, or ButtonNone. Does not wait.
+// ButtonSlash, ButtonCancel, ButtonSpecial, or ButtonNone. Failing that, the
+// first offered button whose key is down (digits, H, S, C, Backspace). Does
+// not wait.
 int HitTestNumberPad(int mode);
 
 // The digits entered so far (count 0 to 3), side by side, hundreds first.

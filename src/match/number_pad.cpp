@@ -22,25 +22,26 @@ struct PadButton {
     int height;
     const int* image;
     Presence presence;
+    int key;  // the key that presses it as a click does
 };
 
 // In drawing order; active buttons never overlap, so hit-testing may walk the
 // same order.
 const PadButton kPadButtons[] = {
-    {1, 50, 0, 55, 80, &g_assets.digits[1], InEveryMode},
-    {2, 115, 0, 55, 80, &g_assets.digits[2], InEveryMode},
-    {3, 180, 0, 55, 80, &g_assets.digits[3], InEveryMode},
-    {4, 245, 0, 55, 80, &g_assets.digits[4], InEveryMode},
-    {5, 310, 0, 55, 80, &g_assets.digits[5], InEveryMode},
-    {6, 50, 90, 55, 80, &g_assets.digits[6], InEveryMode},
-    {7, 115, 90, 55, 80, &g_assets.digits[7], InEveryMode},
-    {8, 180, 90, 55, 80, &g_assets.digits[8], InEveryMode},
-    {9, 245, 90, 55, 80, &g_assets.digits[9], InEveryMode},
-    {0, 310, 90, 55, 80, &g_assets.digits[0], InEveryMode},
-    {ButtonSlash, 160, 180, 100, 70, &g_assets.buttonSlash, InFirstPress},
-    {ButtonHighLow, 50, 180, 100, 70, &g_assets.buttonHighLow, InFirstPress},
-    {ButtonSpecial, 270, 180, 90, 70, &g_assets.buttonSpecial, WhenOffered},
-    {ButtonCancel, 270, 180, 100, 70, &g_assets.buttonCancel, InNextPress},
+    {1, 50, 0, 55, 80, &g_assets.digits[1], InEveryMode, KeyDigit0 + 1},
+    {2, 115, 0, 55, 80, &g_assets.digits[2], InEveryMode, KeyDigit0 + 2},
+    {3, 180, 0, 55, 80, &g_assets.digits[3], InEveryMode, KeyDigit0 + 3},
+    {4, 245, 0, 55, 80, &g_assets.digits[4], InEveryMode, KeyDigit0 + 4},
+    {5, 310, 0, 55, 80, &g_assets.digits[5], InEveryMode, KeyDigit0 + 5},
+    {6, 50, 90, 55, 80, &g_assets.digits[6], InEveryMode, KeyDigit0 + 6},
+    {7, 115, 90, 55, 80, &g_assets.digits[7], InEveryMode, KeyDigit0 + 7},
+    {8, 180, 90, 55, 80, &g_assets.digits[8], InEveryMode, KeyDigit0 + 8},
+    {9, 245, 90, 55, 80, &g_assets.digits[9], InEveryMode, KeyDigit0 + 9},
+    {0, 310, 90, 55, 80, &g_assets.digits[0], InEveryMode, KeyDigit0 + 0},
+    {ButtonSlash, 160, 180, 100, 70, &g_assets.buttonSlash, InFirstPress, KeyS},
+    {ButtonHighLow, 50, 180, 100, 70, &g_assets.buttonHighLow, InFirstPress, KeyH},
+    {ButtonSpecial, 270, 180, 90, 70, &g_assets.buttonSpecial, WhenOffered, KeyC},
+    {ButtonCancel, 270, 180, 100, 70, &g_assets.buttonCancel, InNextPress, KeyBackspace},
 };
 
 bool SpecialCommandOffered() {
@@ -79,9 +80,13 @@ void DrawNumberPad(int mode) {
 }
 
 int HitTestNumberPad(int mode) {
-    if ((GetMouseButtons() & MouseLeft) == 0) return ButtonNone;
+    if (GetMouseButtons() & MouseLeft) {
+        for (const PadButton& b : kPadButtons) {
+            if (IsActive(b, mode) && MouseOver(b)) return b.code;
+        }
+    }
     for (const PadButton& b : kPadButtons) {
-        if (IsActive(b, mode) && MouseOver(b)) return b.code;
+        if (IsActive(b, mode) && IsKeyDown(b.key)) return b.code;
     }
     return ButtonNone;
 }

@@ -99,6 +99,14 @@ int SelectDifficulty() {
                 }
             }
         }
+        if (g_match.difficulty == DifficultyNone) {
+            for (const DifficultyButton& b : kDifficultyButtons) {
+                if (IsKeyDown(KeyDigit0 + b.value)) {
+                    g_match.difficulty = b.value;
+                    break;
+                }
+            }
+        }
         SetBlendMode(BlendAlpha, 225);
         FlipScreen();
         if (g_match.difficulty != DifficultyNone || !WindowIsOpen()) {

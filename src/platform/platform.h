@@ -12,7 +12,20 @@
 
 // ---- draw targets, keys, sound modes ---------------------------------------
 enum { FrontScreen = 0, BackScreen = 1 };
-enum { KeyEscape = 1, KeySpace = 2 };
+// Keys the game reads. KeyDigit0 + d is the digit d, on the main row or the
+// keypad; KeyReturn is either Enter key (not while Alt is held); KeyControl
+// is either Ctrl key.
+enum {
+    KeyEscape = 1,
+    KeySpace = 2,
+    KeyReturn = 3,
+    KeyBackspace = 4,
+    KeyControl = 5,
+    KeyH = 6,
+    KeyS = 7,
+    KeyC = 8,
+    KeyDigit0 = 10,  // .. KeyDigit0 + 9
+};
 enum { PlayAndWait = 0, PlayInBackground = 1, PlayLooped = 3 };
 enum { MouseLeft = 1, MouseRight = 2 };
 enum { BlendNone = 0, BlendAlpha = 1 };
@@ -74,3 +87,16 @@ void WaitMs(int ms);
 void WaitAnyInput();
 int RandomUpTo(int n);  // 0..n inclusive, the platform's own generator
 long long CurrentTimeSeconds();  // whole-second wall clock (seeds srand)
+
+// ---- the player's window and sound choices -----------------------------------
+// F11 and Alt+Enter switch between the window and full screen (letterboxed),
+// M mutes and unmutes every sound. The platform acts on these keys itself,
+// wherever the game is waiting; they are not game input (WaitAnyInput does
+// not end on them). After every such switch the listener, if set, is called
+// so the game can remember the choice.
+int IsFullscreen();
+void SetMuted(int muted);
+int IsMuted();
+void SetChoiceListener(void (*listener)());
+// The window's icon, from a PNG file; a missing file leaves the default.
+void SetWindowIcon(const char* pngPath);

@@ -86,6 +86,10 @@ struct ScriptState {
     int logOutput = 1;
     int midiMode = 0;
     int cursorVisible = 0;
+    bool fullscreen = false;
+    bool muted = false;
+    void (*choiceListener)() = nullptr;
+    std::string icon;
 
     // Input.
     int mouseX = 0, mouseY = 0;
@@ -318,7 +322,10 @@ bool ReadImageHeaderSize(const std::string& path, int* width, int* height) {
 
 // ---- platform.h -------------------------------------------------------------
 
-void SetWindowedMode(int windowed) { g_script.windowed = windowed; }
+void SetWindowedMode(int windowed) {
+    g_script.windowed = windowed;
+    g_script.fullscreen = windowed == 0;
+}
 
 int StartPlatform() {
     if (g_script.startFails) return -1;
@@ -484,6 +491,12 @@ int RandomUpTo(int n) {
 
 long long CurrentTimeSeconds() { return g_script.timeSeconds; }
 
+int IsFullscreen() { return g_script.fullscreen ? 1 : 0; }
+void SetMuted(int muted) { g_script.muted = muted != 0; }
+int IsMuted() { return g_script.muted ? 1 : 0; }
+void SetChoiceListener(void (*listener)()) { g_script.choiceListener = listener; }
+void SetWindowIcon(const char* pngPath) { g_script.icon = pngPath ? pngPath : ""; }
+
 // ---- script controls --------------------------------------------------------
 
 namespace script {
@@ -548,6 +561,19 @@ std::vector<std::string> Texts() {
 
 bool EndPlatformCalled() { return g_script.ended; }
 long long HandleUsesAfterEnd() { return g_script.usesAfterEnd; }
+
+void PressFullscreenKey() {
+    g_script.fullscreen = !g_script.fullscreen;
+    g_script.windowed = g_script.fullscreen ? 0 : 1;
+    if (g_script.choiceListener) g_script.choiceListener();
+}
+
+void PressMuteKey() {
+    g_script.muted = !g_script.muted;
+    if (g_script.choiceListener) g_script.choiceListener();
+}
+
+std::string WindowIcon() { return g_script.icon; }
 
 std::string NameOf(int handle) {
     HandleRecord* h = FindHandle(handle);

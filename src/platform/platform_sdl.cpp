@@ -141,8 +141,8 @@ bool HandleEvent(const SDL_Event& event)
         return true;
     case SDL_KEYDOWN:
         if (event.key.repeat) return false;
-        if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) Latch(LatchEscape);
-        if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) Latch(LatchSpace);
+        if (SdlWindowKey(event.key)) return false;  // the player's window and sound keys
+        SdlLatchGameKey(event.key.keysym);
         g_video.pressSeen = true;
         return true;
     case SDL_JOYBUTTONDOWN:
@@ -295,6 +295,16 @@ void DestroyVideo()
 }  // namespace
 
 // ---- shared helpers ---------------------------------------------------------
+
+void SdlPressLatch(int which)
+{
+    Latch(which);
+}
+
+bool SdlReadLatch(int which)
+{
+    return ReadLatch(which);
+}
 
 SdlClock::time_point SdlNextPresentTime()
 {
@@ -583,10 +593,7 @@ int IsKeyDown(int key)
 {
     g_video.activity = true;
     if (!g_video.started) return 0;
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    if (key == KeyEscape) return (ReadLatch(LatchEscape) | (keys[SDL_SCANCODE_ESCAPE] != 0)) ? 1 : 0;
-    if (key == KeySpace) return (ReadLatch(LatchSpace) | (keys[SDL_SCANCODE_SPACE] != 0)) ? 1 : 0;
-    return 0;
+    return SdlGameKeyDown(key);
 }
 
 void WaitMs(int ms)

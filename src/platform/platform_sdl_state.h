@@ -25,7 +25,19 @@ enum { GameWidth = 640, GameHeight = 480 };
 typedef std::chrono::steady_clock SdlClock;
 
 // ---- window, screens, pacing ------------------------------------------------
-enum { LatchLeft, LatchRight, LatchEscape, LatchSpace, LatchCount };
+enum {
+    LatchLeft,
+    LatchRight,
+    LatchEscape,
+    LatchSpace,
+    LatchReturn,
+    LatchBackspace,
+    LatchH,
+    LatchS,
+    LatchC,
+    LatchDigit0,  // .. LatchDigit0 + 9
+    LatchCount = LatchDigit0 + 10,
+};
 
 struct SdlLatch {
     bool down = false;  // pressed, and not yet read and pumped past
@@ -139,6 +151,19 @@ SdlClock::time_point SdlNextPresentTime();  // earliest time of the next repaint
 // returns early when a key, button or pad press arrives. Presents the front
 // screen whenever a frame is due.
 void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput);
+
+// Presses kept until read (platform_sdl.cpp).
+void SdlPressLatch(int which);
+bool SdlReadLatch(int which);  // true while a press is kept or being read
+
+// The keyboard beyond Escape and the space bar, and the player's window and
+// sound keys (platform_sdl_keys.cpp).
+// Handles F11, Alt+Enter and M; true when the key was one of them.
+bool SdlWindowKey(const SDL_KeyboardEvent& key);
+// Keeps a press of a key the game reads until the game has read it.
+void SdlLatchGameKey(const SDL_Keysym& key);
+// IsKeyDown for every key of platform.h.
+int SdlGameKeyDown(int key);
 
 // Loading and handles (platform_sdl_load.cpp).
 void SdlStartLoaders();

@@ -787,3 +787,51 @@ TEST_F(SdlPlatform, ScreensSaveAsPicturesAndTextMeasuresAsDrawn)
     EXPECT_EQ(SdlTextWidth("あ", 12345), -1);
     SetDrawTarget(FrontScreen);
 }
+
+namespace {
+int g_choicesTold = 0;
+void CountChoice() { ++g_choicesTold; }
+}  // namespace
+
+// Keys reach the game as quick taps too, on the main row and the keypad; the
+// window and sound keys are the platform's own and never game input.
+TEST_F(SdlPlatform, KeysTapsAndTheWindowAndSoundKeys)
+{
+    struct Tap {
+        const char* name;
+        int withAlt;
+        int key;  // the key that reads as down once, or 0 for none
+    } taps[] = {
+        {"3", 0, KeyDigit0 + 3},
+        {"Keypad 7", 0, KeyDigit0 + 7},
+        {"H", 0, KeyH},
+        {"Backspace", 0, KeyBackspace},
+        {"Keypad Enter", 0, KeyReturn},
+        {"Return", 1, 0},  // Alt+Enter is not Enter
+        {"F11", 0, 0},
+        {"M", 0, 0},
+    };
+    const int watched[] = {KeyDigit0 + 3, KeyDigit0 + 7, KeyH, KeyBackspace, KeyReturn, KeyEscape, KeySpace};
+    SetChoiceListener(CountChoice);
+    g_choicesTold = 0;
+    int fullscreen = IsFullscreen();
+    for (const Tap& t : taps) {
+        SdlProbeKeyTap(t.name, t.withAlt);
+        WaitMs(5);  // the events are read
+        for (int key : watched) EXPECT_EQ(key == t.key ? 1 : 0, IsKeyDown(key)) << t.name << " / key " << key;
+        PumpMessages();
+        if (t.key) EXPECT_EQ(0, IsKeyDown(t.key)) << t.name << ": read once, then let go";
+    }
+    // Alt+Enter and F11 switched full screen on and off again; M muted.
+    EXPECT_EQ(fullscreen, IsFullscreen());
+    EXPECT_EQ(1, IsMuted());
+    EXPECT_EQ(3, g_choicesTold);
+    SdlProbeKeyTap("F11", 0);
+    SdlProbeKeyTap("M", 0);
+    WaitMs(5);
+    EXPECT_EQ(1 - fullscreen, IsFullscreen());
+    EXPECT_EQ(0, IsMuted());
+    EXPECT_EQ(5, g_choicesTold);
+    SetChoiceListener(nullptr);
+    SetWindowedMode(1);
+}

@@ -33,90 +33,10 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-FAILED=0
-PASSED=0
-pass() { echo "ok   - $1"; PASSED=$((PASSED + 1)); }
-fail() { echo "FAIL - $1"; FAILED=$((FAILED + 1)); }
+. "$ROOT/tests/window/window_lib.sh"
 
-# A screenshot of the game window (640 x 480 client area).
-shot() { import -window "$WID" "$OUT/$1.png" 2>/dev/null; }
-
-# RMSE (0..1) between a region of a screenshot and the same region of a picture
-# flattened over black.
-region_error() {  # shot picture geometry(WxH+X+Y)
-    convert "$2" -background black -flatten -crop "$3" +repage "$OUT/expect.png"
-    convert "$OUT/$1.png" -crop "$3" +repage "$OUT/actual.png"
-    compare -metric RMSE "$OUT/actual.png" "$OUT/expect.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
-}
-# Takes screenshots until the region matches (up to ${5:-3} seconds).
-expect_region() {  # label shot picture geometry [seconds]
-    local e tries
-    tries=$(( ${5:-3} * 4 ))
-    for _ in $(seq "$tries"); do
-        shot "$2"
-        e=$(region_error "$2" "$3" "$4")
-        [ -n "$e" ] && awk "BEGIN{exit !($e < 0.06)}" && break
-        sleep 0.25
-    done
-    if [ -n "$e" ] && awk "BEGIN{exit !($e < 0.06)}"; then pass "$1 (error $e)"; else fail "$1 (error ${e:-none})"; fi
-}
-# Count of light pixels (text in 225,225,225) in a region of a screenshot.
-light_pixels() {  # shot geometry
-    convert "$OUT/$1.png" -crop "$2" +repage -colorspace gray -threshold 70% -format "%[fx:mean*w*h]" info:
-}
-# Takes screenshots until the region holds text (up to ${4:-3} seconds).
-expect_text() {  # label shot geometry [seconds]
-    local n tries
-    tries=$(( ${4:-3} * 4 ))
-    for _ in $(seq "$tries"); do
-        shot "$2"
-        n=$(light_pixels "$2" "$3")
-        awk "BEGIN{exit !($n > 20)}" && break
-        sleep 0.25
-    done
-    if awk "BEGIN{exit !($n > 20)}"; then pass "$1 ($n text pixels)"; else fail "$1 ($n text pixels)"; fi
-}
-# Checks that a region of a screenshot already taken is at least this bright
-# on average (0 black, 1 white).
-check_level() {  # label shot geometry minimum
-    local m
-    m=$(convert "$OUT/$2.png" -crop "$3" +repage -colorspace gray -format "%[fx:mean]" info:)
-    if awk "BEGIN{exit !($m >= $4)}"; then pass "$1 (level $m)"; else fail "$1 (level $m)"; fi
-}
-# Checks a region of a screenshot already taken.
-check_text() {  # label shot geometry
-    local n
-    n=$(light_pixels "$2" "$3")
-    if awk "BEGIN{exit !($n > 20)}"; then pass "$1 ($n text pixels)"; else fail "$1 ($n text pixels)"; fi
-}
-click() { xdotool mousemove --window "$WID" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1; }
-key() { xdotool key --clearmodifiers "$1"; }
-
-# Starts the game in the scratch folder and waits for its window.
-start_game() {
-    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GAME") >>"$OUT/game.log" 2>&1 &
-    GAME_PID=$!
-    WID=$($XWIN wait Keldrum 10)
-    if [ -z "$WID" ]; then
-        fail "the Keldrum window appears"
-        exit 1
-    fi
-    pass "the Keldrum window appears"
-    xdotool windowfocus "$WID" 2>/dev/null
-}
-# Closes the window as a window manager does; the game ends with status 0.
-close_game() {
-    $XWIN close Keldrum
-    for _ in $(seq 20); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$GAME_PID" 2>/dev/null; then
-        fail "the game ends within two seconds of the window's closing"
-    else
-        wait "$GAME_PID"
-        STATUS=$?
-        GAME_PID=""
-        if [ "$STATUS" -eq 0 ]; then pass "the game ends with status 0"; else fail "the game ends with status 0 (got $STATUS)"; fi
-    fi
-}
+# Choices made with F11 and M are kept in the scratch folder too.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
 
 start_game
 
@@ -138,6 +58,7 @@ expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png"
 [ -f "$ROOT/tests/window/vs_steps.sh" ] && . "$ROOT/tests/window/vs_steps.sh"
 [ -f "$ROOT/tests/window/story_steps.sh" ] && . "$ROOT/tests/window/story_steps.sh"
 [ -f "$ROOT/tests/window/tutorial_steps.sh" ] && . "$ROOT/tests/window/tutorial_steps.sh"
+[ -f "$ROOT/tests/window/keys_steps.sh" ] && . "$ROOT/tests/window/keys_steps.sh"
 
 # Closing the window as a window manager does ends the game with status 0.
 close_game

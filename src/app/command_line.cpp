@@ -1,0 +1,114 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/data_paths.h"
+#include "app/game.h"
+#include "app/settings.h"
+
+#ifndef KELDRUM_VERSION
+#define KELDRUM_VERSION "0"
+#endif
+
+const char* const GameVersion = KELDRUM_VERSION;
+
+const char* const UsageText =
+    "Usage: keldrum [OPTION]...\n"
+    "Keldrum: you and the computer each hide a three-digit number and take turns\n"
+    "guessing the other's. The game's text is in Japanese.\n"
+    "\n"
+    "  --fullscreen      start in full screen\n"
+    "  --windowed        start in a window\n"
+    "  --data-dir DIR    read the game's pictures and sounds from DIR/media\n"
+    "  --version         print the version and exit\n"
+    "  --help            print this help and exit\n"
+    "\n"
+    "Play with the mouse, or with the keys: the digits, H (HIGH&LOW), S (slash),\n"
+    "C (Starveil, once offered) and Backspace (cancel) on the number pad; 1 to 4 in the\n"
+    "menus; Enter to go on. Escape backs out, the space bar pauses, F11 or\n"
+    "Alt+Enter switches full screen, M turns the sound off and on, and holding\n"
+    "Ctrl hurries the game's waits. Close the window to quit.\n"
+    "\n"
+    "The save file is $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/),\n"
+    "or loga.gfa beside media/ when the game is started from its own folder.\n"
+    "Full screen and sound choices are kept in $XDG_CONFIG_HOME/keldrum/settings.\n"
+    "\n"
+    "使い方: keldrum [オプション]...\n"
+    "コンピューターとお互いに三桁の数を隠し、交互に相手の数を当て合うゲームです。\n"
+    "\n"
+    "  --fullscreen      フルスクリーンで起動する\n"
+    "  --windowed        ウィンドウで起動する\n"
+    "  --data-dir DIR    画像と音を DIR/media から読み込む\n"
+    "  --version         バージョンを表示して終了する\n"
+    "  --help            このヘルプを表示して終了する\n"
+    "\n"
+    "マウスで遊べるほか、キーでも操作できます。数字パッドでは数字キー、\n"
+    "H (HIGH&LOW)、S (slash)、C (固有コマンド Starveil)、Backspace (キャンセル)。\n"
+    "メニューでは 1〜4 で選び、Enter で先へ進みます。Esc で戻る、スペースで一時停止、\n"
+    "F11 か Alt+Enter でフルスクリーン切り替え、M で音のオン・オフ、\n"
+    "Ctrl を押している間は待ち時間が早送りになります。終わるときはウィンドウを閉じてください。\n"
+    "\n"
+    "セーブファイルは $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/) です。\n"
+    "ゲームのフォルダー (media/ と loga.gfa のある場所) から起動したときは、そこの loga.gfa を使います。\n"
+    "フルスクリーンと音の設定は $XDG_CONFIG_HOME/keldrum/settings に残ります。\n";
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine line = {LaunchPlay, -1, "", ""};
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i] ? argv[i] : "";
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            line.action = LaunchHelp;
+            return line;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            line.action = LaunchVersion;
+            return line;
+        }
+        if (std::strcmp(arg, "--fullscreen") == 0) {
+            line.fullscreen = 1;
+        } else if (std::strcmp(arg, "--windowed") == 0) {
+            line.fullscreen = 0;
+        } else if (std::strncmp(arg, "--data-dir=", 11) == 0) {
+            line.dataDir = arg + 11;
+        } else if (std::strcmp(arg, "--data-dir") == 0) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                line.action = LaunchBadUsage;
+                line.error = "option '--data-dir' needs a folder";
+                return line;
+            }
+            line.dataDir = argv[++i];
+        } else {
+            line.action = LaunchBadUsage;
+            line.error = std::string("unknown option '") + arg + "'";
+            return line;
+        }
+        if (line.dataDir.empty() && (std::strncmp(arg, "--data-dir", 10) == 0)) {
+            line.action = LaunchBadUsage;
+            line.error = "option '--data-dir' needs a folder";
+            return line;
+        }
+    }
+    return line;
+}
+
+int RunProgram(int argc, const char* const* argv) {
+    CommandLine line = ParseCommandLine(argc, argv);
+    switch (line.action) {
+        case LaunchHelp:
+            std::fputs(UsageText, stdout);
+            return 0;
+        case LaunchVersion:
+            std::printf("keldrum %s\n", GameVersion);
+            return 0;
+        case LaunchBadUsage:
+            std::fprintf(stderr, "keldrum: %s\nTry 'keldrum --help' for more information.\n", line.error.c_str());
+            return 2;
+        default:
+            break;
+    }
+    SetUpDataPaths(ResolveDataPaths(CurrentPathInputs(line.dataDir)));
+    g_settings = ReadSettingsFile(g_paths.settingsFile);
+    if (line.fullscreen != -1) g_settings.fullscreen = line.fullscreen;
+    return RunGame();
+}

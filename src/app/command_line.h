@@ -1,0 +1,24 @@
+// The program's command line: options, help and version, and the launch
+// that puts the paths and the remembered choices in place before the game.
+#pragma once
+
+#include <string>
+
+enum LaunchAction { LaunchPlay, LaunchHelp, LaunchVersion, LaunchBadUsage };
+
+struct CommandLine {
+    int action;          // LaunchAction
+    int fullscreen;      // -1 as last remembered, 0 --windowed, 1 --fullscreen
+    std::string dataDir; // --data-dir, "" if not given
+    std::string error;   // LaunchBadUsage: what was wrong
+};
+
+extern const char* const GameVersion;
+// Usage in English, then in Japanese.
+extern const char* const UsageText;
+
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The whole program: reads the command line, sets up the paths and the
+// remembered choices, and runs the game. Its result is the exit status.
+int RunProgram(int argc, const char* const* argv);

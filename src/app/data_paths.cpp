@@ -1,0 +1,202 @@
+#include "app/data_paths.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/assets.h"
+#include "app/save_file.h"
+
+DataPaths g_paths = {"", "loga.gfa", "", "", 1};
+
+namespace {
+
+const char* const SaveFileName = "loga.gfa";
+const char* const SettingsFileName = "settings";
+const char* const GameFolder = "keldrum";
+
+bool IsFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::string Absolute(const std::string& path, const std::string& from) {
+    if (path.empty() || path[0] == '/') return path;
+    return Join(from, path);
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the
+// default under the home folder.
+std::string XdgFolder(const std::string& variable, const std::string& home, const char* fallback) {
+    if (!variable.empty() && variable[0] == '/') return variable;
+    if (home.empty()) return "";
+    return Join(home, fallback);
+}
+
+// Makes every missing folder of the path, private to the user as XDG asks.
+bool MakeFolders(const std::string& path) {
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/') continue;
+        std::string part = path.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return IsFolder(path);
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The save file of a first run: the bonus locked and no high score.
+bool WriteFreshSaveFile(const std::string& path) {
+    if (!MakeFolders(FolderOf(path))) return false;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return errno == EEXIST;  // made meanwhile: keep it
+    std::string content = std::string(LockedMarker) + "\n0\n";
+    bool ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    ok = (fsync(fd) == 0) && ok;
+    ok = (close(fd) == 0) && ok;
+    if (!ok) unlink(path.c_str());
+    return ok;
+}
+
+// Names the game's files that the media folder lacks: the first few one by
+// one, then how many more.
+void ReportMissingMedia(const std::string& folder) {
+    const size_t Named = 8;
+    std::vector<std::string> missing = MissingMediaFiles();
+    for (size_t i = 0; i < missing.size() && i < Named; ++i)
+        std::fprintf(stderr, "keldrum: cannot find the media file '%s' in the folder %s\n",
+                     NameOf(missing[i]).c_str(), folder.c_str());
+    if (missing.size() > Named)
+        std::fprintf(stderr, "keldrum: ... and %zu more files of the game are missing there\n", missing.size() - Named);
+}
+
+}  // namespace
+
+DataPaths ResolveDataPaths(const PathInputs& in) {
+    DataPaths paths = {"", "", "", "", 0};
+    std::string dataHome = XdgFolder(in.xdgDataHome, in.home, ".local/share");
+    std::string configHome = XdgFolder(in.xdgConfigHome, in.home, ".config");
+    std::string userSave = dataHome.empty() ? "" : Join(Join(dataHome, GameFolder), SaveFileName);
+    paths.settingsFile = configHome.empty() ? "" : Join(Join(configHome, GameFolder), SettingsFileName);
+
+    if (!in.dataDir.empty()) {
+        paths.mediaRoot = Absolute(in.dataDir, in.workingDir);
+        paths.looked = paths.mediaRoot;
+        if (!IsFolder(Join(paths.mediaRoot, "media"))) paths.mediaRoot = "";
+        paths.saveFile = userSave;
+        return paths;
+    }
+    if (IsFolder(Join(in.workingDir, "media"))) {
+        paths.mediaRoot = in.workingDir;
+        if (Exists(Join(in.workingDir, SaveFileName))) {
+            // The game's own folder, as it always ran.
+            paths.saveFile = SaveFileName;
+            paths.ownFolder = 1;
+        } else {
+            paths.saveFile = userSave;
+        }
+        return paths;
+    }
+    paths.saveFile = userSave;
+    std::string candidates[2] = {
+        in.programDir.empty() ? "" : Join(FolderOf(in.programDir), "share/keldrum"),
+        in.installedDataDir,
+    };
+    paths.looked = in.workingDir;
+    for (const std::string& folder : candidates) {
+        if (folder.empty()) continue;
+        paths.looked += ", " + folder;
+        if (IsFolder(Join(folder, "media"))) {
+            paths.mediaRoot = folder;
+            break;
+        }
+    }
+    return paths;
+}
+
+PathInputs CurrentPathInputs(const std::string& dataDir) {
+    PathInputs in;
+    in.dataDir = dataDir;
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer)) in.workingDir = buffer;
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length > 0) {
+        buffer[length] = '\0';
+        in.programDir = FolderOf(buffer);
+    }
+#ifdef KELDRUM_DATA_DIR
+    in.installedDataDir = KELDRUM_DATA_DIR;
+#endif
+    auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    in.xdgDataHome = variable("XDG_DATA_HOME");
+    in.xdgConfigHome = variable("XDG_CONFIG_HOME");
+    in.home = variable("HOME");
+    return in;
+}
+
+int SetUpDataPaths(const DataPaths& paths) {
+    g_paths = paths;
+    if (paths.mediaRoot.empty()) {
+        std::fprintf(stderr,
+                     "keldrum: cannot find the game's media: there is no folder 'media' in %s.\n"
+                     "keldrum: run the game from its own folder, install it (cmake --install), or pass\n"
+                     "keldrum: --data-dir DIR with the folder that holds 'media'.\n",
+                     paths.looked.c_str());
+    } else {
+        if (chdir(paths.mediaRoot.c_str()) != 0)
+            std::fprintf(stderr, "keldrum: cannot enter the folder %s: %s\n", paths.mediaRoot.c_str(),
+                         std::strerror(errno));
+        ReportMissingMedia(Join(paths.mediaRoot, "media"));
+    }
+    if (paths.saveFile.empty()) {
+        std::fprintf(stderr, "keldrum: cannot place the save file: neither XDG_DATA_HOME nor HOME is set\n");
+        return -1;
+    }
+    if (!paths.ownFolder && !Exists(paths.saveFile) && !WriteFreshSaveFile(paths.saveFile)) {
+        std::fprintf(stderr, "keldrum: cannot create the save file '%s' in the folder %s: %s\n",
+                     NameOf(paths.saveFile).c_str(), FolderOf(paths.saveFile).c_str(), std::strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
+void ReportSaveFileProblem(const char* doing) {
+    int error = errno;
+    std::string folder = FolderOf(g_paths.saveFile);
+    if (folder == ".") {
+        char buffer[PATH_MAX];
+        if (getcwd(buffer, sizeof buffer)) folder = buffer;
+    }
+    std::fprintf(stderr, "keldrum: cannot open the save file '%s' in the folder %s for %s: %s\n",
+                 NameOf(g_paths.saveFile).c_str(), folder.c_str(), doing,
+                 error ? std::strerror(error) : "unknown error");
+}

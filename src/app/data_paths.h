@@ -1,0 +1,43 @@
+// Where the game finds its media, its save file and its settings: beside
+// the working directory when it holds media/ and loga.gfa (the game's own
+// folder), else in the installed data folder and the user's XDG folders.
+#pragma once
+
+#include <string>
+
+// What the choice depends on, gathered from the process (CurrentPathInputs)
+// or given by a test.
+struct PathInputs {
+    std::string dataDir;           // --data-dir, "" if not given
+    std::string workingDir;        // absolute
+    std::string programDir;        // folder of the running program, "" if unknown
+    std::string installedDataDir;  // data folder chosen when the game was built
+    std::string xdgDataHome;       // the environment's values, "" when unset
+    std::string xdgConfigHome;
+    std::string home;
+};
+
+struct DataPaths {
+    std::string mediaRoot;     // folder holding media/; "" none found
+    std::string saveFile;      // the save file, relative to the working directory or absolute
+    std::string settingsFile;  // "" none: choices are not remembered
+    std::string looked;        // folders searched for media/, for the message when none was found
+    int ownFolder;             // 1: media/ and loga.gfa in the working directory, used as they are
+};
+
+// Program-wide: the paths in use. Until SetUpDataPaths runs, the save file
+// is loga.gfa in the working directory and no settings are kept.
+extern DataPaths g_paths;
+
+DataPaths ResolveDataPaths(const PathInputs& in);
+PathInputs CurrentPathInputs(const std::string& dataDir);
+
+// Makes `paths` the ones in use: changes into the media folder, reports on
+// stderr when none was found, and writes a fresh save file (locked, no high
+// score) where none exists yet. 0, or -1 when the fresh save file could not
+// be written (reported; the save file's own failure screen follows).
+int SetUpDataPaths(const DataPaths& paths);
+
+// Says on stderr, in English, which save file could not be opened and why
+// (errno as it is when called). `doing` is "reading" or "writing".
+void ReportSaveFileProblem(const char* doing);

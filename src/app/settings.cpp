@@ -1,0 +1,117 @@
+#include "app/settings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/data_paths.h"
+#include "platform/platform.h"
+
+PlayerSettings g_settings = {0, 0};
+
+namespace {
+
+struct SettingField {
+    const char* name;
+    int PlayerSettings::*field;
+};
+
+const SettingField kSettingFields[] = {
+    {"fullscreen", &PlayerSettings::fullscreen},
+    {"mute", &PlayerSettings::muted},
+};
+
+std::string Trim(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return "";
+    size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+void ApplyLine(const std::string& line, PlayerSettings* settings) {
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) return;
+    std::string name = Trim(line.substr(0, equals));
+    std::string value = Trim(line.substr(equals + 1));
+    if (value != "0" && value != "1") return;
+    for (const SettingField& f : kSettingFields) {
+        if (name == f.name) settings->*f.field = value == "1" ? 1 : 0;
+    }
+}
+
+bool MakeFolders(const std::string& folder) {
+    for (size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        if (mkdir(folder.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PlayerSettings ParseSettingsText(const char* text) {
+    PlayerSettings settings = {0, 0};
+    std::string all = text ? text : "";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        std::string line = Trim(all.substr(start, end - start));
+        if (!line.empty() && line[0] != '#') ApplyLine(line, &settings);
+        start = end + 1;
+    }
+    return settings;
+}
+
+PlayerSettings ReadSettingsFile(const std::string& path) {
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+    if (!file) return PlayerSettings{0, 0};
+    std::string text;
+    char buffer[256];
+    size_t got;
+    // A few short lines; a huge file is not read to its end.
+    while (text.size() < 4096 && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    std::fclose(file);
+    return ParseSettingsText(text.c_str());
+}
+
+int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
+    if (path.empty()) return -1;
+    char content[160];
+    int length = std::snprintf(content, sizeof content,
+                               "# Keldrum's window and sound, as F11 and M last left them\n"
+                               "fullscreen=%d\nmute=%d\n",
+                               settings.fullscreen ? 1 : 0, settings.muted ? 1 : 0);
+    size_t slash = path.rfind('/');
+    std::string temp = path + ".tmp";
+    bool ok = slash == std::string::npos || slash == 0 || MakeFolders(path.substr(0, slash));
+    int fd = ok ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    if (fd >= 0) {
+        ok = write(fd, content, static_cast<size_t>(length)) == length;
+        ok = (close(fd) == 0) && ok;
+        ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+        if (!ok) {
+            int error = errno;
+            unlink(temp.c_str());
+            errno = error;
+        }
+    } else {
+        ok = false;
+    }
+    if (!ok) {
+        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return -1;
+    }
+    return 0;
+}
+
+void RememberPlayerChoices() {
+    g_settings.fullscreen = IsFullscreen();
+    g_settings.muted = IsMuted();
+    if (!g_paths.settingsFile.empty()) WriteSettingsFile(g_paths.settingsFile, g_settings);
+}
