@@ -96,9 +96,11 @@ protected:
         ASSERT_EQ(PauseTapper::Done, tap.state) << c.screen;
         EXPECT_TRUE(Shows(tap.looking, c.shows)) << c.screen;
         EXPECT_TRUE(SamePicture(tap.looking, tap.behind)) << c.screen << ": the pause hid what was on show";
-        if (c.comesBack) EXPECT_TRUE(SamePicture(tap.looking, tap.after)) << c.screen << ": not as it was\n"
-                                                                          << Describe(tap.looking) << "--\n"
-                                                                          << Describe(tap.after);
+        if (c.comesBack) {
+            EXPECT_TRUE(SamePicture(tap.looking, tap.after)) << c.screen << ": not as it was\n"
+                << Describe(tap.looking) << "--\n"
+                << Describe(tap.after);
+        }
     }
 
     ScratchFolder dir_;

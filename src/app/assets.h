@@ -111,7 +111,7 @@ void RequestStartupBatch();
 void RequestMenuBatch();
 void LoadMainBatch();  // requests the batch and runs its loading screen
 // The files of the three batches that cannot be opened from the working
-// directory ("media/x.png"), for the message on stderr.
+// directory, by their paths under media/, for the message on stderr.
 std::vector<std::string> MissingMediaFiles();
 // Runs until no handle of the list is loading, or the window closes.
 void RunLoadingScreen(const HandleList* list, int background);

@@ -374,7 +374,9 @@ TEST_F(SdlPlatform, SelectingTheShownScreenKeepsThePictureOnShow)
         PumpMessages();
         EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0xFF0000u);
         ClearScreen();
-        if (shown) EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0x000000u);
+        if (shown) {
+            EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0x000000u);
+        }
         SelectShownScreen();
         EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0xFF0000u) << (shown ? "shown" : "not shown");
     }
@@ -820,7 +822,9 @@ TEST_F(SdlPlatform, KeysTapsAndTheWindowAndSoundKeys)
         WaitMs(5);  // the events are read
         for (int key : watched) EXPECT_EQ(key == t.key ? 1 : 0, IsKeyDown(key)) << t.name << " / key " << key;
         PumpMessages();
-        if (t.key) EXPECT_EQ(0, IsKeyDown(t.key)) << t.name << ": read once, then let go";
+        if (t.key) {
+            EXPECT_EQ(0, IsKeyDown(t.key)) << t.name << ": read once, then let go";
+        }
     }
     // Alt+Enter and F11 switched full screen on and off again; M muted.
     EXPECT_EQ(fullscreen, IsFullscreen());
