@@ -332,6 +332,24 @@ TEST_F(ExtrasTest, CreditsRollPresents1521FramesAPixelApartAndHoldsTheLast) {
     EXPECT_EQ(FrameBefore(flips[0].drawIndex).pictureY, 0);
 }
 
+TEST_F(ExtrasTest, HoldingCtrlShowsEveryFourthFrameOfTheRollAndStillTheLast) {
+    LoadAllBatches();
+    script::AtMs(1000, [] { script::SetKey(KeyControl, 1); });
+    script::AtMs(3000, [] { script::SetKey(KeyControl, 0); });
+    RunCreditsRoll();
+    std::vector<Flip> flips = FlipsOf();
+    ASSERT_GT(flips.size(), 500u);
+    ASSERT_LT(flips.size(), 1400u);
+    int skipped = 0;  // frames the roll moved on between two shown ones, beyond one
+    for (size_t k = 1; k < flips.size(); ++k) {
+        int step = FrameBefore(flips[k - 1].drawIndex).pictureY - FrameBefore(flips[k].drawIndex).pictureY;
+        EXPECT_TRUE(step >= 1 && step <= 4) << k << ": " << step;
+        skipped += step - 1;
+    }
+    EXPECT_EQ(static_cast<int>(flips.size()) + skipped, 1521);
+    EXPECT_EQ(FrameBefore(flips.back().drawIndex).texts[19].y, 250);  // the last frame is still shown
+}
+
 TEST_F(ExtrasTest, EscapeHeldAtTheStartEndsTheRollBeforeItsFirstFrameIsShown) {
     LoadAllBatches();
     script::SetKey(KeyEscape, 1);

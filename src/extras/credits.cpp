@@ -3,6 +3,7 @@
 #include "extras/credits.h"
 
 #include "app/assets.h"
+#include "app/input.h"
 #include "app/modes.h"
 #include "platform/platform.h"
 
@@ -47,6 +48,13 @@ void RunCreditsRoll() {
         if (PumpMessages() == -1) {
             EndPlatform();
             ExitProgram(1);
+        }
+        // Fast-forward (Ctrl held): only every fourth frame is shown, so the
+        // roll passes four times faster at the same frame rate.
+        const int rate = FastForwardRate();
+        if (rate > 1 && i % rate != 0 && i != CreditFrames - 1) {
+            ClearScreen();
+            continue;
         }
         WaitMs(CreditFrameWaitMs);
         if (i == CreditFrames - 1) WaitMs(CreditLastFrameHoldMs);
