@@ -27,7 +27,7 @@
 extern "C" {
 int __real__Z12PumpMessagesv();
 void __real__Z10FlipScreenv();
-void __real__Z6WaitMsi(int ms);
+void __real__Z12WaitMsIfOpeni(int ms);
 }
 
 namespace {
@@ -178,14 +178,15 @@ void __wrap__Z10FlipScreenv() {
     OnFrame();
 }
 
-void __wrap__Z6WaitMsi(int ms) {
+// The match screens hold their answers with a one-second fixed pause.
+void __wrap__Z12WaitMsIfOpeni(int ms) {
     const Step* s = Current();
     if (ms == 1000 && s && s->kind == ShotAtPause) {
         if (s->shot) Save(s->shot);
         NextStep();
         if (!Current()) Finish();
     }
-    __real__Z6WaitMsi(ms);
+    __real__Z12WaitMsIfOpeni(ms);
 }
 
 // A fixed clock for the CPU's random numbers: the same calls on every run.
