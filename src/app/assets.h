@@ -98,5 +98,8 @@ void ResetAssets();
 void RequestStartupBatch();
 void RequestMenuBatch();
 void LoadMainBatch();  // requests the batch and runs its loading screen
+// Hands the pictures that only the chosen mode draws to the loaders, to
+// decode while the choice sound plays (a MenuChoice; others do nothing).
+void PrepareModePictures(int choice);
 // Runs until no handle of the list is loading, or the window closes.
 void RunLoadingScreen(const HandleList* list, int background);

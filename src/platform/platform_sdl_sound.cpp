@@ -1,7 +1,18 @@
 // SDL implementation of platform.h: sound effects and music through
-// SDL_mixer. MIDI music plays through SDL_mixer's synthesizer with a General
-// MIDI SoundFont. Without a sound device everything is silent and nothing
-// waits.
+// SDL_mixer. Without a sound device everything is silent and nothing waits.
+//
+// How sounds are held:
+// - A short sound file (under StreamBytes) is decoded once into a chunk and
+//   played on the mixer's channels, any number at once.
+// - A long one (the music) is kept as the compressed file in memory and
+//   played through SDL_mixer's music stream, which decodes it as it plays
+//   and loops it inside the decoder, without a gap. One long piece plays at
+//   a time: starting another replaces it (the game never plays two).
+// - MIDI files (PlayMusicFile) are rendered once through the synthesizer
+//   and a General MIDI SoundFont into a chunk, on a loader when
+//   PrepareMusicFile asked for it ahead, and played on a channel of their
+//   own. So a jingle plays on under a streamed piece, and the SoundFont is
+//   not kept loaded.
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,10 +20,12 @@
 
 namespace {
 
-enum { MixerChannels = 32 };
+enum { MixerChannels = 32, JingleChannel = 0 };
+// Files from this size on are music: streamed, never decoded whole.
+const size_t StreamBytes = 128 * 1024;
 const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-Mix_Music* g_music = nullptr;
+Mix_Music* g_streaming = nullptr;  // the piece the music stream was last started with
 
 bool FileExists(const char* path)
 {
@@ -22,11 +35,21 @@ bool FileExists(const char* path)
     return true;
 }
 
-Mix_Chunk* ChunkOf(int sound)
+struct SoundToPlay {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+};
+
+SoundToPlay SoundOf(int sound)
 {
+    SoundToPlay play;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     SdlResource* res = SdlReadyResource(sound, ResourceSound);
-    return res ? res->chunk : nullptr;
+    if (res) {
+        play.chunk = res->chunk;
+        play.music = res->music;
+    }
+    return play;
 }
 
 bool ChannelPlays(int channel, Mix_Chunk* chunk)
@@ -51,6 +74,11 @@ void StopChunk(Mix_Chunk* chunk)
     }
 }
 
+bool StreamPlays(Mix_Music* music)
+{
+    return g_streaming == music && Mix_PlayingMusic();
+}
+
 // Sleeps in short steps, keeping the window alive, while the sound plays.
 void WaitWhilePlaying(int channel, Mix_Chunk* chunk)
 {
@@ -58,15 +86,143 @@ void WaitWhilePlaying(int channel, Mix_Chunk* chunk)
         SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(10), false);
 }
 
-void FreeMusic()
+void WaitWhileStreaming(Mix_Music* music)
 {
-    if (!g_music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(g_music);
-    g_music = nullptr;
+    while (!g_video.closed && StreamPlays(music))
+        SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(10), false);
+}
+
+void PlayStreamed(Mix_Music* music, int mode, int fromStart)
+{
+    if (StreamPlays(music) && !fromStart) {
+        // Already playing: left alone (a wait still waits for its end).
+        if (mode == PlayAndWait) WaitWhileStreaming(music);
+        return;
+    }
+    g_streaming = music;
+    if (Mix_PlayMusic(music, mode == PlayLooped ? -1 : 0) != 0) {
+        g_streaming = nullptr;
+        return;
+    }
+    if (mode == PlayAndWait) WaitWhileStreaming(music);
+}
+
+void PlayChunk(Mix_Chunk* chunk, int mode, int fromStart)
+{
+    int channel = PlayingChannel(chunk);
+    if (channel >= 0) {
+        if (!fromStart) {
+            if (mode == PlayAndWait) WaitWhilePlaying(channel, chunk);
+            return;
+        }
+        StopChunk(chunk);
+    }
+    channel = Mix_PlayChannel(-1, chunk, mode == PlayLooped ? -1 : 0);
+    if (channel < 0) return;
+    if (mode == PlayAndWait) WaitWhilePlaying(channel, chunk);
+}
+
+// The rendered MIDI file of this path: made now when nothing asked for it
+// ahead, waited for while a loader renders it. -1 when it cannot be made.
+int MidiHandle(const char* path)
+{
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(g_res.mutex);
+            int found = -1;
+            for (size_t i = 0; i < g_res.items.size(); ++i) {
+                const SdlResource& res = g_res.items[i];
+                if (res.kind == ResourceMidi && res.path == path) found = static_cast<int>(i);
+            }
+            if (found >= 0 && g_res.items[found].state != ResourceLoading) return found;
+            if (found < 0) break;
+        }
+        if (g_video.closed) return -1;
+        SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(5), false);
+    }
+    SdlSoundFile file = SdlReadSoundFile(path, true);
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    int handle = SdlAddResource(ResourceMidi, ResourceInvalid, path);
+    SdlStoreSound(g_res.items[handle], file);
+    return handle;
 }
 
 }  // namespace
+
+Uint8* SdlReadWholeFile(const std::string& path, size_t* size)
+{
+    *size = 0;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    Sint64 length = SDL_RWsize(rw);
+    Uint8* bytes = nullptr;
+    if (length > 0) bytes = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length)));
+    if (bytes && SDL_RWread(rw, bytes, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
+        SDL_free(bytes);
+        bytes = nullptr;
+    }
+    SDL_RWclose(rw);
+    if (bytes) *size = static_cast<size_t>(length);
+    return bytes;
+}
+
+SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
+{
+    SdlSoundFile file;
+    if (midi) {
+        file.chunk = Mix_LoadWAV(path.c_str());
+        return file;
+    }
+    size_t size = 0;
+    Uint8* bytes = SdlReadWholeFile(path, &size);
+    if (!bytes) return file;
+    if (size < StreamBytes) {
+        file.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+        SDL_free(bytes);
+        return file;
+    }
+    // The RWops is freed with the music; the bytes live as long as it.
+    file.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+    if (!file.music) {
+        SDL_free(bytes);
+        return file;
+    }
+    file.bytes = bytes;
+    file.size = size;
+    return file;
+}
+
+void SdlStoreSound(SdlResource& res, SdlSoundFile& file)
+{
+    res.chunk = file.chunk;
+    res.music = file.music;
+    res.fileBytes = file.bytes;
+    res.fileSize = file.size;
+    res.state = (file.chunk || file.music) ? ResourceReady : ResourceInvalid;
+    file = SdlSoundFile();
+}
+
+void SdlFreeSoundFile(SdlSoundFile& file)
+{
+    if (file.chunk) Mix_FreeChunk(file.chunk);
+    if (file.music) Mix_FreeMusic(file.music);
+    if (file.bytes) SDL_free(file.bytes);
+    file = SdlSoundFile();
+}
+
+void SdlFreeSound(SdlResource& res)
+{
+    if (res.music && res.music == g_streaming) g_streaming = nullptr;
+    SdlSoundFile file;
+    file.chunk = res.chunk;
+    file.music = res.music;
+    file.bytes = res.fileBytes;
+    res.chunk = nullptr;
+    res.music = nullptr;
+    res.fileBytes = nullptr;
+    res.fileSize = 0;
+    SdlFreeSoundFile(file);
+}
 
 void SdlOpenAudio()
 {
@@ -79,19 +235,28 @@ void SdlOpenAudio()
         return;
     }
     Mix_AllocateChannels(MixerChannels);
+    Mix_ReserveChannels(1);  // the jingles' own channel
     const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
     if ((!fromEnvironment || !*fromEnvironment) && FileExists(DefaultSoundFont))
         Mix_SetSoundFonts(DefaultSoundFont);
     g_res.audioOpen = true;
 }
 
-void SdlCloseAudio()
+void SdlHaltAllSound()
 {
     if (!g_res.audioOpen) return;
     Mix_HaltChannel(-1);
-    FreeMusic();
+    Mix_HaltMusic();
+    g_streaming = nullptr;
+}
+
+void SdlCloseAudio()
+{
+    if (!g_res.audioOpen) return;
+    SdlHaltAllSound();
     Mix_CloseAudio();
-    Mix_Quit();
+    // A loader left rendering at the end still uses the decoders' libraries.
+    if (!g_res.abandoned) Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_res.audioOpen = false;
 }
@@ -101,41 +266,45 @@ void SdlCloseAudio()
 void PlaySoundHandle(int sound, int mode, int fromStart)
 {
     if (!g_res.audioOpen || g_video.closed) return;
-    Mix_Chunk* chunk = ChunkOf(sound);
-    if (!chunk) return;
-    int channel = PlayingChannel(chunk);
-    if (channel >= 0) {
-        if (!fromStart) {
-            // Already playing: left alone (a wait still waits for its end).
-            if (mode == PlayAndWait) WaitWhilePlaying(channel, chunk);
-            return;
-        }
-        StopChunk(chunk);
-    }
-    channel = Mix_PlayChannel(-1, chunk, mode == PlayLooped ? -1 : 0);
-    if (channel < 0) return;
-    if (mode == PlayAndWait) WaitWhilePlaying(channel, chunk);
+    SoundToPlay play = SoundOf(sound);
+    if (play.music) PlayStreamed(play.music, mode, fromStart);
+    else if (play.chunk) PlayChunk(play.chunk, mode, fromStart);
 }
 
 void StopSound(int sound)
 {
     if (!g_res.audioOpen) return;
-    Mix_Chunk* chunk = ChunkOf(sound);
-    if (chunk) StopChunk(chunk);
+    SoundToPlay play = SoundOf(sound);
+    if (play.music && StreamPlays(play.music)) {
+        Mix_HaltMusic();
+        g_streaming = nullptr;
+    }
+    if (play.chunk) StopChunk(play.chunk);
+}
+
+void PrepareMusicFile(const char* path)
+{
+    if (!g_res.audioOpen || !path) return;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    for (const SdlResource& res : g_res.items) {
+        if (res.kind == ResourceMidi && res.path == path) return;
+    }
+    int handle = SdlAddResource(ResourceMidi, ResourceLoading, path);
+    g_res.jobs.push_back(SdlLoadJob{handle, ResourceMidi, path, false});
+    g_res.wake.notify_one();
 }
 
 void PlayMusicFile(const char* path, int mode)
 {
     if (!g_res.audioOpen || !path || g_video.closed) return;
-    FreeMusic();
-    g_music = Mix_LoadMUS(path);
-    if (!g_music) return;
-    if (Mix_PlayMusic(g_music, mode == PlayLooped ? -1 : 0) != 0) {
-        FreeMusic();
-        return;
+    int handle = MidiHandle(path);
+    Mix_Chunk* chunk = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        if (handle >= 0 && g_res.items[handle].state == ResourceReady) chunk = g_res.items[handle].chunk;
     }
-    if (mode == PlayAndWait) {
-        while (!g_video.closed && Mix_PlayingMusic())
-            SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(10), false);
-    }
+    Mix_HaltChannel(JingleChannel);  // replaces the jingle playing
+    if (!chunk || g_video.closed) return;
+    if (Mix_PlayChannel(JingleChannel, chunk, mode == PlayLooped ? -1 : 0) < 0) return;
+    if (mode == PlayAndWait) WaitWhilePlaying(JingleChannel, chunk);
 }
