@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 SdlVideo g_video;
@@ -639,4 +640,17 @@ int RandomUpTo(int n)
 long long CurrentTimeSeconds()
 {
     return static_cast<long long>(std::time(nullptr));
+}
+
+// ---- test input -------------------------------------------------------------
+
+void SdlInjectClick()
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.clicks = 1;
+    SDL_PushEvent(&event);
 }

@@ -9,6 +9,10 @@
 // at its first draw, whichever comes first, and only once.
 #include <SDL_image.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -199,6 +203,9 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned 
         }
         StoreImage(g_res.items[job.handle], image);
     } else {
+        // Rendering a MIDI file takes a while and nothing waits for it: it
+        // gives way to the game's own threads (this loader stays so).
+        if (job.kind == ResourceMidi) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         SdlSoundFile file = SdlReadSoundFile(job.path, job.kind == ResourceMidi);
         lock.lock();
         if (gone()) {

@@ -1,6 +1,8 @@
 // Read-back of the SDL platform's screens, for the media tests only.
 #pragma once
 
+#include <vector>
+
 #include "platform/platform.h"
 
 // The colour of one pixel of FrontScreen or BackScreen (0x00RRGGBB).
@@ -13,3 +15,16 @@ int SdlSaveScreen(int screen, const char* pngPath);
 // Width in pixels of a line of text in a font (-1: the default font), as
 // DrawTextAt / DrawTextWithFont would draw it; -1 when no font is open.
 int SdlTextWidth(const char* text, int font);
+
+// Sound now: the mixer channels playing (a jingle counts) and whether the
+// music stream plays a piece.
+int SdlChannelsPlaying();
+bool SdlStreamPlaying();
+
+// Records what the mixer hands to the sound device (interleaved 16-bit
+// stereo), to check the sound at sample level.
+void SdlStartMixCapture();
+std::vector<short> SdlStopMixCapture();
+
+// Queues a left-button press as the window would deliver it (from any thread).
+void SdlInjectClick();

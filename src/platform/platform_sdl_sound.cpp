@@ -8,14 +8,20 @@
 //   played through SDL_mixer's music stream, which decodes it as it plays
 //   and loops it inside the decoder, without a gap. One long piece plays at
 //   a time: starting another replaces it (the game never plays two).
-// - MIDI files (PlayMusicFile) are rendered once through the synthesizer
-//   and a General MIDI SoundFont into a chunk, on a loader when
-//   PrepareMusicFile asked for it ahead, and played on a channel of their
-//   own. So a jingle plays on under a streamed piece, and the SoundFont is
-//   not kept loaded.
+// - MIDI files (PlayMusicFile) are rendered once with FluidSynth and a
+//   General MIDI SoundFont into a chunk, on a loader when PrepareMusicFile
+//   asked for it ahead, and played on a channel of their own. So a jingle
+//   plays on under a streamed piece, and the SoundFont is not kept loaded.
+//   (SDL_mixer's own MIDI decoding would hold the mixer's lock, and so stop
+//   every sound, for as long as a rendering takes.)
+#include <fluidsynth.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -27,12 +33,70 @@ const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 Mix_Music* g_streaming = nullptr;  // the piece the music stream was last started with
 
-bool FileExists(const char* path)
+// The SoundFont: the first of SDL_SOUNDFONTS (as SDL_mixer reads it), else
+// the system's General MIDI one.
+std::string SoundFontFile()
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
+    if (fromEnvironment && *fromEnvironment) {
+        std::string list = fromEnvironment;
+        return list.substr(0, list.find_first_of(";:"));
+    }
+    return DefaultSoundFont;
+}
+
+// A MIDI file played through once, as the mixer's format; null when it
+// cannot be read or rendered.
+Mix_Chunk* RenderMidi(const std::string& path)
+{
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;
+    const size_t limitFrames = static_cast<size_t>(rate) * 600;  // ten minutes at most
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) return nullptr;
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    std::vector<Sint16> pcm;
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
+    if (player && fluid_synth_sfload(synth, SoundFontFile().c_str(), 1) != FLUID_FAILED &&
+        fluid_player_add(player, path.c_str()) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
+        enum { Block = 1024 };
+        Sint16 block[Block * 2];
+        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() / 2 < limitFrames) {
+            if (fluid_synth_write_s16(synth, Block, block, 0, 2, block, 1, 2) != FLUID_OK) break;
+            pcm.insert(pcm.end(), block, block + Block * 2);
+        }
+    }
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    if (pcm.empty()) return nullptr;
+
+    // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 2, rate, format, static_cast<Uint8>(channels), rate) < 0)
+        return nullptr;
+    size_t bytes = pcm.size() * sizeof(Sint16);
+    convert.len = static_cast<int>(bytes);
+    convert.buf = static_cast<Uint8*>(SDL_malloc(bytes * (convert.len_mult > 0 ? convert.len_mult : 1)));
+    if (!convert.buf) return nullptr;
+    std::memcpy(convert.buf, pcm.data(), bytes);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+        SDL_free(convert.buf);
+        return nullptr;
+    }
+    Uint32 length = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(convert.buf, length);
+    if (!chunk) {
+        SDL_free(convert.buf);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+    return chunk;
 }
 
 struct SoundToPlay {
@@ -170,7 +234,7 @@ SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
 {
     SdlSoundFile file;
     if (midi) {
-        file.chunk = Mix_LoadWAV(path.c_str());
+        file.chunk = RenderMidi(path);
         return file;
     }
     size_t size = 0;
@@ -228,17 +292,16 @@ void SdlOpenAudio()
 {
     g_res.audioOpen = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_MID);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Mix_Init(MIX_INIT_MP3);
+    // 2048 frames (46 ms) per mix: half the wake-ups of the sound thread
+    // of 1024, still well under what a click needs to sound at once.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(MixerChannels);
     Mix_ReserveChannels(1);  // the jingles' own channel
-    const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
-    if ((!fromEnvironment || !*fromEnvironment) && FileExists(DefaultSoundFont))
-        Mix_SetSoundFonts(DefaultSoundFont);
     g_res.audioOpen = true;
 }
 
@@ -307,4 +370,49 @@ void PlayMusicFile(const char* path, int mode)
     if (!chunk || g_video.closed) return;
     if (Mix_PlayChannel(JingleChannel, chunk, mode == PlayLooped ? -1 : 0) < 0) return;
     if (mode == PlayAndWait) WaitWhilePlaying(JingleChannel, chunk);
+}
+
+// ---- read-back for tests ----------------------------------------------------
+
+namespace {
+
+std::mutex g_captureMutex;
+std::vector<short> g_capture;
+
+void CaptureMix(void*, Uint8* stream, int length)
+{
+    std::lock_guard<std::mutex> lock(g_captureMutex);
+    const short* samples = reinterpret_cast<const short*>(stream);
+    g_capture.insert(g_capture.end(), samples, samples + length / 2);
+}
+
+}  // namespace
+
+int SdlChannelsPlaying()
+{
+    return g_res.audioOpen ? Mix_Playing(-1) : 0;
+}
+
+bool SdlStreamPlaying()
+{
+    return g_res.audioOpen && Mix_PlayingMusic();
+}
+
+void SdlStartMixCapture()
+{
+    if (!g_res.audioOpen) return;
+    {
+        std::lock_guard<std::mutex> lock(g_captureMutex);
+        g_capture.clear();
+    }
+    Mix_SetPostMix(CaptureMix, nullptr);
+}
+
+std::vector<short> SdlStopMixCapture()
+{
+    if (g_res.audioOpen) Mix_SetPostMix(nullptr, nullptr);
+    std::lock_guard<std::mutex> lock(g_captureMutex);
+    std::vector<short> captured;
+    captured.swap(g_capture);
+    return captured;
 }
