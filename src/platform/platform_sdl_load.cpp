@@ -267,6 +267,7 @@ void SdlStartLoaders()
     (void)stopAtExit;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     g_res.stopping = false;
+    g_res.cancel = false;
     g_res.busy = 0;
     ++g_res.generation;
     for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain, g_res.generation);
@@ -281,6 +282,7 @@ void SdlStopLoaders()
     {
         std::unique_lock<std::mutex> lock(g_res.mutex);
         g_res.stopping = true;
+        g_res.cancel = true;
         g_res.jobs.clear();
         g_res.wake.notify_all();
         finished = g_res.done.wait_for(lock, std::chrono::milliseconds(100), [] { return g_res.busy == 0; });

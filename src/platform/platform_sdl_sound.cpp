@@ -66,7 +66,8 @@ Mix_Chunk* RenderMidi(const std::string& path)
         fluid_player_add(player, path.c_str()) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
         enum { Block = 1024 };
         Sint16 block[Block * 2];
-        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() / 2 < limitFrames) {
+        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() / 2 < limitFrames &&
+               !g_res.cancel.load(std::memory_order_relaxed)) {
             if (fluid_synth_write_s16(synth, Block, block, 0, 2, block, 1, 2) != FLUID_OK) break;
             pcm.insert(pcm.end(), block, block + Block * 2);
         }
@@ -74,7 +75,7 @@ Mix_Chunk* RenderMidi(const std::string& path)
     if (player) delete_fluid_player(player);
     if (synth) delete_fluid_synth(synth);
     delete_fluid_settings(settings);
-    if (pcm.empty()) return nullptr;
+    if (pcm.empty() || g_res.cancel) return nullptr;
 
     // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
     SDL_AudioCVT convert;

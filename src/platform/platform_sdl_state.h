@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -118,6 +119,7 @@ struct SdlResources {
     int busy = 0;             // loaders working on a job
     unsigned generation = 0;  // loaders of an older generation end
     bool abandoned = false;   // a loader was left to finish on its own at the end
+    std::atomic<bool> cancel{false};  // long work in progress gives up (the loaders stop)
     bool stopping = false;
     bool async = false;
     bool deferDecoding = false;

@@ -608,7 +608,7 @@ TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
     WriteBigBmp(dir + "/big.bmp", 1500, 1500);
-    WriteMidi(dir + "/long.mid", 600);  // five minutes to render
+    WriteMidi(dir + "/long.mid", 240);  // two minutes of sound to render
     WriteFile(dir + "/tiny.png", TinyPng, sizeof TinyPng);
 
     for (int round = 0; round < 2; ++round) {

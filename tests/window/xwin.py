@@ -117,6 +117,8 @@ def main():
             window=w, client_type=wm_protocols, data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
         w.send_event(event, event_mask=X.NoEventMask)
         d.flush()
+        if len(sys.argv) > 3 and sys.argv[3] == "--time":
+            print("%.4f" % time.time())
         return 0
     return 2
 
