@@ -52,6 +52,7 @@ Mix_Chunk* RenderMidi(const std::string& path)
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;
+    if (!fluid_is_midifile(path.c_str())) return nullptr;  // before the SoundFont is loaded
     const size_t limitFrames = static_cast<size_t>(rate) * 600;  // ten minutes at most
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
