@@ -427,8 +427,10 @@ void SdlIdleWhileStill()
     if (now - g_video.lastChange < stillAfter || now - g_video.wokeAt < answerTime) return;
     // The loading screen counts its passes while files load: it keeps moving.
     if (SdlLoadersBusy()) return;
+    // Input, the window and finished files all come as events; the screen
+    // still gets a pass now and then.
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 1000)) HandleEvent(event);
+    if (SDL_WaitEventTimeout(&event, 5000)) HandleEvent(event);
     DrainEvents();
     if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
     g_video.lastPoll = g_video.wokeAt = g_video.pumpTick = SdlClock::now();
