@@ -629,7 +629,7 @@ void WaitAnyInput()
         SdlWaitUntil(SdlClock::now() + g_video.framePeriod, true);
     g_video.pressSeen = false;
     while (!g_video.closed && !g_video.pressSeen)
-        SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(250), true);
+        SdlWaitUntil(SdlClock::now() + std::chrono::seconds(1), true);  // a press ends it at once
 }
 
 int RandomUpTo(int n)
