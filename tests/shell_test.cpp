@@ -2,6 +2,7 @@
 // scripted platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/assets.h"
@@ -51,6 +52,52 @@ protected:
 
     ScratchDir dir_;
 };
+
+TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
+    SetAsyncLoading(1);
+    RequestStartupBatch();
+    RequestMenuBatch();
+    LoadMainBatch();
+    // Read with their batches, decoded later: pictures no VS screen draws.
+    EXPECT_TRUE(script::IsDeferred(g_assets.table));
+    EXPECT_TRUE(script::IsDeferred(g_assets.creditsRoll));
+    EXPECT_TRUE(script::IsDeferred(g_assets.tutorialBack));
+    EXPECT_FALSE(script::IsDeferred(g_assets.buttonHard));
+    EXPECT_FALSE(script::IsDeferred(g_assets.youWin));
+    EXPECT_FALSE(script::IsDeferred(g_assets.digits[0]));
+    EXPECT_FALSE(script::IsDeferred(g_assets.plainBack));
+    // The result screens' MIDI files are rendered ahead once the batch is in.
+    const std::vector<std::string> midi = {"media/win.mid", "media/lose.mid"};
+    EXPECT_EQ(script::Prepared(), midi);
+
+    struct Case {
+        int choice;
+        const char* expected;  // one of the pictures handed over
+        const char* notExpected;
+        size_t count;
+    } cases[] = {
+        {MenuVs, nullptr, nullptr, 0},
+        {MenuBonus, "media/nek.png", "media/table.png", 1},
+        {MenuTutorial, "media/wasitu.jpg", "media/table.png", 7},
+        {MenuStory, "media/ED.png", "media/wasitu.jpg", 24},
+    };
+    for (const Case& c : cases) {
+        size_t before = script::Prepared().size();
+        PrepareModePictures(c.choice);
+        std::vector<std::string> all = script::Prepared();
+        std::vector<std::string> handed(all.begin() + static_cast<long>(before), all.end());
+        EXPECT_EQ(handed.size(), c.count) << c.choice;
+        auto has = [&handed](const char* name) {
+            return std::find(handed.begin(), handed.end(), name) != handed.end();
+        };
+        if (c.expected) {
+            EXPECT_TRUE(has(c.expected)) << c.choice;
+        }
+        if (c.notExpected) {
+            EXPECT_FALSE(has(c.notExpected)) << c.choice;
+        }
+    }
+}
 
 TEST_F(ShellTest, MenuRectanglesIncludeTheirEdges) {
     struct Case { int x, y, choice; } cases[] = {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/colours.h"
+#include "app/main_menu.h"
 
 Assets g_assets;
 HandleList g_startupBatch;
@@ -17,22 +18,31 @@ int g_opponentAssetsLoaded[5] = {0, 0, 0, 0, 0};
 
 enum AssetKind { KindImage, KindSound };
 
+// Pictures that only some modes draw are read with their batch but decoded
+// when one of those modes is chosen (see PrepareModePictures); 0: any mode.
+enum {
+    ForTutorial = 1 << MenuTutorial,
+    ForStory = 1 << MenuStory,
+    ForCredits = 1 << MenuBonus,
+};
+
 struct AssetEntry {
     int* handle;
     const char* path;
     AssetKind kind;
+    int onlyFor = 0;  // For... bits; 0: drawn in any mode
 };
 
 static const AssetEntry StartupFiles[] = {
     {&g_assets.title, "media/title4.png", KindImage},
-    {&g_assets.creditsRoll, "media/nek.png", KindImage},
+    {&g_assets.creditsRoll, "media/nek.png", KindImage, ForStory | ForCredits},
     {&g_assets.menuMusic, "media/草原の民.mp3", KindSound},
     {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
     {&g_assets.buttonVs, "media/vs1.png", KindImage},
     {&g_assets.buttonTutorial, "media/tyuto.png", KindImage},
     {&g_assets.buttonBonus, "media/sr.png", KindImage},
     {&g_assets.buttonStory, "media/sorvanetaisen.png", KindImage},
-    {&g_assets.tutorialBack, "media/wasitu.jpg", KindImage},
+    {&g_assets.tutorialBack, "media/wasitu.jpg", KindImage, ForTutorial},
     {&g_assets.menuBack, "media/heya.jpg", KindImage},
 };
 
@@ -49,7 +59,7 @@ static const AssetEntry MenuFiles[] = {
     {&g_assets.digits[7], "media/7.png", KindImage},
     {&g_assets.digits[8], "media/8.png", KindImage},
     {&g_assets.digits[9], "media/9.png", KindImage},
-    {&g_assets.pelliFigure, "media/Pelli.png", KindImage},
+    {&g_assets.pelliFigure, "media/Pelli.png", KindImage, ForStory},
     {&g_assets.buttonSlash, "media/slash.png", KindImage},
     {&g_assets.buttonHighLow, "media/highlow.png", KindImage},
     {&g_assets.buttonCancel, "media/cancel.png", KindImage},
@@ -65,17 +75,17 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.buttonEasy, "media/E.png", KindImage},
     {&g_assets.buttonNormal, "media/N.png", KindImage},
     {&g_assets.buttonHard, "media/H.png", KindImage},
-    {&g_assets.tomineNeutral, "media/tomine(普).png", KindImage},
-    {&g_assets.tomineNeutral2, "media/tomine(普２).png", KindImage},
-    {&g_assets.tomineFluster, "media/tomine(汗).png", KindImage},
-    {&g_assets.tomineSmile, "media/tomine(笑).png", KindImage},
-    {&g_assets.textBar, "media/ber.png", KindImage},
-    {&g_assets.table, "media/table.png", KindImage},
+    {&g_assets.tomineNeutral, "media/tomine(普).png", KindImage, ForTutorial | ForStory},
+    {&g_assets.tomineNeutral2, "media/tomine(普２).png", KindImage, ForTutorial | ForStory},
+    {&g_assets.tomineFluster, "media/tomine(汗).png", KindImage, ForTutorial | ForStory},
+    {&g_assets.tomineSmile, "media/tomine(笑).png", KindImage, ForTutorial | ForStory},
+    {&g_assets.textBar, "media/ber.png", KindImage, ForTutorial | ForStory},
+    {&g_assets.table, "media/table.png", KindImage, ForStory},
     {&g_assets.choiceSound, "media/button68.mp3", KindSound},
-    {&g_assets.boardBacking, "media/back2.png", KindImage},
+    {&g_assets.boardBacking, "media/back2.png", KindImage, ForStory},
     {&g_assets.vsMusic, "media/nv36.mp3", KindSound},
-    {&g_assets.storyPanel, "media/back3.png", KindImage},
-    {&g_assets.enemyBand, "media/enemyband.png", KindImage},
+    {&g_assets.storyPanel, "media/back3.png", KindImage, ForStory},
+    {&g_assets.enemyBand, "media/enemyband.png", KindImage, ForStory},
     {&g_assets.answerPanel, "media/answerpanel.png", KindImage},
     {&g_assets.commandSound, "media/el-sound03.mp3", KindSound},
     {&g_assets.battle30, "media/battle30.mp3", KindSound},
@@ -85,20 +95,33 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.sceneMusic, "media/鞄と少年.mp3", KindSound},
     {&g_assets.endingMusic, "media/v05.mp3", KindSound},
     {&g_assets.tutorialMusic, "media/theme01.mp3", KindSound},
-    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage},
-    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage},
-    {&g_assets.seal, "media/huinn.png", KindImage},
-    {&g_assets.buttonSpecial, "media/starveil.png", KindImage},
-    {&g_assets.sayaneNeutral, "media/sayane(普).png", KindImage},
-    {&g_assets.sayaneSmile, "media/sayane(笑).png", KindImage},
-    {&g_assets.sayaneCry, "media/sayane(泣).png", KindImage},
-    {&g_assets.sayaneAngry, "media/sayane(怒).png", KindImage},
-    {&g_assets.sayaneSurprise, "media/sayane(驚).png", KindImage},
-    {&g_assets.tomineSmall, "media/tomine_u2.png", KindImage},
-    {&g_assets.namePlate, "media/back4.png", KindImage},
-    {&g_assets.sayaneFigure, "media/Sayane.png", KindImage},
-    {&g_assets.tomineFigure, "media/Tomine.png", KindImage},
-    {&g_assets.endingPicture, "media/ED.png", KindImage},
+    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage, ForStory},
+    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage, ForStory},
+    {&g_assets.seal, "media/huinn.png", KindImage, ForStory},
+    {&g_assets.buttonSpecial, "media/starveil.png", KindImage, ForStory},
+    {&g_assets.sayaneNeutral, "media/sayane(普).png", KindImage, ForStory},
+    {&g_assets.sayaneSmile, "media/sayane(笑).png", KindImage, ForStory},
+    {&g_assets.sayaneCry, "media/sayane(泣).png", KindImage, ForStory},
+    {&g_assets.sayaneAngry, "media/sayane(怒).png", KindImage, ForStory},
+    {&g_assets.sayaneSurprise, "media/sayane(驚).png", KindImage, ForStory},
+    {&g_assets.tomineSmall, "media/tomine_u2.png", KindImage, ForStory},
+    {&g_assets.namePlate, "media/back4.png", KindImage, ForStory},
+    {&g_assets.sayaneFigure, "media/Sayane.png", KindImage, ForStory},
+    {&g_assets.tomineFigure, "media/Tomine.png", KindImage, ForTutorial | ForStory},
+    {&g_assets.endingPicture, "media/ED.png", KindImage, ForStory},
+};
+
+// The MIDI files the result screens play, rendered ahead once the main
+// batch is in.
+static const char* const MidiFiles[] = {"media/win.mid", "media/lose.mid"};
+
+static const struct {
+    const AssetEntry* files;
+    size_t count;
+} AllFiles[] = {
+    {StartupFiles, sizeof StartupFiles / sizeof StartupFiles[0]},
+    {MenuFiles, sizeof MenuFiles / sizeof MenuFiles[0]},
+    {MainFiles, sizeof MainFiles / sizeof MainFiles[0]},
 };
 
 static void AddHandle(HandleList* list, int handle) {
@@ -110,7 +133,9 @@ static void AddHandle(HandleList* list, int handle) {
 static void RequestFiles(const AssetEntry* files, size_t count, HandleList* list) {
     for (size_t i = 0; i < count; ++i) {
         const AssetEntry& entry = files[i];
+        if (entry.onlyFor) SetDeferredDecoding(1);
         *entry.handle = entry.kind == KindImage ? LoadImageFile(entry.path) : LoadSoundFile(entry.path);
+        if (entry.onlyFor) SetDeferredDecoding(0);
         AddHandle(list, *entry.handle);
     }
 }
@@ -170,6 +195,20 @@ void LoadMainBatch() {
     AddHandle(&g_mainBatch, g_assets.creditsFont);
     SetAsyncLoading(0);
     RunLoadingScreen(&g_mainBatch, g_assets.plainBack);
+    for (const char* midi : MidiFiles) PrepareMusicFile(midi);
+}
+
+void PrepareModePictures(int choice) {
+    if (choice < MenuTutorial || choice > MenuBonus) return;
+    int handles[sizeof(Assets) / sizeof(int)];
+    int count = 0;
+    for (const auto& batch : AllFiles) {
+        for (size_t i = 0; i < batch.count; ++i) {
+            const AssetEntry& entry = batch.files[i];
+            if ((entry.onlyFor & (1 << choice)) && *entry.handle != -1) handles[count++] = *entry.handle;
+        }
+    }
+    PrepareImages(handles, count);
 }
 
 static const char* const LoadingTexts[4] = {

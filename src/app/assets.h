@@ -113,5 +113,9 @@ void LoadMainBatch();  // requests the batch and runs its loading screen
 // The files of the three batches that cannot be opened from the working
 // directory, by their paths under media/, for the message on stderr.
 std::vector<std::string> MissingMediaFiles();
+
+// Hands the pictures that only the chosen mode draws to the loaders, to
+// decode while the choice sound plays (a MenuChoice; others do nothing).
+void PrepareModePictures(int choice);
 // Runs until no handle of the list is loading, or the window closes.
 void RunLoadingScreen(const HandleList* list, int background);

@@ -26,6 +26,7 @@ static void PlayChoiceSound() {
 }
 
 static void RunChosenMode(int choice) {
+    PrepareModePictures(choice);
     switch (choice) {
     case MenuTutorial:
         PlayChoiceSound();

@@ -50,6 +50,7 @@ struct HandleRecord {
     std::string path;      // "" for fonts
     bool fileOk;           // false: the file was missing or empty
     long long readyPoll;   // IsLoading gives 1 while the poll count is below it
+    bool deferred = false; // loaded while SetDeferredDecoding was on
 };
 
 struct ScheduledAction {
@@ -102,6 +103,8 @@ struct ScriptState {
 
     // Loading.
     bool async = false;
+    bool deferDecoding = false;
+    std::vector<std::string> prepared;
     int loadPolls = 3;
     int soundLengthMs = 300;
     std::vector<HandleRecord> handles;
@@ -417,12 +420,29 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, i
 
 void SetAsyncLoading(int on) { g_script.async = on != 0; }
 
+void SetDeferredDecoding(int on) { g_script.deferDecoding = on != 0; }
+
+void PrepareImages(const int* images, int count) {
+    for (int i = 0; images && i < count; ++i) {
+        HandleRecord* h = FindHandle(images[i]);
+        if (h && h->kind == HandleKind::Image) g_script.prepared.push_back(h->path);
+    }
+}
+
+void PrepareMusicFile(const char* path) {
+    if (path) g_script.prepared.push_back(path);
+}
+
 int IsLoading(int handle) {
     HandleRecord* h = FindHandle(handle);
     return h ? LoadState(*h) : -1;
 }
 
-int LoadImageFile(const char* path) { return LoadFile(HandleKind::Image, path); }
+int LoadImageFile(const char* path) {
+    int handle = LoadFile(HandleKind::Image, path);
+    if (HandleRecord* h = FindHandle(handle)) h->deferred = g_script.async && g_script.deferDecoding;
+    return handle;
+}
 
 int LoadSoundFile(const char* path) { return LoadFile(HandleKind::Sound, path); }
 
@@ -578,6 +598,13 @@ std::string WindowIcon() { return g_script.icon; }
 std::string NameOf(int handle) {
     HandleRecord* h = FindHandle(handle);
     return h ? h->path : std::string();
+}
+
+std::vector<std::string> Prepared() { return g_script.prepared; }
+
+bool IsDeferred(int handle) {
+    HandleRecord* h = FindHandle(handle);
+    return h && h->deferred;
 }
 
 int CurrentBlend() { return g_script.blend; }

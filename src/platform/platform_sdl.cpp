@@ -7,13 +7,17 @@
 // them. PumpMessages sleeps until the next frame tick when the game drew on
 // the front screen or read input since the previous call; a loop that only
 // computes and pumps is not slowed. The window is repainted from the front
-// screen at most once per frame, and only when something changed.
+// screen at most once per frame, and only when something changed. Once the
+// picture has stayed the same for a while, the wait between passes lasts
+// until an event comes (see SdlIdleWhileStill).
 #include <SDL_image.h>
+#include <glob.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 SdlVideo g_video;
@@ -82,7 +86,7 @@ void MarkClosed()
     if (g_video.closed) return;
     g_video.closed = true;
     if (g_video.window) SDL_HideWindow(g_video.window);
-    if (g_res.audioOpen) Mix_HaltChannel(-1);
+    SdlHaltAllSound();
 }
 
 void OpenJoystick(int index)
@@ -232,7 +236,27 @@ bool OnSoftwareGl(const SDL_RendererInfo& info)
     return false;
 }
 
-bool CreateRenderer()
+bool GpuRenderNodePresent()
+{
+    glob_t found;
+    bool any = glob("/dev/dri/renderD*", 0, nullptr, &found) == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    return any;
+}
+
+// Without a GPU, OpenGL could only run on a CPU rasterizer, which the check
+// in CreateRenderer would then throw away: draw in software from the start,
+// so the GL stack is never loaded. True when software drawing was chosen.
+bool ChooseSoftwareDrawing()
+{
+    const char* chosenDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosenDriver && *chosenDriver) return SDL_strcasecmp(chosenDriver, "software") == 0;
+    if (GpuRenderNodePresent()) return false;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return true;
+}
+
+bool CreateRenderer(bool softwareOnly)
 {
     const char* chosenDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const Uint32 tries[] = {
@@ -241,6 +265,7 @@ bool CreateRenderer()
         SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE,
     };
     for (Uint32 flags : tries) {
+        if (softwareOnly && !(flags & SDL_RENDERER_SOFTWARE)) continue;
         SDL_Renderer* renderer = SDL_CreateRenderer(g_video.window, -1, flags);
         if (!renderer) continue;
         SDL_RendererInfo info;
@@ -351,6 +376,7 @@ void SdlPresent()
     SdlSelectRenderTarget();
     g_video.frontDirty = false;
     g_video.exposed = false;
+    g_video.lastChange = SdlClock::now();
     SdlSkipPresent();
 }
 
@@ -410,6 +436,27 @@ void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
     }
 }
 
+void SdlIdleWhileStill()
+{
+    // A picture unchanged this long is a screen waiting for the player.
+    const SdlClock::duration stillAfter = std::chrono::seconds(1);
+    // After a wake-up the screen gets a few passes to answer before the
+    // next sleep, so that a second sleep in the same pass adds no latency.
+    const SdlClock::duration answerTime = 3 * g_video.framePeriod;
+    SdlClock::time_point now = SdlClock::now();
+    if (g_video.closed || g_video.frontDirty || g_video.exposed) return;
+    if (now - g_video.lastChange < stillAfter || now - g_video.wokeAt < answerTime) return;
+    // The loading screen counts its passes while files load: it keeps moving.
+    if (SdlLoadersBusy()) return;
+    // Input, the window and finished files all come as events; the screen
+    // still gets a pass now and then.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 5000)) HandleEvent(event);
+    DrainEvents();
+    if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
+    g_video.lastPoll = g_video.wokeAt = g_video.pumpTick = SdlClock::now();
+}
+
 // ---- start and end ----------------------------------------------------------
 
 void SetWindowedMode(int windowed)
@@ -425,6 +472,7 @@ int StartPlatform()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlGuardX11();
+    bool softwareOnly = ChooseSoftwareDrawing();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "keldrum: no display to open the window on: %s\n", SDL_GetError());
         return -1;
@@ -439,7 +487,7 @@ int StartPlatform()
     if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     g_video.window = SDL_CreateWindow(g_video.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, GameWidth, GameHeight, flags);
-    if (!g_video.window || !CreateRenderer() || !CreateScreens()) {
+    if (!g_video.window || !CreateRenderer(softwareOnly) || !CreateScreens()) {
         std::fprintf(stderr, "keldrum: the window could not be made: %s\n", SDL_GetError());
         DestroyVideo();
         SdlReleaseText();
@@ -469,7 +517,10 @@ int StartPlatform()
         if (g_video.presentLog) std::setvbuf(g_video.presentLog, nullptr, _IOLBF, 0);
     }
     SdlClock::time_point now = SdlClock::now();
-    g_video.pumpTick = g_video.lastPresent = g_video.lastPoll = now;
+    g_video.pumpTick = g_video.lastPresent = g_video.lastPoll = g_video.lastChange = now;
+    g_video.wokeAt = now;
+    Uint32 wake = SDL_RegisterEvents(1);
+    g_video.wakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
     g_random.seed(static_cast<unsigned>(std::time(nullptr)));
     SDL_ShowCursor(g_video.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 
@@ -484,6 +535,7 @@ void EndPlatform()
 {
     if (!g_video.started) return;
     SdlStopLoaders();
+    g_video.wakeEvent = 0;
     SdlReleaseDrawing();
     SdlReleaseResources();
     SdlCloseAudio();
@@ -551,6 +603,7 @@ int PumpMessages()
         if (!g_video.closed && (g_video.frontDirty || g_video.exposed) &&
             SdlClock::now() >= SdlNextPresentTime())
             SdlPresent();
+        SdlIdleWhileStill();
     } else {
         // Pure computation: read the queue now and then, never sleep.
         if (now - g_video.lastPoll >= std::chrono::milliseconds(2)) SdlPollEvents();
@@ -610,7 +663,7 @@ void WaitAnyInput()
         SdlWaitUntil(SdlClock::now() + g_video.framePeriod, true);
     g_video.pressSeen = false;
     while (!g_video.closed && !g_video.pressSeen)
-        SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(250), true);
+        SdlWaitUntil(SdlClock::now() + std::chrono::seconds(1), true);  // a press ends it at once
 }
 
 int RandomUpTo(int n)
@@ -623,4 +676,17 @@ int RandomUpTo(int n)
 long long CurrentTimeSeconds()
 {
     return static_cast<long long>(std::time(nullptr));
+}
+
+// ---- test input -------------------------------------------------------------
+
+void SdlInjectClick()
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = SDL_PRESSED;
+    event.button.clicks = 1;
+    SDL_PushEvent(&event);
 }

@@ -206,14 +206,49 @@ struct ImageDraw {
     int width = 0, height = 0;
 };
 
-ImageDraw ImageToDraw(int image, int transparent)
+// A copy of a see-through picture with every pixel opaque, for the rare
+// draw that ignores its transparency at part opacity; made at that draw.
+SDL_Texture* OpaqueCopy(SdlResource& res)
+{
+    if (res.opaqueTexture) return res.opaqueTexture;
+    SDL_Renderer* renderer = g_video.renderer;
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            res.width, res.height);
+    if (!target) return nullptr;
+    std::vector<Uint32> pixels(static_cast<size_t>(res.width) * res.height);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetTextureBlendMode(res.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(res.texture, 255);
+    SDL_RenderCopy(renderer, res.texture, nullptr, nullptr);
+    bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), res.width * 4) == 0;
+    SdlSelectRenderTarget();
+    SDL_DestroyTexture(target);
+    if (!read) return nullptr;
+    for (Uint32& p : pixels) p |= 0xFF000000u;
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          res.width, res.height);
+    if (copy && SDL_UpdateTexture(copy, nullptr, pixels.data(), res.width * 4) != 0) {
+        SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
+    res.opaqueTexture = copy;
+    return copy;
+}
+
+ImageDraw ImageToDraw(int image, int transparent, int blend)
 {
     ImageDraw draw;
-    std::lock_guard<std::mutex> lock(g_res.mutex);
+    std::unique_lock<std::mutex> lock(g_res.mutex);
+    SdlDecodeDeferred(lock, image);
     SdlResource* res = SdlReadyResource(image, ResourceImage);
     if (!res) return draw;
-    // Drawn opaque, an image's alpha is ignored.
-    draw.texture = (!transparent && res->opaqueTexture) ? res->opaqueTexture : res->texture;
+    // Drawn opaque, an image's alpha is ignored: a plain copy of its colours
+    // at full opacity, an opaque copy of it at part opacity.
+    draw.texture = res->texture;
+    if (!transparent && res->seeThrough && blend < 255) {
+        SDL_Texture* copy = OpaqueCopy(*res);
+        if (copy) draw.texture = copy;
+    }
     draw.seeThrough = transparent && res->seeThrough;
     draw.width = res->width;
     draw.height = res->height;
@@ -241,7 +276,7 @@ void RunOp(const DrawOp& op)
         SDL_RenderClear(g_video.renderer);
         break;
     case DrawPicture:
-        if (op.ready) DrawImagePicture(op.x, op.y, ImageToDraw(op.handle, op.transparent), op.blend);
+        if (op.ready) DrawImagePicture(op.x, op.y, ImageToDraw(op.handle, op.transparent, op.blend), op.blend);
         break;
     case DrawText: {
         TTF_Font* font = FontOf(op.handle);
@@ -520,6 +555,7 @@ void FlipScreen()
     // This frame is paced: the next PumpMessages need not wait for a tick
     // of its own (which could fall just before the next present and make it late).
     g_video.pumpTick = g_video.lastPresent - g_video.framePeriod;
+    if (!g_video.closed) SdlIdleWhileStill();
 }
 
 void ClearScreen()
@@ -537,7 +573,7 @@ Colour MakeColor(int r, int g, int b)
 void DrawImage(int x, int y, int image, int transparent)
 {
     if (!g_video.renderer || g_video.blend <= 0) return;
-    ImageDraw draw = ImageToDraw(image, transparent);
+    ImageDraw draw = ImageToDraw(image, transparent, g_video.blend);
     DrawOp op = {DrawPicture, x, y, image, draw.texture != nullptr, transparent, g_video.blend, 0, {}};
     bool coversAll = draw.texture && !draw.seeThrough && g_video.blend >= 255 && x <= 0 && y <= 0 &&
                      x + draw.width >= GameWidth && y + draw.height >= GameHeight;

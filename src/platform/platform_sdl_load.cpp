@@ -1,28 +1,34 @@
 // SDL implementation of platform.h: image and sound files, handles and
 // background loading. With background loading on, a load returns its handle
-// at once and two worker threads decode the file (IMG_Load, Mix_LoadWAV);
-// the texture of an image is made on the game's thread, when IsLoading
-// finds it decoded or at its first draw.
+// at once and two worker threads read and decode the file (IMG_Load; sounds
+// in platform_sdl_sound.cpp); the texture of an image is made on the game's
+// thread, when IsLoading finds it decoded or at its first draw.
 //
 // Only regular files reach a decoder: a directory, FIFO or device in place
 // of a media file is a failed load, and files are opened without blocking.
 // A picture is sized from its header before it is decoded, and one larger
-// than any game picture is refused. Decoding in progress gives up as soon as
-// the platform stops, so a large picture never holds up the window's close.
+// than any game picture is refused. Reads in progress give up as soon as the
+// platform stops, so a large file never holds up the window's close.
+//
+// Deferred pictures (SetDeferredDecoding): the workers only read the file
+// and check its kind; it is decoded when PrepareImages hands it to them or
+// at its first draw, whichever comes first, and only once.
 #include <SDL_image.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/platform_sdl_state.h"
 
-SdlResources g_res;
+SdlResources& g_res = *new SdlResources;
 
 namespace {
 
@@ -151,18 +157,19 @@ bool PictureSizeAcceptable(SDL_RWops* rw)
     return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
 }
 
-// Decodes to 32-bit ARGB. An image with see-through pixels also gets a copy
-// with its alpha forced to 255, for draws that ignore transparency.
-DecodedImage DecodeImage(const std::string& path)
+
+struct DecodedImage {
+    SDL_Surface* surface = nullptr;
+    SDL_Surface* opaqueSurface = nullptr;
+    bool seeThrough = false;
+};
+
+bool FileReadable(const std::string& path) { return SdlIsRegularFile(path.c_str()); }
+
+// Decodes to 32-bit ARGB and notes whether any pixel is see-through.
+DecodedImage DecodeLoaded(SDL_Surface* loaded)
 {
     DecodedImage image;
-    SDL_RWops* rw = SdlOpenMediaFile(path.c_str());
-    if (!rw) return image;
-    if (!PictureSizeAcceptable(rw)) {
-        SDL_RWclose(rw);
-        return image;
-    }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return image;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -180,20 +187,72 @@ DecodedImage DecodeImage(const std::string& path)
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (seeThrough) {
-        SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (opaque) {
-            SDL_SetSurfaceBlendMode(opaque, SDL_BLENDMODE_NONE);
-            for (int y = 0; y < opaque->h; ++y) {
-                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(opaque->pixels) + y * opaque->pitch);
-                for (int x = 0; x < opaque->w; ++x) row[x] |= 0xFF000000u;
-            }
-        }
-        image.opaqueSurface = opaque;
-    }
     image.surface = surface;
     image.seeThrough = seeThrough;
     return image;
+}
+
+// A picture is sized from its header first: one larger than any game
+// picture is refused before anything is decoded.
+DecodedImage DecodeFrom(SDL_RWops* rw)
+{
+    if (!rw) return DecodedImage();
+    if (!PictureSizeAcceptable(rw)) {
+        SDL_RWclose(rw);
+        return DecodedImage();
+    }
+    return DecodeLoaded(IMG_Load_RW(rw, 1));
+}
+
+DecodedImage DecodeImage(const std::string& path) { return DecodeFrom(SdlOpenMediaFile(path.c_str())); }
+
+DecodedImage DecodeBytes(const Uint8* bytes, size_t size)
+{
+    return DecodeFrom(SDL_RWFromConstMem(bytes, static_cast<int>(size)));
+}
+
+// A deferred picture's file: read whole, and kept when it is a kind of
+// picture the decoder knows.
+Uint8* ReadPictureFile(const std::string& path, size_t* size)
+{
+    Uint8* bytes = SdlReadWholeFile(path, size);
+    if (!bytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(*size));
+    bool known = rw && (IMG_isPNG(rw) || IMG_isJPG(rw) || IMG_isBMP(rw) || IMG_isGIF(rw));
+    if (rw) SDL_RWclose(rw);
+    if (!known) {
+        SDL_free(bytes);
+        *size = 0;
+        return nullptr;
+    }
+    return bytes;
+}
+
+void StoreDeferredDecode(SdlResource& res, DecodedImage& image)
+{
+    res.decoding = false;
+    res.deferred = false;
+    if (res.fileBytes) SDL_free(res.fileBytes);
+    res.fileBytes = nullptr;
+    res.fileSize = 0;
+    res.surface = image.surface;
+    res.seeThrough = image.seeThrough;
+    res.state = image.surface ? ResourceDecoded : ResourceInvalid;
+    if (image.surface) {
+        res.width = image.surface->w;
+        res.height = image.surface->h;
+    }
+    image = DecodedImage();
+}
+
+// Tells the game's thread, which may be asleep on a still screen.
+void WakeGame()
+{
+    if (g_video.wakeEvent == 0 || g_res.stopping) return;
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = g_video.wakeEvent;
+    SDL_PushEvent(&event);
 }
 
 void StoreImage(SdlResource& res, const DecodedImage& image)
@@ -229,42 +288,87 @@ void FinishImage(SdlResource& res)
     res.state = res.texture ? ResourceReady : ResourceInvalid;
 }
 
-void LoaderMain()
+// One job; called with the lock held, which it drops while it works.
+void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned generation)
 {
-    for (;;) {
-        SdlLoadJob job;
-        {
-            std::unique_lock<std::mutex> lock(g_res.mutex);
-            g_res.wake.wait(lock, [] { return g_res.stopping || !g_res.jobs.empty(); });
-            if (g_res.stopping) break;
-            job = g_res.jobs.front();
-            g_res.jobs.pop_front();
-        }
-        if (job.kind == ResourceImage) {
-            DecodedImage image = DecodeImage(job.path);
-            std::lock_guard<std::mutex> lock(g_res.mutex);
-            if (g_res.stopping || job.handle >= static_cast<int>(g_res.items.size())) {
-                FreeDecoded(image);
-                continue;
+    auto gone = [&] {
+        return g_res.stopping || g_res.generation != generation ||
+               job.handle >= static_cast<int>(g_res.items.size());
+    };
+    if (gone()) return;
+    if (job.kind == ResourceImage && job.deferred) {
+        SdlResource& res = g_res.items[job.handle];
+        if (res.state == ResourceLoading) {
+            // Read the file; it is decoded later.
+            lock.unlock();
+            size_t size = 0;
+            Uint8* bytes = ReadPictureFile(job.path, &size);
+            lock.lock();
+            if (gone()) {
+                if (bytes) SDL_free(bytes);
+                return;
             }
-            StoreImage(g_res.items[job.handle], image);
-        } else {
-            SDL_RWops* rw = SdlOpenMediaFile(job.path.c_str());
-            Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-            std::lock_guard<std::mutex> lock(g_res.mutex);
-            if (g_res.stopping || job.handle >= static_cast<int>(g_res.items.size())) {
-                if (chunk) Mix_FreeChunk(chunk);
-                continue;
-            }
-            SdlResource& res = g_res.items[job.handle];
-            res.chunk = chunk;
-            res.state = chunk ? ResourceReady : ResourceInvalid;
+            SdlResource& read = g_res.items[job.handle];
+            read.fileBytes = bytes;
+            read.fileSize = size;
+            read.deferred = bytes != nullptr;
+            read.state = bytes ? ResourceReady : ResourceInvalid;
+            return;
         }
+        // Decode the held file, unless that is done or being done.
+        if (!res.deferred || res.decoding) return;
+        res.decoding = true;
+        const Uint8* bytes = res.fileBytes;
+        size_t size = res.fileSize;
+        lock.unlock();
+        DecodedImage image = DecodeBytes(bytes, size);
+        lock.lock();
+        if (g_res.generation != generation) {
+            FreeDecoded(image);
+            return;
+        }
+        StoreDeferredDecode(g_res.items[job.handle], image);
+        return;
     }
-    // SDL keeps an error text per thread (a failed decode sets one); threads
-    // that SDL did not start must free theirs themselves, one at a time.
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    SDL_TLSCleanup();
+    lock.unlock();
+    if (job.kind == ResourceImage) {
+        DecodedImage image = DecodeImage(job.path);
+        lock.lock();
+        if (gone()) {
+            FreeDecoded(image);
+            return;
+        }
+        StoreImage(g_res.items[job.handle], image);
+    } else {
+        // Rendering a MIDI file takes a while and nothing waits for it: it
+        // gives way to the game's own threads (this loader stays so).
+        if (job.kind == ResourceMidi) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        SdlSoundFile file = SdlReadSoundFile(job.path, job.kind == ResourceMidi);
+        lock.lock();
+        if (gone()) {
+            SdlFreeSoundFile(file);
+            return;
+        }
+        SdlStoreSound(g_res.items[job.handle], file);
+    }
+}
+
+void LoaderMain(unsigned generation)
+{
+    std::unique_lock<std::mutex> lock(g_res.mutex);
+    for (;;) {
+        g_res.wake.wait(lock, [generation] {
+            return g_res.stopping || g_res.generation != generation || !g_res.jobs.empty();
+        });
+        if (g_res.stopping || g_res.generation != generation) return;
+        SdlLoadJob job = g_res.jobs.front();
+        g_res.jobs.pop_front();
+        ++g_res.busy;
+        RunJob(lock, job, generation);
+        --g_res.busy;
+        g_res.done.notify_all();
+        if (g_res.generation == generation) WakeGame();
+    }
 }
 
 }  // namespace
@@ -308,6 +412,7 @@ bool SdlIsRegularFile(const char* path)
     return true;
 }
 
+
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path)
 {
     SdlResource res;
@@ -324,7 +429,8 @@ int QueueLoad(SdlResourceKind kind, const char* path)
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);
     int handle = SdlAddResource(kind, ResourceLoading, path);
-    g_res.jobs.push_back(SdlLoadJob{handle, kind, path});
+    bool deferred = kind == ResourceImage && g_res.deferDecoding;
+    g_res.jobs.push_back(SdlLoadJob{handle, kind, path, deferred});
     g_res.wake.notify_one();
     return handle;
 }
@@ -339,23 +445,65 @@ void SdlStartLoaders()
     std::lock_guard<std::mutex> lock(g_res.mutex);
     g_res.stopping = false;
     g_abandonReads = false;
-    for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain);
+    g_res.cancel = false;
+    g_res.busy = 0;
+    ++g_res.generation;
+    for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain, g_res.generation);
 }
 
 void SdlStopLoaders()
 {
+    // Work that no longer matters is dropped. A file being decoded right now
+    // is given a moment; past that its loader is left to finish on its own
+    // (it touches nothing that goes away) so that quitting does not wait.
+    bool finished;
     {
-        std::lock_guard<std::mutex> lock(g_res.mutex);
+        std::unique_lock<std::mutex> lock(g_res.mutex);
         g_res.stopping = true;
+        g_res.cancel = true;
+        g_abandonReads = true;  // a read in progress gives up at once
         g_res.jobs.clear();
+        g_res.wake.notify_all();
+        finished = g_res.done.wait_for(lock, std::chrono::milliseconds(100), [] { return g_res.busy == 0; });
+        if (!finished) {
+            g_res.abandoned = true;
+            ++g_res.generation;
+        }
     }
-    g_abandonReads = true;  // a decode in progress gives up at its next read
-    g_res.wake.notify_all();
-    for (std::thread& worker : g_res.workers) worker.join();
+    for (std::thread& worker : g_res.workers) {
+        if (finished)
+            worker.join();
+        else
+            worker.detach();
+    }
     g_res.workers.clear();
-    g_abandonReads = false;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     g_res.stopping = false;
+}
+
+bool SdlLoadersBusy()
+{
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    return g_res.busy > 0 || !g_res.jobs.empty();
+}
+
+void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle)
+{
+    if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) return;
+    if (g_res.items[handle].kind != ResourceImage || !g_res.items[handle].deferred) return;
+    if (g_res.items[handle].decoding) {
+        g_res.done.wait(lock, [handle] { return !g_res.items[handle].decoding; });
+        return;
+    }
+    SdlResource& res = g_res.items[handle];
+    res.decoding = true;
+    const Uint8* bytes = res.fileBytes;
+    size_t size = res.fileSize;
+    lock.unlock();
+    DecodedImage image = DecodeBytes(bytes, size);
+    lock.lock();
+    StoreDeferredDecode(g_res.items[handle], image);
+    g_res.done.notify_all();
 }
 
 void SdlReleaseResources()
@@ -366,11 +514,15 @@ void SdlReleaseResources()
         if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
         if (res.texture) SDL_DestroyTexture(res.texture);
         if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
-        if (res.chunk) Mix_FreeChunk(res.chunk);
+        // A loader left decoding a picture at the end still reads its file.
+        if (res.kind == ResourceImage && res.fileBytes && !res.decoding) SDL_free(res.fileBytes);
+        if (res.kind == ResourceImage) res.fileBytes = nullptr;
+        SdlFreeSound(res);
         if (res.font) TTF_CloseFont(res.font);
     }
     g_res.items.clear();
     g_res.async = false;
+    g_res.deferDecoding = false;
 }
 
 SdlResource* SdlReadyResource(int handle, SdlResourceKind kind)
@@ -390,6 +542,26 @@ void SetAsyncLoading(int on)
     g_res.async = on != 0;
 }
 
+void SetDeferredDecoding(int on)
+{
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    g_res.deferDecoding = on != 0;
+}
+
+void PrepareImages(const int* images, int count)
+{
+    if (!images) return;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    for (int i = 0; i < count; ++i) {
+        int handle = images[i];
+        if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
+        const SdlResource& res = g_res.items[handle];
+        if (res.kind != ResourceImage || !res.deferred || res.decoding) continue;
+        g_res.jobs.push_back(SdlLoadJob{handle, ResourceImage, res.path, true});
+        g_res.wake.notify_one();
+    }
+}
+
 int IsLoading(int handle)
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);
@@ -402,7 +574,7 @@ int IsLoading(int handle)
 
 int LoadImageFile(const char* path)
 {
-    if (!g_video.started || g_video.closed || !path) return -1;
+    if (!g_video.started || !path) return -1;
     bool async;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
@@ -420,7 +592,7 @@ int LoadImageFile(const char* path)
 
 int LoadSoundFile(const char* path)
 {
-    if (!g_video.started || g_video.closed || !path) return -1;
+    if (!g_video.started || !path) return -1;
     bool async, audio;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
@@ -429,23 +601,23 @@ int LoadSoundFile(const char* path)
     }
     if (!audio) {
         // No sound device: a file that exists is a valid, silent sound.
-        if (!SdlIsRegularFile(path)) return -1;
+        if (!FileReadable(path)) return -1;
         std::lock_guard<std::mutex> lock(g_res.mutex);
         return SdlAddResource(ResourceSound, ResourceReady, path);
     }
     if (async) return QueueLoad(ResourceSound, path);
-    SDL_RWops* rw = SdlOpenMediaFile(path);
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) return -1;
+    SdlSoundFile file = SdlReadSoundFile(path, false);
+    if (!file.chunk && !file.music) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);
-    int handle = SdlAddResource(ResourceSound, ResourceReady, path);
-    g_res.items[handle].chunk = chunk;
+    int handle = SdlAddResource(ResourceSound, ResourceLoading, path);
+    SdlStoreSound(g_res.items[handle], file);
     return handle;
 }
 
 int GetImageSize(int image, int* width, int* height)
 {
-    std::lock_guard<std::mutex> lock(g_res.mutex);
+    std::unique_lock<std::mutex> lock(g_res.mutex);
+    SdlDecodeDeferred(lock, image);
     SdlResource* res = SdlReadyResource(image, ResourceImage);
     if (!res) return -1;
     if (width) *width = res->width;

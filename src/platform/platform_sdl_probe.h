@@ -1,6 +1,8 @@
 // Read-back of the SDL platform's screens, for the media tests only.
 #pragma once
 
+#include <vector>
+
 #include "platform/platform.h"
 
 // The colour of one pixel of FrontScreen or BackScreen (0x00RRGGBB).
@@ -27,3 +29,16 @@ void SdlProbeMovePointer(int windowX, int windowY);
 // it, by the key's SDL name ("3", "Keypad 7", "H", "Return", "F11"), with
 // Alt held or not.
 void SdlProbeKeyTap(const char* keyName, int withAlt);
+
+// Sound now: the mixer channels playing (a jingle counts) and whether the
+// music stream plays a piece.
+int SdlChannelsPlaying();
+bool SdlStreamPlaying();
+
+// Records what the mixer hands to the sound device (interleaved 16-bit
+// stereo), to check the sound at sample level.
+void SdlStartMixCapture();
+std::vector<short> SdlStopMixCapture();
+
+// Queues a left-button press as the window would deliver it (from any thread).
+void SdlInjectClick();

@@ -1,32 +1,122 @@
 // SDL implementation of platform.h: sound effects and music through
-// SDL_mixer. MIDI music plays through SDL_mixer's synthesizer with a General
-// MIDI SoundFont. Without a sound device everything is silent and nothing
-// waits.
+// SDL_mixer. Without a sound device everything is silent and nothing waits.
+//
+// How sounds are held:
+// - A short sound file (under StreamBytes) is decoded once into a chunk and
+//   played on the mixer's channels, any number at once.
+// - A long one (the music) is kept as the compressed file in memory and
+//   played through SDL_mixer's music stream, which decodes it as it plays
+//   and loops it inside the decoder, without a gap. One long piece plays at
+//   a time: starting another replaces it (the game never plays two).
+// - MIDI files (PlayMusicFile) are rendered once with FluidSynth and a
+//   General MIDI SoundFont into a chunk, on a loader when PrepareMusicFile
+//   asked for it ahead, and played on a channel of their own. So a jingle
+//   plays on under a streamed piece, and the SoundFont is not kept loaded.
+//   (SDL_mixer's own MIDI decoding would hold the mixer's lock, and so stop
+//   every sound, for as long as a rendering takes.)
+#include <fluidsynth.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
 
-enum { MixerChannels = 32 };
+enum { MixerChannels = 32, JingleChannel = 0 };
+// Files from this size on are music: streamed, never decoded whole.
+const size_t StreamBytes = 128 * 1024;
 const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-Mix_Music* g_music = nullptr;
+Mix_Music* g_streaming = nullptr;  // the piece the music stream was last started with
 
-bool FileExists(const char* path)
+// The SoundFont: the first of SDL_SOUNDFONTS (as SDL_mixer reads it), else
+// the system's General MIDI one.
+std::string SoundFontFile()
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
+    const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
+    if (fromEnvironment && *fromEnvironment) {
+        std::string list = fromEnvironment;
+        return list.substr(0, list.find_first_of(";:"));
+    }
+    return DefaultSoundFont;
 }
 
-Mix_Chunk* ChunkOf(int sound)
+// A MIDI file played through once, as the mixer's format; null when it
+// cannot be read or rendered.
+Mix_Chunk* RenderMidi(const std::string& path)
 {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;
+    if (!SdlIsRegularFile(path.c_str())) return nullptr;  // no folder or FIFO reaches FluidSynth
+    if (!fluid_is_midifile(path.c_str())) return nullptr;  // before the SoundFont is loaded
+    const size_t limitFrames = static_cast<size_t>(rate) * 600;  // ten minutes at most
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) return nullptr;
+    fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    std::vector<Sint16> pcm;
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
+    if (player && fluid_synth_sfload(synth, SoundFontFile().c_str(), 1) != FLUID_FAILED &&
+        fluid_player_add(player, path.c_str()) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
+        enum { Block = 1024 };
+        Sint16 block[Block * 2];
+        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() / 2 < limitFrames &&
+               !g_res.cancel.load(std::memory_order_relaxed)) {
+            if (fluid_synth_write_s16(synth, Block, block, 0, 2, block, 1, 2) != FLUID_OK) break;
+            pcm.insert(pcm.end(), block, block + Block * 2);
+        }
+    }
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    if (pcm.empty() || g_res.cancel) return nullptr;
+
+    // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 2, rate, format, static_cast<Uint8>(channels), rate) < 0)
+        return nullptr;
+    size_t bytes = pcm.size() * sizeof(Sint16);
+    convert.len = static_cast<int>(bytes);
+    convert.buf = static_cast<Uint8*>(SDL_malloc(bytes * (convert.len_mult > 0 ? convert.len_mult : 1)));
+    if (!convert.buf) return nullptr;
+    std::memcpy(convert.buf, pcm.data(), bytes);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+        SDL_free(convert.buf);
+        return nullptr;
+    }
+    Uint32 length = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(convert.buf, length);
+    if (!chunk) {
+        SDL_free(convert.buf);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+    return chunk;
+}
+
+struct SoundToPlay {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+};
+
+SoundToPlay SoundOf(int sound)
+{
+    SoundToPlay play;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     SdlResource* res = SdlReadyResource(sound, ResourceSound);
-    return res ? res->chunk : nullptr;
+    if (res) {
+        play.chunk = res->chunk;
+        play.music = res->music;
+    }
+    return play;
 }
 
 bool ChannelPlays(int channel, Mix_Chunk* chunk)
@@ -51,6 +141,11 @@ void StopChunk(Mix_Chunk* chunk)
     }
 }
 
+bool StreamPlays(Mix_Music* music)
+{
+    return g_streaming == music && Mix_PlayingMusic();
+}
+
 // Sleeps in short steps, keeping the window alive, while the sound plays.
 void WaitWhilePlaying(int channel, Mix_Chunk* chunk)
 {
@@ -58,55 +153,32 @@ void WaitWhilePlaying(int channel, Mix_Chunk* chunk)
         SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(10), false);
 }
 
-void FreeMusic()
+void WaitWhileStreaming(Mix_Music* music)
 {
-    if (!g_music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(g_music);
-    g_music = nullptr;
+    while (!g_video.closed && StreamPlays(music))
+        SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(10), false);
 }
 
-}  // namespace
-
-void SdlOpenAudio()
+void PlayStreamed(Mix_Music* music, int mode, int fromStart)
 {
-    g_res.audioOpen = false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_MID);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (StreamPlays(music) && !fromStart) {
+        // Already playing: left alone (a wait still waits for its end).
+        if (mode == PlayAndWait) WaitWhileStreaming(music);
         return;
     }
-    Mix_AllocateChannels(MixerChannels);
-    const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
-    if ((!fromEnvironment || !*fromEnvironment) && FileExists(DefaultSoundFont))
-        Mix_SetSoundFonts(DefaultSoundFont);
-    g_res.audioOpen = true;
+    g_streaming = music;
+    if (Mix_PlayMusic(music, mode == PlayLooped ? -1 : 0) != 0) {
+        g_streaming = nullptr;
+        return;
+    }
+    if (mode == PlayAndWait) WaitWhileStreaming(music);
 }
 
-void SdlCloseAudio()
+void PlayChunk(Mix_Chunk* chunk, int mode, int fromStart)
 {
-    if (!g_res.audioOpen) return;
-    Mix_HaltChannel(-1);
-    FreeMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_res.audioOpen = false;
-}
-
-// ---- sound ------------------------------------------------------------------
-
-void PlaySoundHandle(int sound, int mode, int fromStart)
-{
-    if (!g_res.audioOpen || g_video.closed) return;
-    Mix_Chunk* chunk = ChunkOf(sound);
-    if (!chunk) return;
     int channel = PlayingChannel(chunk);
     if (channel >= 0) {
         if (!fromStart) {
-            // Already playing: left alone (a wait still waits for its end).
             if (mode == PlayAndWait) WaitWhilePlaying(channel, chunk);
             return;
         }
@@ -117,26 +189,233 @@ void PlaySoundHandle(int sound, int mode, int fromStart)
     if (mode == PlayAndWait) WaitWhilePlaying(channel, chunk);
 }
 
+// The rendered MIDI file of this path: made now when nothing asked for it
+// ahead, waited for while a loader renders it. -1 when it cannot be made.
+int MidiHandle(const char* path)
+{
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(g_res.mutex);
+            int found = -1;
+            for (size_t i = 0; i < g_res.items.size(); ++i) {
+                const SdlResource& res = g_res.items[i];
+                if (res.kind == ResourceMidi && res.path == path) found = static_cast<int>(i);
+            }
+            if (found >= 0 && g_res.items[found].state != ResourceLoading) return found;
+            if (found < 0) break;
+        }
+        if (g_video.closed) return -1;
+        SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(5), false);
+    }
+    SdlSoundFile file = SdlReadSoundFile(path, true);
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    int handle = SdlAddResource(ResourceMidi, ResourceInvalid, path);
+    SdlStoreSound(g_res.items[handle], file);
+    return handle;
+}
+
+}  // namespace
+
+Uint8* SdlReadWholeFile(const std::string& path, size_t* size)
+{
+    *size = 0;
+    SDL_RWops* rw = SdlOpenMediaFile(path.c_str());  // regular files only
+    if (!rw) return nullptr;
+    Sint64 length = SDL_RWsize(rw);
+    Uint8* bytes = nullptr;
+    if (length > 0) bytes = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length)));
+    if (bytes && SDL_RWread(rw, bytes, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
+        SDL_free(bytes);
+        bytes = nullptr;
+    }
+    SDL_RWclose(rw);
+    if (bytes) *size = static_cast<size_t>(length);
+    return bytes;
+}
+
+SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
+{
+    SdlSoundFile file;
+    if (midi) {
+        file.chunk = RenderMidi(path);
+        return file;
+    }
+    size_t size = 0;
+    Uint8* bytes = SdlReadWholeFile(path, &size);
+    if (!bytes) return file;
+    if (size < StreamBytes) {
+        file.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+        SDL_free(bytes);
+        return file;
+    }
+    // The RWops is freed with the music; the bytes live as long as it.
+    file.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
+    if (!file.music) {
+        SDL_free(bytes);
+        return file;
+    }
+    file.bytes = bytes;
+    file.size = size;
+    return file;
+}
+
+void SdlStoreSound(SdlResource& res, SdlSoundFile& file)
+{
+    res.chunk = file.chunk;
+    res.music = file.music;
+    res.fileBytes = file.bytes;
+    res.fileSize = file.size;
+    res.state = (file.chunk || file.music) ? ResourceReady : ResourceInvalid;
+    file = SdlSoundFile();
+}
+
+void SdlFreeSoundFile(SdlSoundFile& file)
+{
+    if (file.chunk) Mix_FreeChunk(file.chunk);
+    if (file.music) Mix_FreeMusic(file.music);
+    if (file.bytes) SDL_free(file.bytes);
+    file = SdlSoundFile();
+}
+
+void SdlFreeSound(SdlResource& res)
+{
+    if (res.music && res.music == g_streaming) g_streaming = nullptr;
+    SdlSoundFile file;
+    file.chunk = res.chunk;
+    file.music = res.music;
+    file.bytes = res.fileBytes;
+    res.chunk = nullptr;
+    res.music = nullptr;
+    res.fileBytes = nullptr;
+    res.fileSize = 0;
+    SdlFreeSoundFile(file);
+}
+
+void SdlOpenAudio()
+{
+    g_res.audioOpen = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    Mix_Init(MIX_INIT_MP3);
+    // 2048 frames (46 ms) per mix: half the wake-ups of the sound thread
+    // of 1024, still well under what a click needs to sound at once.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(MixerChannels);
+    Mix_ReserveChannels(1);  // the jingles' own channel
+    g_res.audioOpen = true;
+}
+
+void SdlHaltAllSound()
+{
+    if (!g_res.audioOpen) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    g_streaming = nullptr;
+}
+
+void SdlCloseAudio()
+{
+    if (!g_res.audioOpen) return;
+    SdlHaltAllSound();
+    Mix_CloseAudio();
+    // A loader left rendering at the end still uses the decoders' libraries.
+    if (!g_res.abandoned) Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_res.audioOpen = false;
+}
+
+// ---- sound ------------------------------------------------------------------
+
+void PlaySoundHandle(int sound, int mode, int fromStart)
+{
+    if (!g_res.audioOpen || g_video.closed) return;
+    SoundToPlay play = SoundOf(sound);
+    if (play.music) PlayStreamed(play.music, mode, fromStart);
+    else if (play.chunk) PlayChunk(play.chunk, mode, fromStart);
+}
+
 void StopSound(int sound)
 {
     if (!g_res.audioOpen) return;
-    Mix_Chunk* chunk = ChunkOf(sound);
-    if (chunk) StopChunk(chunk);
+    SoundToPlay play = SoundOf(sound);
+    if (play.music && StreamPlays(play.music)) {
+        Mix_HaltMusic();
+        g_streaming = nullptr;
+    }
+    if (play.chunk) StopChunk(play.chunk);
+}
+
+void PrepareMusicFile(const char* path)
+{
+    if (!g_res.audioOpen || !path) return;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    for (const SdlResource& res : g_res.items) {
+        if (res.kind == ResourceMidi && res.path == path) return;
+    }
+    int handle = SdlAddResource(ResourceMidi, ResourceLoading, path);
+    g_res.jobs.push_back(SdlLoadJob{handle, ResourceMidi, path, false});
+    g_res.wake.notify_one();
 }
 
 void PlayMusicFile(const char* path, int mode)
 {
     if (!g_res.audioOpen || !path || g_video.closed) return;
-    FreeMusic();
-    SDL_RWops* file = SdlOpenMediaFile(path);
-    g_music = file ? Mix_LoadMUS_RW(file, 1) : nullptr;
-    if (!g_music) return;
-    if (Mix_PlayMusic(g_music, mode == PlayLooped ? -1 : 0) != 0) {
-        FreeMusic();
-        return;
+    int handle = MidiHandle(path);
+    Mix_Chunk* chunk = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        if (handle >= 0 && g_res.items[handle].state == ResourceReady) chunk = g_res.items[handle].chunk;
     }
-    if (mode == PlayAndWait) {
-        while (!g_video.closed && Mix_PlayingMusic())
-            SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(10), false);
+    Mix_HaltChannel(JingleChannel);  // replaces the jingle playing
+    if (!chunk || g_video.closed) return;
+    if (Mix_PlayChannel(JingleChannel, chunk, mode == PlayLooped ? -1 : 0) < 0) return;
+    if (mode == PlayAndWait) WaitWhilePlaying(JingleChannel, chunk);
+}
+
+// ---- read-back for tests ----------------------------------------------------
+
+namespace {
+
+std::mutex g_captureMutex;
+std::vector<short> g_capture;
+
+void CaptureMix(void*, Uint8* stream, int length)
+{
+    std::lock_guard<std::mutex> lock(g_captureMutex);
+    const short* samples = reinterpret_cast<const short*>(stream);
+    g_capture.insert(g_capture.end(), samples, samples + length / 2);
+}
+
+}  // namespace
+
+int SdlChannelsPlaying()
+{
+    return g_res.audioOpen ? Mix_Playing(-1) : 0;
+}
+
+bool SdlStreamPlaying()
+{
+    return g_res.audioOpen && Mix_PlayingMusic();
+}
+
+void SdlStartMixCapture()
+{
+    if (!g_res.audioOpen) return;
+    {
+        std::lock_guard<std::mutex> lock(g_captureMutex);
+        g_capture.clear();
     }
+    Mix_SetPostMix(CaptureMix, nullptr);
+}
+
+std::vector<short> SdlStopMixCapture()
+{
+    if (g_res.audioOpen) Mix_SetPostMix(nullptr, nullptr);
+    std::lock_guard<std::mutex> lock(g_captureMutex);
+    std::vector<short> captured;
+    captured.swap(g_capture);
+    return captured;
 }

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -69,6 +70,9 @@ struct SdlVideo {
     SdlClock::time_point lastPoll;     // last time SDL's queue was read
     bool flipping = false;             // inside FlipScreen (for the present log)
     std::FILE* presentLog = nullptr;   // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
+    SdlClock::time_point lastChange;   // last time the window showed a new picture
+    SdlClock::time_point wokeAt;       // end of the last sleep on a still screen
+    Uint32 wakeEvent = 0;              // pushed by the loaders when a file is done
 
     // Presses kept until the game has read them once, so a click or tap
     // that begins and ends between two reads is still seen.
@@ -81,7 +85,7 @@ struct SdlVideo {
 extern SdlVideo g_video;
 
 // ---- handles ----------------------------------------------------------------
-enum SdlResourceKind { ResourceImage, ResourceSound, ResourceFont };
+enum SdlResourceKind { ResourceImage, ResourceSound, ResourceFont, ResourceMidi };
 enum SdlResourceState {
     ResourceLoading,   // queued or decoding on a worker
     ResourceDecoded,   // surface ready, texture not made yet (images)
@@ -100,8 +104,15 @@ struct SdlResource {
     SDL_Texture* opaqueTexture = nullptr;  // only for images with see-through pixels
     bool seeThrough = false;               // some pixel has alpha below 255
     int width = 0, height = 0;
-    // sounds
+    bool deferred = false;   // held compressed in fileBytes until first needed
+    bool decoding = false;   // a thread is decoding the held file now
+    // the file as read, for deferred pictures and streamed music
+    Uint8* fileBytes = nullptr;
+    size_t fileSize = 0;
+    // sounds: short ones decoded (chunk), long ones streamed as they play
+    // (music, decoding fileBytes); MIDI files rendered once into a chunk
     Mix_Chunk* chunk = nullptr;  // null for a silent sound (no audio device)
+    Mix_Music* music = nullptr;
     // fonts
     TTF_Font* font = nullptr;
 };
@@ -110,19 +121,27 @@ struct SdlLoadJob {
     int handle;
     SdlResourceKind kind;
     std::string path;
+    bool deferred;  // images: read the file only / decode the held file
 };
 
 struct SdlResources {
     std::mutex mutex;  // guards everything below
-    std::condition_variable wake;
+    std::condition_variable wake;  // a job was queued, or the loaders stop
+    std::condition_variable done;  // a loader finished a job
     std::vector<SdlResource> items;
     std::deque<SdlLoadJob> jobs;
     std::vector<std::thread> workers;
+    int busy = 0;             // loaders working on a job
+    unsigned generation = 0;  // loaders of an older generation end
+    bool abandoned = false;   // a loader was left to finish on its own at the end
+    std::atomic<bool> cancel{false};  // long work in progress gives up (the loaders stop)
     bool stopping = false;
     bool async = false;
+    bool deferDecoding = false;
     bool audioOpen = false;
 };
-extern SdlResources g_res;
+// Made once and never destroyed: a loader left running at exit still finds it.
+extern SdlResources& g_res;
 
 // ---- text -------------------------------------------------------------------
 struct SdlTextEntry {
@@ -151,6 +170,10 @@ SdlClock::time_point SdlNextPresentTime();  // earliest time of the next repaint
 // returns early when a key, button or pad press arrives. Presents the front
 // screen whenever a frame is due.
 void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput);
+// On a screen whose picture has stayed the same for a while, sleeps until
+// an event arrives (input, the window, a finished file) instead of waking
+// at the display rate.
+void SdlIdleWhileStill();
 
 // Presses kept until read (platform_sdl.cpp).
 void SdlPressLatch(int which);
@@ -170,6 +193,9 @@ void SdlStartLoaders();
 void SdlStopLoaders();
 void SdlReleaseResources();
 SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller holds g_res.mutex
+// Decodes a deferred picture now, or waits for the loader decoding it.
+void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle);
+bool SdlLoadersBusy();  // files queued or being read
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 // Opens a media file for reading, without blocking; null unless it is a
 // regular file. Every loader (pictures, sounds, music, fonts) reads through it.
@@ -199,3 +225,18 @@ bool SdlX11WindowDestroyed(const SDL_Event& event);  // our window was destroyed
 // Sound (platform_sdl_sound.cpp).
 void SdlOpenAudio();
 void SdlCloseAudio();
+void SdlHaltAllSound();
+// A sound file read by a loader (or at once): short sounds are decoded into
+// a chunk, long ones are kept compressed and streamed as they play.
+struct SdlSoundFile {
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+    Uint8* bytes = nullptr;  // what music decodes from
+    size_t size = 0;
+};
+SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi);  // midi: rendered into a chunk
+void SdlStoreSound(SdlResource& res, SdlSoundFile& file);  // caller holds g_res.mutex
+void SdlFreeSoundFile(SdlSoundFile& file);
+void SdlFreeSound(SdlResource& res);  // game thread
+// Reads a whole file into memory (SDL_malloc); null when it cannot be read.
+Uint8* SdlReadWholeFile(const std::string& path, size_t* size);

@@ -3,6 +3,8 @@
 // waits and the pacing of the poll loops.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +74,70 @@ void WriteWav(const std::string& path, int milliseconds)
     put32(samples * 2);
     for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>((i / 25) % 2 ? 800 : -800));
     WriteFile(path, bytes.data(), bytes.size());
+}
+
+// Music for the stream: 44.1 kHz 16-bit stereo (the mixer's own format, so
+// samples arrive unchanged), a ramp that climbs by RampStep from RampLow and
+// starts again every RampPeriod frames; the file ends where a ramp ends, so
+// a gapless loop continues the pattern exactly.
+const int RampLow = 100, RampStep = 20, RampPeriod = 1000;
+const int RampHigh = RampLow + RampStep * (RampPeriod - 1);
+
+void WriteRampWav(const std::string& path, int frames)
+{
+    std::vector<unsigned char> bytes;
+    auto put32 = [&bytes](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto put16 = [&bytes](uint16_t v) {
+        bytes.push_back(static_cast<unsigned char>(v));
+        bytes.push_back(static_cast<unsigned char>(v >> 8));
+    };
+    auto tag = [&bytes](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    const uint32_t data = static_cast<uint32_t>(frames) * 4;
+    tag("RIFF");
+    put32(36 + data);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(44100);
+    put32(44100 * 4);
+    put16(4);
+    put16(16);
+    tag("data");
+    put32(data);
+    for (int i = 0; i < frames; ++i) {
+        uint16_t v = static_cast<uint16_t>(RampLow + RampStep * (i % RampPeriod));
+        put16(v);
+        put16(v);
+    }
+    WriteFile(path, bytes.data(), bytes.size());
+}
+
+// A one-track MIDI file: one note held for the given number of quarter
+// notes (half a second each at the default tempo).
+void WriteMidi(const std::string& path, int quarters)
+{
+    uint32_t ticks = static_cast<uint32_t>(quarters) * 96;
+    std::vector<unsigned char> delta;  // variable-length quantity
+    delta.push_back(static_cast<unsigned char>(ticks & 0x7F));
+    while (ticks >>= 7) delta.insert(delta.begin(), static_cast<unsigned char>(0x80 | (ticks & 0x7F)));
+    std::vector<unsigned char> track = {0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x64};
+    track.insert(track.end(), delta.begin(), delta.end());
+    const unsigned char tail[] = {0x80, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    track.insert(track.end(), tail, tail + sizeof tail);
+    std::vector<unsigned char> bytes = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
+    uint32_t length = static_cast<uint32_t>(track.size());
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>(length >> shift));
+    bytes.insert(bytes.end(), track.begin(), track.end());
+    WriteFile(path, bytes.data(), bytes.size());
+}
+
+bool HaveSoundFont()
+{
+    return access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) == 0 || getenv("SDL_SOUNDFONTS");
 }
 
 // A plain grey 24-bit BMP, large enough to take the loaders a while.
@@ -744,6 +810,39 @@ TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits)
         unsetenv("SDL_AUDIODRIVER");
 }
 
+TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/keldrum-busy-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    WriteBigBmp(dir + "/big.bmp", 1500, 1500);
+    WriteMidi(dir + "/long.mid", 240);  // two minutes of sound to render
+    WriteFile(dir + "/tiny.png", TinyPng, sizeof TinyPng);
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(StartPlatform(), 0);
+        PrepareMusicFile((dir + "/long.mid").c_str());
+        SetAsyncLoading(1);
+        for (int i = 0; i < 20; ++i) LoadImageFile((dir + "/big.bmp").c_str());
+        SetAsyncLoading(0);
+        WaitMs(50);  // the loaders are at work
+        Clock::time_point start = Clock::now();
+        EndPlatform();
+        EXPECT_LT(SecondsSince(start), 0.3);
+    }
+    // And the platform starts again and loads as before.
+    ASSERT_EQ(StartPlatform(), 0);
+    SetAsyncLoading(1);
+    int image = LoadImageFile((dir + "/tiny.png").c_str());
+    SetAsyncLoading(0);
+    EXPECT_EQ(WaitForLoad(image), 0);
+    EndPlatform();
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
 TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -760,6 +859,199 @@ TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
     ASSERT_EQ(StartPlatform(), 0);
     EXPECT_EQ(PumpMessages(), 0);
     EndPlatform();
+}
+
+TEST_F(SdlPlatform, LongMusicStreamsLoopsWithoutAGapAndStops)
+{
+    const std::string music = dir + "/music.wav";
+    const int frames = 66 * RampPeriod;  // 1.5 s, 264 KB: held compressed and streamed
+    WriteRampWav(music, frames);
+    SetAsyncLoading(1);
+    int looped = LoadSoundFile(music.c_str());
+    SetAsyncLoading(0);
+    ASSERT_EQ(WaitForLoad(looped), 0);
+
+    PlaySoundHandle(looped, PlayLooped, 1);
+    EXPECT_TRUE(SdlStreamPlaying());
+    SdlStartMixCapture();
+    WaitMs(2200);
+    std::vector<short> mix = SdlStopMixCapture();
+
+    // Every frame follows the one before it on the ramp, across the seam.
+    size_t start = 0;
+    while (start + 1 < mix.size() && mix[start] == 0) start += 2;
+    size_t checked = 0;
+    for (size_t i = start + 2; i + 1 < mix.size(); i += 2, ++checked) {
+        int before = mix[i - 2], now = mix[i];
+        ASSERT_EQ(mix[i + 1], now) << "frame " << i / 2;
+        bool next = now == before + RampStep || (before == RampHigh && now == RampLow);
+        ASSERT_TRUE(next) << "frame " << i / 2 << ": " << before << " then " << now;
+    }
+    EXPECT_GT(checked, static_cast<size_t>(frames) + 2 * RampPeriod);  // the seam was heard
+
+    // Stopped while it streams: nothing plays, and a replay starts it over.
+    StopSound(looped);
+    EXPECT_FALSE(SdlStreamPlaying());
+    EXPECT_EQ(SdlChannelsPlaying(), 0);
+    SdlStartMixCapture();
+    WaitMs(150);
+    for (short sample : SdlStopMixCapture()) ASSERT_EQ(sample, 0);
+
+    // Played to its end, a streamed piece is waited for like any sound.
+    Clock::time_point start2 = Clock::now();
+    PlaySoundHandle(looped, PlayAndWait, 1);
+    double took = SecondsSince(start2);
+    EXPECT_GT(took, 1.4);
+    EXPECT_LT(took, 4.0);
+    EXPECT_FALSE(SdlStreamPlaying());
+}
+
+TEST_F(SdlPlatform, AJinglePlaysOnUnderTheMusicAndTwiceWhenPlayedTwice)
+{
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
+    const std::string music = dir + "/music.wav";
+    const std::string jingle = dir + "/jingle.mid";
+    WriteRampWav(music, 66 * RampPeriod);
+    WriteMidi(jingle, 1);  // half a second
+    PrepareMusicFile(jingle.c_str());
+    int scene = LoadSoundFile(music.c_str());
+    ASSERT_GE(scene, 0);
+
+    // The result screen's jingle, then the scene music over it: both play.
+    PlayMusicFile(jingle.c_str(), PlayInBackground);
+    EXPECT_EQ(SdlChannelsPlaying(), 1);
+    PlaySoundHandle(scene, PlayLooped, 1);
+    EXPECT_TRUE(SdlStreamPlaying());
+    EXPECT_EQ(SdlChannelsPlaying(), 1);
+    StopSound(scene);
+    EXPECT_FALSE(SdlStreamPlaying());
+
+    // Waited for to its end, then played again: it plays again, once.
+    Clock::time_point start = Clock::now();
+    PlayMusicFile(jingle.c_str(), PlayAndWait);
+    EXPECT_GT(SecondsSince(start), 0.45);
+    EXPECT_EQ(SdlChannelsPlaying(), 0);
+    PlayMusicFile(jingle.c_str(), PlayInBackground);
+    EXPECT_EQ(SdlChannelsPlaying(), 1);
+    PlayMusicFile(jingle.c_str(), PlayInBackground);
+    EXPECT_EQ(SdlChannelsPlaying(), 1);
+
+    // A missing file plays nothing and waits for nothing.
+    start = Clock::now();
+    PlayMusicFile(missing.c_str(), PlayAndWait);
+    PlayMusicFile(garbage.c_str(), PlayAndWait);
+    EXPECT_LT(SecondsSince(start), 0.5);
+    EXPECT_EQ(SdlChannelsPlaying(), 0);
+}
+
+TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
+{
+    std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1000, 1000);
+    SetAsyncLoading(1);
+    SetDeferredDecoding(1);
+    int asked = LoadImageFile(good.c_str());
+    int notAsked = LoadImageFile(good.c_str());
+    int late = LoadImageFile(big.c_str());
+    int broken = LoadImageFile(garbage.c_str());
+    int gone = LoadImageFile(missing.c_str());
+    SetDeferredDecoding(0);
+    SetAsyncLoading(0);
+    EXPECT_EQ(WaitForLoad(asked), 0);
+    EXPECT_EQ(WaitForLoad(notAsked), 0);
+    EXPECT_EQ(WaitForLoad(late), 0);
+    EXPECT_EQ(WaitForLoad(broken), -1);
+    EXPECT_EQ(WaitForLoad(gone), -1);
+
+    // Handed to the loaders, the big one is most likely still decoding at
+    // its draw: the draw waits for it rather than drawing nothing.
+    int handed[] = {asked, late, broken};
+    PrepareImages(handed, 3);
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    DrawImage(0, 0, late, 0);
+    DrawImage(10, 10, asked, 1);
+    DrawImage(20, 10, notAsked, 0);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 10, 10), 0x808080u);  // see-through pixel
+    EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);  // drawn opaque
+    int width = 0, height = 0;
+    EXPECT_EQ(GetImageSize(notAsked, &width, &height), 0);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+    EXPECT_EQ(IsLoading(asked), 0);
+
+    // Drawn opaque at part opacity, a see-through picture's hidden colour shows.
+    ClearScreen();
+    SetBlendMode(BlendAlpha, 128);
+    DrawImage(30, 10, notAsked, 0);
+    SetBlendMode(BlendNone, 0);
+    EXPECT_NEAR(static_cast<int>((SdlProbePixel(BackScreen, 30, 10) >> 8) & 0xFF), 128, 3);
+    SetDrawTarget(FrontScreen);
+}
+
+TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)
+{
+    int image = LoadImageFile(good.c_str());
+    // One pass of a waiting screen, on the front screen or through flips.
+    auto frontPass = [image] {
+        ClearScreen();
+        DrawImage(10, 10, image, 1);
+        bool clicked = (GetMouseButtons() & MouseLeft) != 0;
+        PumpMessages();
+        return clicked;
+    };
+    auto flipPass = [image] {
+        ClearScreen();
+        DrawImage(10, 10, image, 1);
+        bool clicked = (GetMouseButtons() & MouseLeft) != 0;
+        FlipScreen();
+        PumpMessages();
+        return clicked;
+    };
+    struct Case {
+        const char* name;
+        int target;
+        std::function<bool()> pass;
+    } cases[] = {{"front", FrontScreen, frontPass}, {"flip", BackScreen, flipPass}};
+    for (const Case& c : cases) {
+        // Moving pictures first, at the display's rate.
+        SetDrawTarget(c.target);
+        for (int i = 0; i < 5; ++i) {
+            ClearScreen();
+            DrawImage(10 + i, 10, image, 1);
+            if (c.target == BackScreen) FlipScreen();
+            PumpMessages();
+        }
+        Clock::time_point start = Clock::now();
+        int passes = 0;
+        while (SecondsSince(start) < 2.5) {
+            c.pass();
+            ++passes;
+        }
+        // About 60 passes in the first second, then very few.
+        EXPECT_LT(passes, 90) << c.name;
+        EXPECT_GT(passes, 20) << c.name;
+
+        // A click wakes it at once.
+        std::atomic<bool> sent{false};
+        Clock::time_point clickAt;
+        std::thread clicker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            clickAt = Clock::now();
+            sent = true;
+            SdlInjectClick();
+        });
+        bool seen = false;
+        Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
+        while (!seen && Clock::now() < deadline) seen = c.pass() && sent;
+        Clock::time_point seenAt = Clock::now();
+        clicker.join();
+        ASSERT_TRUE(seen) << c.name;
+        EXPECT_LT(std::chrono::duration<double>(seenAt - clickAt).count(), 0.1) << c.name;
+        SetDrawTarget(FrontScreen);
+    }
 }
 
 }  // namespace
