@@ -158,12 +158,6 @@ bool PictureSizeAcceptable(SDL_RWops* rw)
 }
 
 
-struct DecodedImage {
-    SDL_Surface* surface = nullptr;
-    SDL_Surface* opaqueSurface = nullptr;
-    bool seeThrough = false;
-};
-
 bool FileReadable(const std::string& path) { return SdlIsRegularFile(path.c_str()); }
 
 // Decodes to 32-bit ARGB and notes whether any pixel is see-through.
