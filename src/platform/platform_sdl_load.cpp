@@ -347,7 +347,7 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned 
     }
 }
 
-void LoaderMain(unsigned generation)
+void LoaderLoop(unsigned generation)
 {
     std::unique_lock<std::mutex> lock(g_res.mutex);
     for (;;) {
@@ -363,6 +363,15 @@ void LoaderMain(unsigned generation)
         g_res.done.notify_all();
         if (g_res.generation == generation) WakeGame();
     }
+}
+
+void LoaderMain(unsigned generation)
+{
+    LoaderLoop(generation);
+    // SDL keeps an error text per thread (a failed decode sets one); threads
+    // that SDL did not start must free theirs themselves, one at a time.
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    SDL_TLSCleanup();
 }
 
 }  // namespace
