@@ -222,6 +222,19 @@ Uint8* ReadPictureFile(const std::string& path, size_t* size)
     return bytes;
 }
 
+// Decodes a deferred picture's held file with the lock let go, marking it
+// as being decoded meanwhile. The caller finds its record again afterwards.
+DecodedImage DecodeHeldFile(std::unique_lock<std::mutex>& lock, SdlResource& res)
+{
+    res.decoding = true;
+    const Uint8* bytes = res.fileBytes;
+    size_t size = res.fileSize;
+    lock.unlock();
+    DecodedImage image = DecodeBytes(bytes, size);
+    lock.lock();
+    return image;
+}
+
 void StoreDeferredDecode(SdlResource& res, DecodedImage& image)
 {
     res.decoding = false;
@@ -311,12 +324,7 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned 
         }
         // Decode the held file, unless that is done or being done.
         if (!res.deferred || res.decoding) return;
-        res.decoding = true;
-        const Uint8* bytes = res.fileBytes;
-        size_t size = res.fileSize;
-        lock.unlock();
-        DecodedImage image = DecodeBytes(bytes, size);
-        lock.lock();
+        DecodedImage image = DecodeHeldFile(lock, res);
         if (g_res.generation != generation) {
             FreeDecoded(image);
             return;
@@ -498,13 +506,7 @@ void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle)
         g_res.done.wait(lock, [handle] { return !g_res.items[handle].decoding; });
         return;
     }
-    SdlResource& res = g_res.items[handle];
-    res.decoding = true;
-    const Uint8* bytes = res.fileBytes;
-    size_t size = res.fileSize;
-    lock.unlock();
-    DecodedImage image = DecodeBytes(bytes, size);
-    lock.lock();
+    DecodedImage image = DecodeHeldFile(lock, g_res.items[handle]);
     StoreDeferredDecode(g_res.items[handle], image);
     g_res.done.notify_all();
 }

@@ -12,6 +12,7 @@
 #include "extras/tutorial.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
+#include "story/story.h"
 #include "story/story_scenes.h"
 
 namespace {
@@ -28,37 +29,6 @@ const SceneList Lists[] = {
     {TutorialScenes, 1},
 };
 
-// The story's own image sets, loaded as the tournament loads them.
-struct StoryImage {
-    int* handle;
-    const char* path;
-};
-const StoryImage StoryImages[] = {
-    {&g_assets.pelliCut, "media/Pellicut.png"},
-    {&g_assets.pelliSmall, "media/pelli_u2.png"},
-    {&g_assets.pelliNeutral, "media/pelli(普).png"},
-    {&g_assets.pelliSmile, "media/pelli(笑).png"},
-    {&g_assets.pelliCry, "media/pelli(泣).png"},
-    {&g_assets.pelliCommand, "media/touhu_s.png"},
-    {&g_assets.ice, "media/koori.png"},
-    {&g_assets.velkaNeutral, "media/velka(普).png"},
-    {&g_assets.velkaSmile, "media/velka(笑).png"},
-    {&g_assets.velkaExasperated, "media/velka(や).png"},
-    {&g_assets.velkaSmall, "media/velka_u.png"},
-    {&g_assets.velkaCut, "media/Velkacut.png"},
-    {&g_assets.velkaCommand, "media/koihu_s.png"},
-    {&g_assets.velkaFigure, "media/Velka.png"},
-    {&g_assets.tomineCut, "media/Tominecut.png"},
-    {&g_assets.tomineCommand, "media/tominenosekai_s.png"},
-    {&g_assets.wennaNeutral, "media/wenna(普).png"},
-    {&g_assets.wennaSmile, "media/wenna(笑).png"},
-    {&g_assets.wennaDefeated, "media/wenna(敗).png"},
-    {&g_assets.wennaSmall, "media/wenna_u.png"},
-    {&g_assets.wennaCut, "media/Wennacut.png"},
-    {&g_assets.wennaCommand, "media/kamen_s.png"},
-    {&g_assets.wennaFigure, "media/Wenna.png"},
-};
-
 void LoadCatalogue() {
     ResetAssets();
     SetAsyncLoading(1);
@@ -69,7 +39,7 @@ void LoadCatalogue() {
     RunLoadingScreen(&g_menuBatch, -1);
     LoadMainBatch();
     SetAsyncLoading(0);
-    for (const StoryImage& image : StoryImages) *image.handle = LoadImageFile(image.path);
+    for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);  // as the tournament loads them
     for (int i = 0; i < 6; ++i) g_assets.tutorialShots[i] = LoadImageFile(TutorialShotFiles[i]);
 }
 
