@@ -48,12 +48,16 @@ const ResultScreen kResultScreens[] = {
      "引き分けです。20ターン以内に決着をつけましょう"},
 };
 
-void ShowResult() {
+
+}  // namespace
+
+void ShowVsResult() {
     const MatchState& m = g_match;
     for (const ResultScreen& r : kResultScreens) {
         if (r.outcome != m.matchOutcome) continue;
         const bool practice = m.difficulty == DifficultyPractice;
         const int score = MatchScore(m.bills, m.turnCount);
+        ScreenShown();
         DrawImage(0, 0, *r.image, 0);
         StopSound(g_assets.vsMusic);
         if (const char* line = practice ? r.practiceLine : r.line) DrawTextFormatAt(100, 370, ColorDarkText, line, score);
@@ -64,11 +68,11 @@ void ShowResult() {
         }
         DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
                          m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-        WaitAnyInput();
+        // Only a new click, Enter or Escape: digits typed ahead for the next
+        // call must not hide the CPU's number.
+        WaitClickOrEscape();
     }
 }
-
-}  // namespace
 
 int SelectDifficulty() {
     g_match.difficulty = DifficultyNone;
@@ -111,6 +115,7 @@ int SelectDifficulty() {
         FlipScreen();
         if (g_match.difficulty != DifficultyNone || !WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
+            DropPresses(nullptr, 0);  // the key that chose is not the secret's first digit
             return 0;
         }
     }
@@ -163,7 +168,7 @@ int RunVsMatch() {
             continue;
         }
         SetDrawTarget(FrontScreen);
-        ShowResult();
+        ShowVsResult();
     }
     return 0;
 }
