@@ -371,7 +371,10 @@ bool SdlLatchSpent(int which)
 
 SdlClock::time_point SdlNextPresentTime()
 {
-    return g_video.lastPresent + g_video.framePeriod - PresentLead();
+    SdlClock::time_point next = g_video.lastPresent + g_video.framePeriod - PresentLead();
+    SdlClock::time_point clearShown;
+    if (!g_video.exposed && SdlHoldingBareClear(&clearShown) && clearShown > next) next = clearShown;
+    return next;
 }
 
 void SdlSelectRenderTarget()
@@ -389,7 +392,12 @@ void SdlNoteFrontDrawn()
 void SdlPresent()
 {
     if (!g_video.renderer || g_video.closed) return;
-    if (!SdlSettleFront() && !g_video.exposed) {
+    const bool holding = SdlHoldingBareClear(nullptr);
+    if (holding) {
+        // The picture before the clear is still on the front screen: only
+        // a window that needs repainting gets it again.
+        if (!g_video.exposed) return;
+    } else if (!SdlSettleFront() && !g_video.exposed) {
         g_video.frontDirty = false;  // the same frame again: nothing to show
         return;
     }
@@ -412,7 +420,7 @@ void SdlPresent()
         std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
     }
     SdlSelectRenderTarget();
-    g_video.frontDirty = false;
+    g_video.frontDirty = holding;  // the clear is still to come, should it stand
     g_video.exposed = false;
     g_video.lastChange = SdlClock::now();
     SdlSkipPresent();

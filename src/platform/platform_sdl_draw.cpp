@@ -51,6 +51,7 @@ struct ScreenFrames {
     std::vector<Uint32> lastPixels;  // the picture after `repeated` was last drawn
     bool settled = false;            // drawing `repeated` again changes nothing
     bool changed = false;            // back screen: changed since its last copy to the front
+    SdlClock::time_point clearedAt;  // when the frame being drawn began with a clear
 };
 
 ScreenFrames g_frames[2];
@@ -390,6 +391,7 @@ void NoteTargetDrawn(bool atOnce)
 void StartFrame(const DrawOp& first)
 {
     ScreenFrames& frames = g_frames[g_video.drawTarget];
+    if (first.kind == DrawClear) frames.clearedAt = SdlClock::now();
     frames.recording = true;
     frames.fresh = true;
     frames.pending.clear();
@@ -456,6 +458,18 @@ void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
 }
 
 }  // namespace
+
+bool SdlHoldingBareClear(SdlClock::time_point* until)
+{
+    // The next screen is usually drawn within a few milliseconds of the
+    // clear; a clear left bare this long is a black screen meant as such.
+    const SdlClock::duration hold = std::chrono::milliseconds(250);
+    const ScreenFrames& front = g_frames[FrontScreen];
+    if (!front.recording || !front.fresh || !IsBareClear(front.pending)) return false;
+    if (SdlClock::now() - front.clearedAt >= hold) return false;
+    if (until) *until = front.clearedAt + hold;
+    return true;
+}
 
 bool SdlSettleFront()
 {

@@ -223,6 +223,12 @@ bool SdlStartupChecks();
 bool SdlOpenDefaultFont();
 void SdlReleaseText();
 void SdlReleaseDrawing();  // text pictures and recorded frames
+// A bare clear of the front screen (nothing drawn on it yet) is the start of
+// the next picture, not a picture: the window keeps showing the one before
+// until something is drawn on it, or the clear has stood long enough to be
+// a black screen meant as such. True while such a clear is held back;
+// `until` gets the time it will be shown.
+bool SdlHoldingBareClear(SdlClock::time_point* until);
 // Draws the front-screen frame being recorded, if any. False when it is the
 // frame already on show, so the window needs no repaint.
 bool SdlSettleFront();
