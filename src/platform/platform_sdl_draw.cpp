@@ -557,7 +557,20 @@ void FlipScreen()
     // SDL's waits count whole milliseconds and so end up to one late: wait
     // to a millisecond before the tick, then sleep the rest to the
     // microsecond, so that frames leave one display interval apart.
-    SdlWaitUntil(due - std::chrono::milliseconds(1), false);
+    const SdlClock::time_point waitEnd = due - std::chrono::milliseconds(1);
+    const unsigned pressesBefore = g_video.pressCount;
+    while (!g_video.closed && g_video.lastPresent == shownBefore && SdlClock::now() < waitEnd) {
+        SdlWaitUntil(waitEnd, true);
+        if (g_video.pressCount != pressesBefore && g_video.lastPresent == shownBefore) {
+            // A press came while this frame waited for its tick: the screen
+            // answers it in a frame drawn now and shown at that same tick,
+            // rather than a frame later (a digit shows within a frame of
+            // its press).
+            g_video.flipping = false;
+            g_video.pumpTick = g_video.lastPresent - g_video.framePeriod;
+            return;
+        }
+    }
     if (!g_video.closed && g_video.lastPresent == shownBefore) std::this_thread::sleep_until(due);
     if (!g_video.closed && g_video.lastPresent == shownBefore) {
         if (g_video.frontDirty || g_video.exposed)
