@@ -1,5 +1,5 @@
-// Keyboard play: each key acts as the click on its button (the same refusals
-// and the same release rule), Enter pages on, 1-4 choose menu entries and
+// Keyboard play: each key acts as the click on its button (the same refusals,
+// each press counted once), Enter pages on, 1-4 choose menu entries and
 // difficulties, and Ctrl hurries the fixed waits.
 #include <gtest/gtest.h>
 
