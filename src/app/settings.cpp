@@ -67,15 +67,21 @@ PlayerSettings ParseSettingsText(const char* text) {
     return settings;
 }
 
+// Opened without blocking, and read only when it is a regular file: a FIFO
+// or a folder of that name gives the defaults at once.
 PlayerSettings ReadSettingsFile(const std::string& path) {
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
-    if (!file) return PlayerSettings{0, 0};
+    int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return PlayerSettings{0, 0};
+    struct stat info;
     std::string text;
-    char buffer[256];
-    size_t got;
-    // A few short lines; a huge file is not read to its end.
-    while (text.size() < 4096 && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    std::fclose(file);
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        char buffer[256];
+        ssize_t got;
+        // A few short lines; a huge file is not read to its end.
+        while (text.size() < 4096 && (got = read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
     return ParseSettingsText(text.c_str());
 }
 
