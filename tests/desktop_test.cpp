@@ -367,8 +367,8 @@ TEST_F(Desktop, AnUnwritableOrDamagedSettingsFileNeverStopsTheGame) {
 
 // A FIFO or a folder where the game expects a file never holds up start-up:
 // the media check names it as unusable (a folder is not a file of the
-// game), and a settings file that is not a file gives the defaults. A hang
-// ends the test run by the alarm.
+// game), a settings file that is not a file gives the defaults, and one
+// that cannot be written is reported. A hang ends the test run by the alarm.
 TEST_F(Desktop, SpecialFilesNeverHangStartUpAndAreNotTakenForFiles) {
     MakeFolder(dir_.path + "/game/media");
     for (const std::string& name : ShellMediaNames())
@@ -398,6 +398,12 @@ TEST_F(Desktop, SpecialFilesNeverHangStartUpAndAreNotTakenForFiles) {
         EXPECT_EQ(0, read.muted);
         ASSERT_EQ(0, std::system(("rm -rf '" + settings + "'").c_str()));
     }
+    // Nor does a FIFO where the settings' temp file is written.
+    ASSERT_EQ(0, mkfifo((settings + ".tmp").c_str(), 0644));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, WriteSettingsFile(settings, PlayerSettings{1, 0}));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find(settings + ".tmp is not a regular file")) << err;
     alarm(0);
 }
 

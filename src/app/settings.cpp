@@ -95,7 +95,16 @@ int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
     size_t slash = path.rfind('/');
     std::string temp = path + ".tmp";
     bool ok = slash == std::string::npos || slash == 0 || MakeFolders(path.substr(0, slash));
-    int fd = ok ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    // Without blocking: a FIFO of the temp file's name must not hang the game.
+    int fd = ok ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644) : -1;
+    struct stat info;
+    const bool special = (fd < 0 && errno == ENXIO) || (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)));
+    if (special) {
+        if (fd >= 0) close(fd);
+        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s is not a regular file\n", path.c_str(),
+                     temp.c_str());
+        return -1;
+    }
     if (fd >= 0) {
         ok = write(fd, content, static_cast<size_t>(length)) == length;
         ok = (close(fd) == 0) && ok;
