@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include "platform/platform_sdl_probe.h"
@@ -354,9 +355,33 @@ void SdlFreeSound(SdlResource& res)
     SdlFreeSoundFile(file);
 }
 
+namespace {
+
+void SilentAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library reports on stderr each device it cannot open: a machine
+// without a sound card gets a dozen "ALSA lib ..." lines at start-up, while
+// SDL simply goes on without sound (as the game does, silently). Its
+// reports are turned off before SDL loads it; the library stays loaded.
+void QuietAlsa()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    typedef void (*Report)(const char*, int, const char*, int, const char*, ...);
+    typedef int (*SetReport)(Report);
+    auto set = reinterpret_cast<SetReport>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(SilentAlsaReport);
+}
+
+}  // namespace
+
 void SdlOpenAudio()
 {
     g_res.audioOpen = false;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     Mix_Init(MIX_INIT_MP3);
     // 2048 frames (46 ms) per mix: half the wake-ups of the sound thread

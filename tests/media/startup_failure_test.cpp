@@ -102,4 +102,13 @@ TEST_F(StartupFailure, ADamagedShippedFontFallsBackOrEndsWithAMessage)
     }
 }
 
+// Without a sound card the game plays in silence, and the sound library's
+// reports of the devices it cannot find stay off the terminal.
+TEST_F(StartupFailure, NoSoundCardLeavesTheTerminalQuiet)
+{
+    GameRun run = RunGameWith(dir, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=hw:9,0", 3);
+    EXPECT_EQ(run.status, 124) << run.errors;  // ran until stopped
+    EXPECT_EQ(run.errors.find("ALSA lib"), std::string::npos) << run.errors;
+}
+
 }  // namespace
