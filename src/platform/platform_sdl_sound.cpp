@@ -60,6 +60,12 @@ Mix_Chunk* RenderMidi(const std::string& path)
     if (!SdlIsRegularFile(path.c_str())) return nullptr;  // no folder or FIFO reaches FluidSynth
     if (!fluid_is_midifile(path.c_str())) return nullptr;  // before the SoundFont is loaded
     const size_t limitFrames = static_cast<size_t>(rate) * 600;  // ten minutes at most
+    // One rendering at a time: FluidSynth sets up its SoundFont loaders
+    // (libinstpatch, GObject) as a synthesizer is made, and that set-up is
+    // not safe on two threads at once; the two jingles are prepared on two
+    // loaders together.
+    static std::mutex renderOneAtATime;
+    std::unique_lock<std::mutex> rendering(renderOneAtATime);
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return nullptr;
@@ -83,6 +89,7 @@ Mix_Chunk* RenderMidi(const std::string& path)
     if (player) delete_fluid_player(player);
     if (synth) delete_fluid_synth(synth);
     delete_fluid_settings(settings);
+    rendering.unlock();
     if (pcm.empty() || g_res.cancel) return nullptr;
 
     // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
