@@ -28,6 +28,10 @@ int TakePadPress(int mode);
 // ahead are).
 void StartPadScreen();
 
+// The plain backdrop with the tray the number pad sits on, under the VS
+// turn screens and the secret entry (whose pad may sit lower in the tray).
+void DrawVsPadBackdrop();
+
 // The digits entered so far (count 0 to 3), side by side, hundreds first.
 void DrawEnteredDigits(int x, int y, Colour colour, const int digits[3], int count);
 

@@ -18,10 +18,12 @@ struct TextAt {
 };
 
 void DrawVsTurnBackdrop() {
-    DrawImage(0, 0, g_assets.plainBack, 0);
-    // The slot of the call being entered and the panel under the call line
-    // and the answers (the backdrop itself is shared with screens that need
-    // the place for other things).
+    // The backdrop is a picture of its own, shared with the narration and
+    // the loading screens: the tray under the pad, the history board's frame,
+    // the slot of the call being entered and the panel under the call line
+    // and the answers are laid over it.
+    DrawVsPadBackdrop();
+    DrawImage(388, 20, g_assets.boardFrame, 1);
     DrawImage(26, 192, g_assets.answerPanel, 1);
 }
 
