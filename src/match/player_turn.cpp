@@ -74,6 +74,7 @@ bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == -1; }
 void DrawTurnBackdrop(const TurnLayout& at, ScreenLayout layout) {
     at.drawBackdrop();
     DrawOwnNumberPlate(layout);
+    DrawDeadlinePlate(layout);
 }
 
 void DrawCallSoFar(const TurnLayout& at, int count) {
@@ -133,6 +134,15 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     FlipScreen();
     WaitMsIfOpen(1500);
     WaitButtonRelease();
+}
+
+// A light line with a dark rim, readable over any picture (the command
+// pictures lie over the whole table).
+void DrawCaption(int x, int y, const char* text) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) DrawTextAt(x + dx, y + dy, text, ColorDarkText, 0);
+    DrawTextAt(x, y, text, ColorLightText, 0);
 }
 
 }  // namespace
@@ -225,7 +235,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
         }
         case CommandSpecial:
             MarkSpecialCommand();
-            CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100);
+            CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100, nullptr);
             break;
     }
     DrawTextFormatAt(at.budget.x, at.budget.y, colour, at.budgetFormat, g_match.bills * at.budgetPerBill);
@@ -234,12 +244,13 @@ int ResolvePlayerCommand(ScreenLayout layout) {
     return won;
 }
 
-void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs) {
+void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs, const char* caption) {
     DrawImage(0, 0, g_assets.table, 0);
     DrawImage(0, 0, cutInImage, 1);
     PlaySoundHandle(g_assets.commandSound, PlayAndWait, 1);
     if (pauseMs > 0) WaitMsIfOpen(pauseMs);
     if (change) change();
     DrawImage(0, 0, commandImage, 1);
+    if (caption) DrawCaption(40, 450, caption);
     WaitClickOrEscape();
 }

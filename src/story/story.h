@@ -9,13 +9,19 @@ enum StoryMatchResult { StoryMatchWon, StoryMatchLost, StoryMatchDrawn, StoryMat
 enum { StoryPadTop = 200, StoryStartBills = 4, StoryTurnLimit = 18 };
 
 // An opponent's command: the cut-in and command pictures, the state change
-// made between them, and what happens after the click (nullptr: nothing).
+// made between them, what happens after the click (nullptr: nothing) and the
+// line that tells the player what changed, under the command picture.
 struct OpponentCommand {
     const int* cutIn;
     const int* commandImage;
     void (*change)();
     void (*after)();
+    const char* caption;  // nullptr: none
 };
+
+extern const char* const HighDigitsCaption;
+// The lose screen's reason when the extra match's deadline ended it.
+extern const char* const DeadlineLossLine;
 
 extern const OpponentCommand FreezeCommand;      // Pelli
 extern const OpponentCommand HighDigitsCommand;  // Velka

@@ -91,6 +91,10 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     }
     DrawTextFormatAt(100, 350, ColorDarkText, "相手のナンバーは%d%d%dでした。", m.cpuSecret[0], m.cpuSecret[1],
                      m.cpuSecret[2]);
+    // The extra match's deadline takes the match in its own turn, before the
+    // CPU calls: say so where the other results put their second line.
+    if (m.matchOutcome == OutcomeCpuWon && m.maskDeadlineTurn > 0 && m.turnCount == m.maskDeadlineTurn)
+        DrawTextAt(100, 370, DeadlineLossLine, ColorDarkText, 0);
     return result;
 }
 

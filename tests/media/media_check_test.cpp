@@ -238,6 +238,7 @@ const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0}, {"answerpanel.png", 2
 const std::vector<Layer> kVsBack = {{"back.png", 0, 0, 0}};
 const std::vector<Layer> kStoryTurn = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"back2.png", 380, 10, 1},
                                        {"back4.png", 24, 156, 1}};
+const std::vector<Layer> kStoryDeadline = {{"table.png", 0, 0, 0}, {"back4.png", 200, 156, 1}};
 const std::vector<Layer> kStoryCpu = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1},
                                       {"enemyband.png", 26, 64, 1}, {"back2.png", 380, 10, 1}};
 
@@ -260,6 +261,7 @@ TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
         {"story: answers and bills", kStoryTurn, 20, 100, 170, 36, 10, 10, 10},
         {"story: history board", kStoryTurn, 400, 30, 150, 436, 10, 10, 10},
         {"story: own number", kStoryTurn, 46, 165, 130, 17, 225, 225, 225},
+        {"story: deadline plate", kStoryDeadline, 222, 165, 130, 17, 225, 225, 225},
     };
     for (const TextGround& t : grounds) {
         SetDrawTarget(BackScreen);
