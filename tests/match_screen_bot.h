@@ -233,11 +233,11 @@ struct Bot {
         padTop = 200;
         echo = {100, 80};
         secretEcho = {100, 100};
-        answerAt = {20, 100};
+        answerAt = {32, 100};
         answerColour = ColorDarkText;
-        highLowX0 = 20;
+        highLowX0 = 32;
         highLowY = 100;
-        slashAt = {10, 100};
+        slashAt = {24, 100};
         drawLine = "引き分けです。18ターン以内に決着をつけましょう";
     }
 

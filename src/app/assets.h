@@ -50,6 +50,7 @@ struct Assets {
     int storyPanel;     // media/back3.png
     int enemyBand;      // media/enemyband.png
     int answerPanel;    // media/answerpanel.png
+    int entrySlot;      // media/entryslot.png
     int commandSound;   // media/el-sound03.mp3
     int battle30;       // media/battle30.mp3
     int battle37;       // media/battle37.mp3

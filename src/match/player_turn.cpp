@@ -19,9 +19,8 @@ struct TextAt {
 
 void DrawVsTurnBackdrop() {
     DrawImage(0, 0, g_assets.plainBack, 0);
-    // The slot of the call being entered and the panel under the call line
-    // and the answers (the backdrop itself is shared with screens that need
-    // the place for other things).
+    // The panel under the call line and the answers (the backdrop itself is
+    // shared with screens that need the place for other things).
     DrawImage(26, 192, g_assets.answerPanel, 1);
 }
 
@@ -39,17 +38,25 @@ struct TurnLayout {
     Point budget;
     const char* budgetFormat;
     int budgetPerBill;  // VS shows coins, five to a bill
+    // The slot under the digits entered, drawn only once there are some: on
+    // the first press the half-transparent HIGH&LOW button covers its place.
+    const int* entrySlot;  // nullptr: the backdrop has its own
+    Point entrySlotAt;
 };
 
 const TurnLayout kTurnLayouts[] = {
     /* LayoutVs */ {
         DrawVsTurnBackdrop, &ColorLightText, {100, 200}, {40, 270},
         {{"同じ数を２つ以上入れるのはやめましょう", 40, 300}, {nullptr, 0, 0}},
-        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, " 残りコイン %d枚", 5},
+        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, " 残りコイン %d枚", 5,
+        &g_assets.entrySlot, {91, 194}},
     /* LayoutStory */ {
+        // Every line starts 17 pixels inside the panel (x 15), past its frame;
+        // the slash text's leading line feed and the bills' leading space are
+        // each half a character wide.
         DrawStoryTurnBackdrop, &ColorDarkText, {100, 80}, {100, 70},
-        {{"同じ数を複数入れる", 20, 100}, {"のはやめましょう", 20, 120}},
-        {20, 100}, {20, 70, 120}, 100, {10, 100}, {20, 120}, " 残り札 %d枚", 1},
+        {{"同じ数を複数入れる", 32, 100}, {"のはやめましょう", 32, 120}},
+        {32, 100}, {32, 82, 132}, 100, {24, 100}, {24, 120}, " 残り札 %d枚", 1, nullptr, {0, 0}},
 };
 
 const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
@@ -78,6 +85,7 @@ void DrawTurnBackdrop(const TurnLayout& at, ScreenLayout layout) {
 }
 
 void DrawCallSoFar(const TurnLayout& at, int count) {
+    if (count > 0 && at.entrySlot) DrawImage(at.entrySlotAt.x, at.entrySlotAt.y, *at.entrySlot, 1);
     DrawEnteredDigits(at.digits.x, at.digits.y, *at.colour, g_match.currentCall, count);
 }
 
@@ -236,6 +244,9 @@ int ResolvePlayerCommand(ScreenLayout layout) {
         case CommandSpecial:
             MarkSpecialCommand();
             CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100, nullptr);
+            // The bills go on the turn screen, not over the cut-in.
+            DrawTurnBackdrop(at, layout);
+            DrawHistoryBoard(layout);
             break;
     }
     DrawTextFormatAt(at.budget.x, at.budget.y, colour, at.budgetFormat, g_match.bills * at.budgetPerBill);

@@ -347,6 +347,8 @@ void StoryScreens(int opponent) {
                   [](const Picture& p) { return HasText(p, "call(enemy)"); });
         cam.Watch(tag + "-starveil", "story vs " + who + ": Starveil used",
                   [](const Picture& p) { return Shows(p, "media/reihu_s.png"); });
+        cam.Watch(tag + "-starveil-bills", "story vs " + who + ": the bills after Starveil",
+                  [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "reihu"); });
         bot = PressingBot({ButtonSpecial}, LayoutStory);
     }
     PlayTurnAndCpu(LayoutStory, opponent == 3 ? nullptr : &bot, cam);
