@@ -34,6 +34,7 @@
 #include "match/match_state.h"
 #include "script_platform.h"
 #include "shell_fixture.h"
+#include "story/story_progress.h"
 
 namespace matchtest {
 
@@ -90,6 +91,7 @@ inline void LeaveScratchFolder(const ScratchFolder& dir) { LeaveScratchDir(dir);
 // read and the logs emptied.
 inline void StartGameState() {
     script::Reset();
+    g_storyProgress = StoryProgress{0};
     ResetAssets();
     RequestStartupBatch();
     RequestMenuBatch();

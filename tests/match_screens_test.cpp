@@ -418,7 +418,9 @@ TEST_F(MatchScreens, VsEntrySlotComesWithTheFirstDigitNotUnderTheItemButtons) {
             EXPECT_EQ(std::make_pair(91, 194), std::make_pair(d.x, d.y));
         }
         if (d.op == script::Op::Image && d.name == "media/highlow.png") highLow = true;
-        if (d.op == script::Op::Text && d.x == 100 && d.y == 200) EXPECT_TRUE(slot) << d.name;
+        if (d.op == script::Op::Text && d.x == 100 && d.y == 200) {
+            EXPECT_TRUE(slot) << d.name;
+        }
         if (d.op == script::Op::Flip) {
             ++frames;
             firstPressFrames += highLow;

@@ -252,7 +252,9 @@ TEST_F(StoryCommands, EachCommandShowsOnTheScreensItChanges) {
 
         const auto loss = TextsNamed(DeadlineLossLine);
         EXPECT_EQ(c.lossLine ? 1u : 0u, loss.size());
-        if (!loss.empty()) EXPECT_EQ(std::make_pair(100, 370), std::make_pair(loss[0].x, loss[0].y));
+        if (!loss.empty()) {
+            EXPECT_EQ(std::make_pair(100, 370), std::make_pair(loss[0].x, loss[0].y));
+        }
         EXPECT_EQ(c.caption, !TextsNamed(HighDigitsCaption).empty());
 
         // The player's rows as the board last drew them: faded or not, by row.

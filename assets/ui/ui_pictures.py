@@ -172,6 +172,9 @@ MENU_BUTTONS = [
     ("sorvanetaisen.png", "ストーリー", "STORY MODE", "torii"),
     ("vs1.png", "VS CPU", "フリー対戦", "cards"),
     ("sr.png", "おまけ", "BONUS", "star"),
+    # the story's start choice after a lost match, in the menu's style
+    ("storyfirst.png", "はじめから", "FROM THE START", "torii"),
+    ("storyretry.png", "つづきから", "CONTINUE", "star"),
 ]
 
 

@@ -88,6 +88,8 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.enemyBand, "media/enemyband.png", KindImage, ForStory},
     {&g_assets.answerPanel, "media/answerpanel.png", KindImage},
     {&g_assets.entrySlot, "media/entryslot.png", KindImage},
+    {&g_assets.buttonStoryFirst, "media/storyfirst.png", KindImage, ForStory},
+    {&g_assets.buttonStoryRetry, "media/storyretry.png", KindImage, ForStory},
     {&g_assets.commandSound, "media/el-sound03.mp3", KindSound},
     {&g_assets.battle30, "media/battle30.mp3", KindSound},
     {&g_assets.battle37, "media/battle37.mp3", KindSound},

@@ -79,30 +79,37 @@ PlayerSettings ReadSettingsFile(const std::string& path) {
     return ParseSettingsText(text.c_str());
 }
 
+int WriteFileSafely(const std::string& path, const std::string& content) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    size_t slash = path.rfind('/');
+    std::string temp = path + ".tmp";
+    if (slash != std::string::npos && slash != 0 && !MakeFolders(path.substr(0, slash))) return -1;
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return -1;
+    bool ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    ok = (fsync(fd) == 0) && ok;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        int error = errno;
+        unlink(temp.c_str());
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
 int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
     if (path.empty()) return -1;
     char content[160];
-    int length = std::snprintf(content, sizeof content,
-                               "# Keldrum's window and sound, as F11 and M last left them\n"
-                               "fullscreen=%d\nmute=%d\n",
-                               settings.fullscreen ? 1 : 0, settings.muted ? 1 : 0);
-    size_t slash = path.rfind('/');
-    std::string temp = path + ".tmp";
-    bool ok = slash == std::string::npos || slash == 0 || MakeFolders(path.substr(0, slash));
-    int fd = ok ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
-    if (fd >= 0) {
-        ok = write(fd, content, static_cast<size_t>(length)) == length;
-        ok = (close(fd) == 0) && ok;
-        ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-        if (!ok) {
-            int error = errno;
-            unlink(temp.c_str());
-            errno = error;
-        }
-    } else {
-        ok = false;
-    }
-    if (!ok) {
+    std::snprintf(content, sizeof content,
+                  "# Keldrum's window and sound, as F11 and M last left them\n"
+                  "fullscreen=%d\nmute=%d\n",
+                  settings.fullscreen ? 1 : 0, settings.muted ? 1 : 0);
+    if (WriteFileSafely(path, content) != 0) {
         std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s\n", path.c_str(),
                      std::strerror(errno));
         return -1;

@@ -59,3 +59,8 @@ void FireOpponentCommand(const StoryOpponent& opponent);
 
 // One match, from its set-up to the drawn result screen.
 StoryMatchResult RunStoryMatch(const StoryOpponent& opponent);
+
+// Asks where a story run starts after the match lostMatch (1 to 4) was lost:
+// 0 the opening, lostMatch that match's intro, -1 Escape or the window closed.
+// Gives 0 at once for any other lostMatch.
+int ChooseStoryStart(int lostMatch);

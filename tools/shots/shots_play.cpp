@@ -413,6 +413,22 @@ void StoryCommandMatch(int opponent, int winTurn, Camera& cam, std::function<boo
     cam.Report();
 }
 
+// The story's start choice after a lost extra match, つづきから hovered.
+void StoryStartChoice() {
+    StartGameState();
+    Camera cam;
+    cam.Watch("story-start-choice", "story: where to start after a lost match",
+              [](const Picture& p) { return HasText(p, "から始めます"); });
+    script::MoveMouse(150, 135);
+    long long now = script::NowMs();
+    script::AtMs(now + 300, [] { script::SetKey(KeyDigit0 + 2, 1); });
+    script::AtMs(now + 400, [] { script::SetKey(KeyDigit0 + 2, 0); });
+    cam.Attach();
+    ChooseStoryStart(4);
+    script::OnPoll(nullptr);
+    cam.Report();
+}
+
 void StoryCommandMarks() {
     {
         Camera cam;
@@ -463,6 +479,7 @@ int main(int argc, char** argv) {
     for (int who = 1; who <= 4; ++who) StoryScreens(who);
     StorySecret();
     StoryCommandMarks();
+    StoryStartChoice();
     LeaveScratchFolder(dir);
     return 0;
 }
