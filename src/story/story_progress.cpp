@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/data_paths.h"
 #include "app/settings.h"
 
@@ -42,13 +46,17 @@ std::string StoryProgressPath() {
     return slash == std::string::npos ? ProgressFileName : settings.substr(0, slash + 1) + ProgressFileName;
 }
 
+// Opened without blocking and read only when it is a regular file: a FIFO or
+// a folder of that name gives no progress at once.
 StoryProgress ReadStoryProgressFile(const std::string& path) {
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
-    if (!file) return StoryProgress{0};
+    int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return StoryProgress{0};
     char buffer[256];
-    size_t got = std::fread(buffer, 1, sizeof buffer - 1, file);  // a line or two; the rest is not ours
-    std::fclose(file);
-    buffer[got] = '\0';
+    ssize_t got = 0;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = read(fd, buffer, sizeof buffer - 1);  // a line or two
+    close(fd);
+    buffer[got > 0 ? got : 0] = '\0';
     return ParseStoryProgressText(buffer);
 }
 
@@ -58,9 +66,10 @@ int WriteStoryProgressFile(const std::string& path, const StoryProgress& progres
                   "# Keldrum's story: the furthest match lost, to start again from (0: none)\n"
                   "match=%d\n",
                   progress.lostMatch >= 1 && progress.lostMatch <= 4 ? progress.lostMatch : 0);
-    if (WriteFileSafely(path, content) != 0) {
+    const int written = WriteFileSafely(path, content);
+    if (written != 0) {
         std::fprintf(stderr, "keldrum: cannot write the story progress file %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+                     written == WriteNotRegular ? "its temporary file is not a regular file" : std::strerror(errno));
         return -1;
     }
     return 0;
