@@ -2,6 +2,10 @@
 // flow, the opponents' commands, Escape, the window closed, and no media.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "app/data_paths.h"
 #include "app/modes.h"
 #include "story/story_progress.h"
@@ -375,4 +379,18 @@ TEST_F(StoryContinue, AnUnwritableProgressFileIsReportedAndKeptInMemory) {
     EXPECT_EQ(3, g_storyProgress.lostMatch);
     RememberLostMatch(2);  // not further than round 3
     EXPECT_EQ(3, g_storyProgress.lostMatch);
+}
+
+// A FIFO where the progress file or its temporary file should be is neither
+// waited on nor written through.
+TEST_F(StoryContinue, AFifoInPlaceOfTheProgressFileNeverHangs) {
+    ASSERT_EQ(0, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{2}));
+    std::remove("config/keldrum/story-progress");
+    ASSERT_EQ(0, mkfifo("config/keldrum/story-progress", 0644));
+    EXPECT_EQ(0, ReadStoryProgressFile(StoryProgressPath()).lostMatch);
+    std::remove("config/keldrum/story-progress");
+    ASSERT_EQ(0, mkfifo("config/keldrum/story-progress.tmp", 0644));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{3}));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("not a regular file"));
 }
