@@ -106,6 +106,7 @@ inline void StartGameState() {
     SetBlendMode(BlendAlpha, 255);
     ResetMatch();
     g_match.padTop = 10;
+    g_match.maskDeadlineTurn = 0;  // as a story match's set-up leaves it
     script::ClearLogs();
 }
 
