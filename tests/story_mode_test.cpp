@@ -2,7 +2,13 @@
 // flow, the opponents' commands, Escape, the window closed, and no media.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "app/data_paths.h"
 #include "app/modes.h"
+#include "story/story_progress.h"
 #include "story_driver.h"
 
 namespace {
@@ -268,3 +274,140 @@ TEST_F(StoryMode, ClosingTheWindowInTheEndingStillUnlocksAndSaves) {
 }
 
 }  // namespace
+
+// ---- starting again from a lost match ---------------------------------------------
+
+class StoryContinue : public StoryMode {
+protected:
+    void SetUp() override {
+        StoryMode::SetUp();
+        savedPaths_ = g_paths;
+        g_paths.settingsFile = "config/keldrum/settings";  // the folder does not exist yet
+    }
+    void TearDown() override {
+        g_paths = savedPaths_;
+        StoryMode::TearDown();
+    }
+    DataPaths savedPaths_;
+};
+
+TEST(StoryProgressText, OnlyAMatchFromOneToFourCounts) {
+    const std::pair<const char*, int> cases[] = {
+        {"match=3\n", 3}, {"# comment\nmatch=4", 4}, {"match=2\r\n", 2}, {"match=1\nmatch=3\n", 3},
+        {"match=5\n", 0}, {"match=0\n", 0},         {"match=-1\n", 0}, {"match= 2\n", 0},
+        {"match=22\n", 0}, {"", 0},                 {"garbage", 0},    {nullptr, 0},
+    };
+    for (const auto& [text, match] : cases)
+        EXPECT_EQ(match, ParseStoryProgressText(text).lostMatch) << (text ? text : "null");
+}
+
+// The extra match lost after three wins: the next run (a new program run,
+// reading the file) offers its intro, and winning from there finishes the
+// story and forgets the progress.
+TEST_F(StoryContinue, LosingTheExtraMatchLetsTheNextRunStartAtItsIntro) {
+    StoryDriver first;
+    first.onPoll = [&first] {
+        if (g_match.difficulty == DifficultyExtra) {
+            first.bot.strategy = Strategy::Stall;
+            first.bot.winFromTurn = 0;
+        }
+    };
+    EXPECT_EQ(0, Run(first));
+    ASSERT_EQ(4u, first.outcomes.size());
+    EXPECT_NE(Outcome::Won, first.outcomes[3]);
+    EXPECT_EQ(4, g_storyProgress.lostMatch);
+    const std::string text = ReadFileText("config/keldrum/story-progress");
+    EXPECT_NE(std::string::npos, text.find("match=4\n")) << text;
+    EXPECT_FALSE(Exists("config/keldrum/story-progress.tmp"));
+    EXPECT_EQ(0, g_save.bonusUnlocked);
+
+    // The next program run.
+    StartGameState();
+    g_storyProgress = ReadStoryProgressFile(StoryProgressPath());
+    ASSERT_EQ(4, g_storyProgress.lostMatch);
+    // Over つづきから for its hint, then its key (the story bot lets go of
+    // any mouse button it did not press itself).
+    script::MoveMouse(150, 135);
+    script::AtMs(500, [] { script::SetKey(KeyDigit0 + 2, 1); });
+    script::AtMs(600, [] { script::SetKey(KeyDigit0 + 2, 0); });
+    StoryDriver second;
+    EXPECT_EQ(0, Run(second));
+    EXPECT_FALSE(ImageDrawsOf("media/storyretry.png").empty());
+    EXPECT_FALSE(TextsNamed("初代チャンピオン戦（vs Wenna）から始めます").empty());
+    EXPECT_EQ(std::vector<Outcome>{Outcome::Won}, second.outcomes);
+    EXPECT_EQ(PagesOf({&SceneExtraIntro, &SceneExtraWon, &SceneEnding}), second.pagesShown);
+    EXPECT_EQ(1, g_save.bonusUnlocked);
+    EXPECT_EQ(0, g_storyProgress.lostMatch);
+    EXPECT_NE(std::string::npos, ReadFileText("config/keldrum/story-progress").find("match=0\n"));
+}
+
+// What the start choice leads to, with round 2 lost before; without a lost
+// match there is no choice at all and the run starts as it always did.
+TEST_F(StoryContinue, TheStartChoiceLeadsToTheOpeningOrTheLostMatchsIntro) {
+    struct Case {
+        const char* what;
+        int lostMatch;
+        int key;       // 0: none, else the button's key (1 or 2)
+        bool escape;   // Escape on the choice screen
+        int result;
+        std::string firstPage;  // "" none
+        bool choiceShown;
+    };
+    const Case cases[] = {
+        {"from the start", 2, 1, false, -1, LastLineOf(SceneOpening.pages[0]), true},
+        {"continue", 2, 2, false, -1, LastLineOf(SceneRound2Intro.pages[0]), true},
+        {"escape", 2, 0, true, -1, "", true},
+        {"nothing lost", 0, 0, false, -1, LastLineOf(SceneOpening.pages[0]), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(true);
+        g_storyProgress.lostMatch = c.lostMatch;
+        if (c.key) {
+            script::AtMs(500, [k = c.key] { script::SetKey(KeyDigit0 + k, 1); });
+            script::AtMs(600, [k = c.key] { script::SetKey(KeyDigit0 + k, 0); });
+        }
+        if (c.escape) script::AtMs(500, [] { script::SetKey(KeyEscape, 1); });
+        StoryDriver driver;
+        driver.escapeOnPage = c.firstPage;  // leave at the first page
+        EXPECT_EQ(c.result, Run(driver));
+        EXPECT_EQ(c.firstPage.empty() ? 0u : 1u, driver.pagesShown.size());
+        if (!c.firstPage.empty() && !driver.pagesShown.empty()) {
+            EXPECT_EQ(c.firstPage, driver.pagesShown[0]);
+        }
+        EXPECT_EQ(c.choiceShown, !ImageDrawsOf("media/storyfirst.png").empty());
+        EXPECT_EQ(c.lostMatch, g_storyProgress.lostMatch);  // choosing changes nothing
+        if (c.key == 2) {
+            EXPECT_EQ(1, g_opponentAssetsLoaded[2]);  // Velka's pictures, which a round 1 win would have loaded
+        }
+        script::SetKey(KeyEscape, 0);
+    }
+}
+
+// A progress file that cannot be written: said on stderr, the progress is
+// kept for this run all the same.
+TEST_F(StoryContinue, AnUnwritableProgressFileIsReportedAndKeptInMemory) {
+    WriteFileText("config", "a file where the folder should be");
+    testing::internal::CaptureStderr();
+    RememberLostMatch(3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("cannot write the story progress file config/keldrum/story-progress"))
+        << err;
+    EXPECT_EQ(3, g_storyProgress.lostMatch);
+    RememberLostMatch(2);  // not further than round 3
+    EXPECT_EQ(3, g_storyProgress.lostMatch);
+}
+
+// A FIFO where the progress file or its temporary file should be is neither
+// waited on nor written through.
+TEST_F(StoryContinue, AFifoInPlaceOfTheProgressFileNeverHangs) {
+    ASSERT_EQ(0, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{2}));
+    std::remove("config/keldrum/story-progress");
+    ASSERT_EQ(0, mkfifo("config/keldrum/story-progress", 0644));
+    EXPECT_EQ(0, ReadStoryProgressFile(StoryProgressPath()).lostMatch);
+    std::remove("config/keldrum/story-progress");
+    ASSERT_EQ(0, mkfifo("config/keldrum/story-progress.tmp", 0644));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{3}));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("not a regular file"));
+}

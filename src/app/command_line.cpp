@@ -6,6 +6,7 @@
 #include "app/data_paths.h"
 #include "app/game.h"
 #include "app/settings.h"
+#include "story/story_progress.h"
 
 #ifndef KELDRUM_VERSION
 #define KELDRUM_VERSION "0"
@@ -109,6 +110,7 @@ int RunProgram(int argc, const char* const* argv) {
     }
     SetUpDataPaths(ResolveDataPaths(CurrentPathInputs(line.dataDir)));
     g_settings = ReadSettingsFile(g_paths.settingsFile);
+    g_storyProgress = ReadStoryProgressFile(StoryProgressPath());
     if (line.fullscreen != -1) g_settings.fullscreen = line.fullscreen;
     return RunGame();
 }
