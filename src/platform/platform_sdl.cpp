@@ -87,6 +87,7 @@ void MarkClosed()
     g_video.closed = true;
     if (g_video.window) SDL_HideWindow(g_video.window);
     SdlHaltAllSound();
+    SdlCancelLoading();
 }
 
 void OpenJoystick(int index)

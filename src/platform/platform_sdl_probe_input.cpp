@@ -36,3 +36,13 @@ void SdlProbeMovePointer(int windowX, int windowY)
 {
     if (g_video.window) SDL_WarpMouseInWindow(g_video.window, windowX, windowY);
 }
+
+void SdlProbeCloseWindow()
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = g_video.window ? SDL_GetWindowID(g_video.window) : 0;
+    SDL_PushEvent(&event);
+}
