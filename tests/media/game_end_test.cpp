@@ -60,10 +60,11 @@ TEST_P(GameEnd, ClosingOnTheTitleWhileLoadingEndsCleanly)
         "Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display.txt 2>xvfb.txt & xvfb=$!\n"
         "for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done\n"
         "export DISPLAY=:$(cat display.txt)\n"
-        "SDL_RENDER_DRIVER='" + std::string(GetParam()) + "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 "
+        "env -u SDL_VIDEODRIVER SDL_RENDER_DRIVER='" + std::string(GetParam()) +
+        "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 "
         "LSAN_OPTIONS=print_suppressions=0:suppressions='" KELDRUM_SOURCE_DIR "/tests/lsan.supp' '" KELDRUM_GAME_BINARY "' "
         ">/dev/null 2>stderr.txt & game=$!\n"
-        "timeout 60 xdotool search --sync --onlyvisible --name '^Keldrum$' >/dev/null\n"
+        "timeout 60 xdotool search --sync --onlyvisible --name '^Keldrum$' >window.txt\n"
         "sleep 1\n"
         "kill -TERM $game\n"
         "wait $game; echo $? >status.txt\n"
@@ -71,6 +72,7 @@ TEST_P(GameEnd, ClosingOnTheTitleWhileLoadingEndsCleanly)
     std::ofstream(dir + "/run.sh") << script;
     ASSERT_EQ(std::system(("sh '" + dir + "/run.sh'").c_str()), 0) << ReadText(dir + "/xvfb.txt");
     const std::string errors = ReadText(dir + "/stderr.txt");
+    EXPECT_NE(ReadText(dir + "/window.txt"), "") << "no window showed within a minute";
     EXPECT_EQ(ReadText(dir + "/status.txt"), "0\n") << errors;
     EXPECT_EQ(errors, "");
 }
