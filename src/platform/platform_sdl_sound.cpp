@@ -118,6 +118,9 @@ Mix_Chunk* RenderMidi(const std::string& path)
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
+    // Only this thread uses the synthesizer: no lock around its calls (our
+    // SoundFont reader runs inside them).
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     std::vector<Sint16> pcm;
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
