@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <deque>
 
 #include "app/data_paths.h"
 #include "app/modes.h"
@@ -215,6 +218,92 @@ TEST_F(StoryMode, WithNoMediaAtAllTheStoryStillReachesTheEnding) {
 // The window closed at any poll: a match ends the program with status 1;
 // scene pages pass and the next match ends it; once the extra match is won
 // the ending passes, the save is written and the roll ends the program.
+// What a run closed at one poll came to.
+struct ClosedRun {
+    long long poll = 0;  // where the window was closed
+    int status = 0;      // exit status, -100 when the run returned
+    bool endCalled = false;
+    int outcome = 0;     // the match's outcome at the end
+    bool saveKept = false;
+    bool reported = false;  // false: the copy died without a word
+};
+
+struct StopRun {};
+
+// Plays `run` once with the driver arranged by `arrange`, and at every poll
+// up to `polls` forks: the copy closes the window right there, as a run
+// closed at that poll from its start would be, plays on to its end and
+// reports; the original goes on to the next poll meanwhile. So each close
+// costs only what follows it.
+std::vector<ClosedRun> CloseAtEveryPoll(long long polls, const std::function<void(StoryDriver&)>& arrange,
+                                        const std::function<int()>& run, const std::string& savedText) {
+    struct Copy {
+        pid_t pid;
+        int from;  // the read end of its report
+        long long poll;
+    };
+    std::vector<ClosedRun> results;
+    std::deque<Copy> running;
+    auto collect = [&] {
+        Copy copy = running.front();
+        running.pop_front();
+        ClosedRun result;
+        if (read(copy.from, &result, sizeof result) != static_cast<ssize_t>(sizeof result)) result = ClosedRun();
+        result.poll = copy.poll;
+        close(copy.from);
+        int status = 0;
+        waitpid(copy.pid, &status, 0);
+        results.push_back(result);
+    };
+    StoryDriver driver;
+    arrange(driver);
+    long long lastPoll = 0;  // of the previous callback (polls made inside one run none)
+    int reportTo = -1;       // in a copy: where its result goes
+    script::OnPoll([&] {
+        if (reportTo < 0) {
+            if (lastPoll >= polls) throw StopRun{};
+            lastPoll = script::PollCount();
+            int channel[2];
+            if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
+            std::fflush(nullptr);
+            const pid_t child = fork();
+            if (child < 0) throw std::runtime_error("fork failed");
+            if (child == 0) {
+                close(channel[0]);
+                for (const Copy& other : running) close(other.from);
+                reportTo = channel[1];
+                script::CloseWindow();
+            } else {
+                close(channel[1]);
+                running.push_back(Copy{child, channel[0], lastPoll});
+                if (running.size() > 3) collect();
+            }
+        }
+        driver.OnPoll();
+    });
+    int status = -100;
+    try {
+        status = ExitStatusOf([&] { run(); });
+    } catch (const StopRun&) {
+    } catch (...) {
+        if (reportTo >= 0) _exit(3);
+        throw;
+    }
+    if (reportTo >= 0) {
+        ClosedRun copy;
+        copy.status = status;
+        copy.endCalled = script::EndPlatformCalled();
+        copy.outcome = g_match.matchOutcome;
+        copy.saveKept = ReadFileText("loga.gfa") == savedText;
+        copy.reported = true;
+        const bool sent = write(reportTo, &copy, sizeof copy) == static_cast<ssize_t>(sizeof copy);
+        _exit(sent ? 0 : 4);
+    }
+    while (!running.empty()) collect();
+    script::OnPoll(nullptr);
+    return results;
+}
+
 TEST_F(StoryMode, ClosingTheWindowAnywhereEndsTheProgram) {
     auto arrange = [](StoryDriver& driver) {
         StartGameState();
@@ -243,20 +332,19 @@ TEST_F(StoryMode, ClosingTheWindowAnywhereEndsTheProgram) {
         script::SetKey(KeyEscape, 0);
         const long long polls = script::PollCount();
         ASSERT_GT(polls, 20);
-        for (long long at = 1; at <= polls; ++at) {
-            StoryDriver driver;
-            arrange(driver);
-            script::AtPoll(at, [] { script::CloseWindow(); });
-            const int status = ExitStatusOf([&] { c.run(); });
-            script::OnPoll(nullptr);
-            if (status == -100) {
+        const std::vector<ClosedRun> closes = CloseAtEveryPoll(polls, arrange, c.run, savedText_);
+        ASSERT_FALSE(closes.empty());
+        EXPECT_GE(closes.back().poll, polls);  // every poll up to the probe's last is covered
+        for (const ClosedRun& r : closes) {
+            ASSERT_TRUE(r.reported) << "the run closed at poll " << r.poll << " died";
+            if (r.status == -100) {
                 // Closed after the match's last check: only its result was left to draw.
-                EXPECT_NE(OutcomeRunning, g_match.matchOutcome) << "closed at poll " << at;
+                EXPECT_NE(OutcomeRunning, r.outcome) << "closed at poll " << r.poll;
             } else {
-                EXPECT_EQ(1, status) << "closed at poll " << at;
-                EXPECT_TRUE(script::EndPlatformCalled());
+                EXPECT_EQ(1, r.status) << "closed at poll " << r.poll;
+                EXPECT_TRUE(r.endCalled) << "closed at poll " << r.poll;
             }
-            EXPECT_EQ(savedText_, ReadFileText("loga.gfa"));
+            EXPECT_TRUE(r.saveKept) << "closed at poll " << r.poll;
         }
     }
 }
