@@ -109,10 +109,14 @@ struct SdlResource {
     // the file as read, for deferred pictures and streamed music
     Uint8* fileBytes = nullptr;
     size_t fileSize = 0;
-    // sounds: short ones decoded (chunk), long ones streamed as they play
-    // (music, decoding fileBytes); MIDI files rendered once into a chunk
+    // sounds: short ones decoded (chunk), long ones streamed from their file
+    // as they play (music, opened at the first play and closed when another
+    // piece replaces it); MIDI files rendered once, kept in the cache folder
+    // (renderedFile, read into chunk when played) or else in chunk
     Mix_Chunk* chunk = nullptr;  // null for a silent sound (no audio device)
     Mix_Music* music = nullptr;
+    bool streamed = false;
+    std::string renderedFile;
     // fonts
     TTF_Font* font = nullptr;
 };
@@ -233,10 +237,16 @@ struct SdlSoundFile {
     Mix_Music* music = nullptr;
     Uint8* bytes = nullptr;  // what music decodes from
     size_t size = 0;
+    bool streamed = false;     // music to open from its file when it plays
+    std::string renderedFile;  // a MIDI file's rendering in the cache folder
 };
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi);  // midi: rendered into a chunk
 void SdlStoreSound(SdlResource& res, SdlSoundFile& file);  // caller holds g_res.mutex
 void SdlFreeSoundFile(SdlSoundFile& file);
 void SdlFreeSound(SdlResource& res);  // game thread
+// MIDI jingles (platform_sdl_jingles.cpp): renders a MIDI file, or finds
+// its rendering in the cache folder; and reads a cached rendering back.
+SdlSoundFile SdlRenderJingle(const std::string& path);
+Mix_Chunk* SdlLoadRenderedJingle(const std::string& cacheFile);
 // Reads a whole file into memory (SDL_malloc); null when it cannot be read.
 Uint8* SdlReadWholeFile(const std::string& path, size_t* size);
