@@ -357,11 +357,13 @@ void SdlPresent()
     }
     SDL_Renderer* renderer = g_video.renderer;
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     int width = GameWidth, height = GameHeight;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     SDL_Rect rect = LetterboxRect(width, height);
+    if (rect.w != width || rect.h != height) {  // black bars around the picture
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_Texture* front = g_video.screens[FrontScreen];
     SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(front, 255);
