@@ -380,6 +380,12 @@ void SdlPresent()
     g_video.exposed = false;
     g_video.lastChange = SdlClock::now();
     SdlSkipPresent();
+    // Pads are looked for once the first picture is up (the search takes a
+    // while); no pads is fine.
+    if (!g_video.padsStarted) {
+        g_video.padsStarted = true;
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    }
 }
 
 void SdlSkipPresent()
@@ -483,7 +489,6 @@ int StartPlatform()
         SDL_Quit();
         return -1;
     }
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -512,6 +517,7 @@ int StartPlatform()
     g_video.activity = false;
     for (SdlLatch& latch : g_video.latches) latch = SdlLatch();
     g_video.pressSeen = false;
+    g_video.padsStarted = false;
     g_video.blend = 255;
     const char* presentLog = std::getenv("KELDRUM_PRESENT_LOG");
     if (presentLog && *presentLog && !g_video.presentLog) {

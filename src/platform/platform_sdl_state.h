@@ -78,6 +78,7 @@ struct SdlVideo {
     // that begins and ends between two reads is still seen.
     SdlLatch latches[LatchCount];
     bool pressSeen = false;   // any key / button / pad press (WaitAnyInput)
+    bool padsStarted = false; // SDL's joystick part started (after the first present)
     std::vector<SDL_Joystick*> joysticks;
 
     int blend = 255;  // opacity of image and text draws
