@@ -12,6 +12,7 @@
 // until an event comes (see SdlIdleWhileStill).
 #include <SDL_image.h>
 #include <glob.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -477,6 +478,11 @@ void SetWindowedMode(int windowed)
 int StartPlatform()
 {
     if (g_video.started) return 0;
+    // Pictures and sounds come and go in blocks of a megabyte or so: such
+    // blocks are always mapped on their own, so that each goes back to the
+    // system when it is freed rather than staying in the heap. (The
+    // allocator would otherwise raise this bound as the first ones are freed.)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlGuardX11();
