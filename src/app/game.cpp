@@ -27,6 +27,7 @@ static void PlayChoiceSound() {
 
 static void RunChosenMode(int choice) {
     PrepareModePictures(choice);
+    if (choice >= MenuTutorial && choice <= MenuBonus) ReleaseShellPictures();
     switch (choice) {
     case MenuTutorial:
         PlayChoiceSound();
@@ -47,6 +48,7 @@ static void RunChosenMode(int choice) {
     default:
         break;
     }
+    ReleaseModePictures(choice);
 }
 
 int RunGame() {

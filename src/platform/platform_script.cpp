@@ -429,6 +429,12 @@ void PrepareImages(const int* images, int count) {
     }
 }
 
+void ReleaseImages(const int* images, int count) {
+    // Pictures here are never decoded: there is nothing to let go.
+    (void)images;
+    (void)count;
+}
+
 void PrepareMusicFile(const char* path) {
     if (path) g_script.prepared.push_back(path);
 }

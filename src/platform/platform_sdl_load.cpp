@@ -567,6 +567,38 @@ void PrepareImages(const int* images, int count)
     }
 }
 
+void ReleaseImages(const int* images, int count)
+{
+    if (!images) return;
+    for (int i = 0; i < count; ++i) {
+        const int handle = images[i];
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(g_res.mutex);
+            if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
+            const SdlResource& res = g_res.items[handle];
+            if (res.kind != ResourceImage || res.state != ResourceReady || res.deferred || !res.texture) continue;
+            path = res.path;
+        }
+        size_t size = 0;
+        Uint8* bytes = ReadPictureFile(path, &size);
+        if (!bytes) continue;  // cannot be read back: kept decoded
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        SdlResource& res = g_res.items[handle];
+        if (res.state != ResourceReady || res.deferred || !res.texture) {
+            SDL_free(bytes);
+            continue;
+        }
+        SDL_DestroyTexture(res.texture);
+        res.texture = nullptr;
+        if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
+        res.opaqueTexture = nullptr;
+        res.fileBytes = bytes;
+        res.fileSize = size;
+        res.deferred = true;
+    }
+}
+
 int IsLoading(int handle)
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);

@@ -1091,6 +1091,44 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     SetDrawTarget(FrontScreen);
 }
 
+TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
+{
+    const std::string copy = dir + "/copy.png";
+    WriteFile(copy, TinyPng, sizeof TinyPng);
+    SetAsyncLoading(1);
+    int waiting = LoadImageFile(good.c_str());
+    SetAsyncLoading(0);
+    ASSERT_EQ(WaitForLoad(waiting), 0);
+    int atOnce = LoadImageFile(good.c_str());
+    int fileGoes = LoadImageFile(copy.c_str());
+    ASSERT_GE(atOnce, 0);
+    ASSERT_GE(fileGoes, 0);
+    auto drawAll = [&] {
+        SetDrawTarget(BackScreen);
+        ClearScreen();
+        DrawImage(10, 10, waiting, 1);
+        DrawImage(20, 10, atOnce, 0);
+        DrawImage(30, 10, fileGoes, 1);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 10, 10), 0u);  // see-through pixel
+        EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);  // drawn opaque
+        EXPECT_EQ(SdlProbePixel(BackScreen, 31, 11), 0xFF0000u);
+        SetDrawTarget(FrontScreen);
+    };
+    drawAll();
+    unlink(copy.c_str());
+    int all[] = {waiting, atOnce, fileGoes, -1, 999};
+    for (int round = 0; round < 2; ++round) {  // released twice, handed to the loaders or not
+        ReleaseImages(all, 5);
+        if (round == 1) PrepareImages(all, 3);
+        for (int handle : {waiting, atOnce, fileGoes}) EXPECT_EQ(IsLoading(handle), 0);
+        drawAll();
+        int width = 0, height = 0;
+        EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
+        EXPECT_EQ(width, 4);
+    }
+}
+
 TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)
 {
     int image = LoadImageFile(good.c_str());
