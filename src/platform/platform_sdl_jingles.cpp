@@ -125,10 +125,16 @@ struct CacheHeader {
     Uint32 bytes;
 };
 
-// Writes the samples under a temporary name and renames it into place, so
-// no reader ever sees half a file. False when the folder refuses.
-bool WriteCacheFile(const std::string& folder, const std::string& name, const MixerFormat& mixer,
-                    const Uint8* samples, Uint32 length)
+// A cache file being written: under a temporary name, renamed into place
+// once complete, so no reader ever sees half a file.
+struct CacheWriter {
+    int fd = -1;
+    std::string temporary, final;
+    Uint32 written = 0;
+    bool failed = false;
+};
+
+bool OpenCacheWriter(CacheWriter* out, const std::string& folder, const std::string& name)
 {
     if (folder.empty() || !MakeFolder(folder)) return false;
     std::string temporary = folder + "/." + name + ".XXXXXX";
@@ -136,70 +142,102 @@ bool WriteCacheFile(const std::string& folder, const std::string& name, const Mi
     pattern.push_back('\0');
     int fd = mkstemp(pattern.data());
     if (fd < 0) return false;
+    out->fd = fd;
+    out->temporary = pattern.data();
+    out->final = folder + "/" + name;
+    CacheHeader blank = {};  // written for real at the end
+    out->failed = write(fd, &blank, sizeof blank) != static_cast<ssize_t>(sizeof blank);
+    return true;
+}
+
+void WriteCache(CacheWriter* out, const void* data, size_t length)
+{
+    const Uint8* bytes = static_cast<const Uint8*>(data);
+    size_t done = 0;
+    while (!out->failed && done < length) {
+        ssize_t n = write(out->fd, bytes + done, length - done);
+        if (n <= 0) out->failed = true;
+        else done += static_cast<size_t>(n);
+    }
+    out->written += static_cast<Uint32>(done);
+}
+
+// Puts the header in and the file in place; false (and nothing left
+// behind) when any write failed or nothing was written.
+bool FinishCacheWriter(CacheWriter* out, const MixerFormat& mixer, bool keep)
+{
     CacheHeader header;
     std::memcpy(header.magic, CacheMagic, sizeof header.magic);
     header.rate = static_cast<Uint32>(mixer.rate);
     header.format = mixer.format;
     header.channels = static_cast<Uint32>(mixer.channels);
-    header.bytes = length;
-    bool written = write(fd, &header, sizeof header) == static_cast<ssize_t>(sizeof header);
-    size_t done = 0;
-    while (written && done < length) {
-        ssize_t n = write(fd, samples + done, length - done);
-        if (n <= 0) written = false;
-        else done += static_cast<size_t>(n);
-    }
-    written = close(fd) == 0 && written;
-    if (written && std::rename(pattern.data(), (folder + "/" + name).c_str()) == 0) return true;
-    unlink(pattern.data());
+    header.bytes = out->written;
+    bool ok = keep && !out->failed && out->written > 0 &&
+              pwrite(out->fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    ok = close(out->fd) == 0 && ok;
+    if (ok && std::rename(out->temporary.c_str(), out->final.c_str()) == 0) return true;
+    unlink(out->temporary.c_str());
     return false;
 }
 
-// The MIDI file played through once, as the mixer's samples; empty when it
-// cannot be read or rendered. Called with g_renderOne held.
-std::vector<Uint8> RenderSamples(const Uint8* midi, size_t size, const MixerFormat& mixer)
+// The MIDI file played through once, as the mixer's samples: written
+// straight to the cache file when there is one and the mixer takes the
+// synthesizer's own format (stereo 16-bit), else returned. Empty and false
+// when it cannot be read or rendered. Called with g_renderOne held.
+bool RenderSamples(const Uint8* midi, size_t size, const MixerFormat& mixer, CacheWriter* cache,
+                   std::vector<Uint8>* samplesOut)
 {
-    std::vector<Uint8> none;
-    if (size < 4 || std::memcmp(midi, "MThd", 4) != 0) return none;  // before the SoundFont is loaded
+    if (size < 4 || std::memcmp(midi, "MThd", 4) != 0) return false;  // before the SoundFont is loaded
+    const bool direct = cache && mixer.format == AUDIO_S16SYS && mixer.channels == 2;
     const size_t limitFrames = static_cast<size_t>(mixer.rate) * MaxJingleSeconds;
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
-    if (!settings) return none;
+    if (!settings) return false;
     fluid_settings_setnum(settings, "synth.sample-rate", mixer.rate);
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
+    // Only the instruments the file plays are read from the SoundFont.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     std::vector<Sint16> pcm;
+    size_t frames = 0;
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
     if (player && fluid_synth_sfload(synth, SoundFontFile().c_str(), 1) != FLUID_FAILED &&
         fluid_player_add_mem(player, midi, size) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
         enum { Block = 1024 };
         Sint16 block[Block * 2];
-        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() / 2 < limitFrames &&
+        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && frames < limitFrames &&
                !g_res.cancel.load(std::memory_order_relaxed)) {
             if (fluid_synth_write_s16(synth, Block, block, 0, 2, block, 1, 2) != FLUID_OK) break;
-            pcm.insert(pcm.end(), block, block + Block * 2);
+            if (direct)
+                WriteCache(cache, block, sizeof block);
+            else
+                pcm.insert(pcm.end(), block, block + Block * 2);
+            frames += Block;
         }
     }
     if (player) delete_fluid_player(player);
     if (synth) delete_fluid_synth(synth);
     delete_fluid_settings(settings);
-    if (pcm.empty() || g_res.cancel) return none;
+    if (frames == 0 || g_res.cancel) return false;
+    if (direct) return true;
 
     // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 2, mixer.rate, mixer.format, static_cast<Uint8>(mixer.channels),
                           mixer.rate) < 0)
-        return none;
+        return false;
     size_t bytes = pcm.size() * sizeof(Sint16);
-    std::vector<Uint8> samples(bytes * static_cast<size_t>(convert.len_mult > 0 ? convert.len_mult : 1));
+    std::vector<Uint8>& samples = *samplesOut;
+    samples.resize(bytes * static_cast<size_t>(convert.len_mult > 0 ? convert.len_mult : 1));
     std::memcpy(samples.data(), pcm.data(), bytes);
     std::vector<Sint16>().swap(pcm);
     convert.len = static_cast<int>(bytes);
     convert.buf = samples.data();
-    if (convert.needed && SDL_ConvertAudio(&convert) != 0) return none;
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) return false;
     samples.resize(static_cast<size_t>(convert.needed ? convert.len_cvt : convert.len));
-    return samples;
+    if (cache) WriteCache(cache, samples.data(), samples.size());
+    return !samples.empty();
 }
 
 Mix_Chunk* ChunkOf(Uint8* samples, Uint32 length)
@@ -280,17 +318,24 @@ SdlSoundFile SdlRenderJingle(const std::string& path)
         file.renderedFile = cached;
         return file;
     }
-    std::vector<Uint8> samples = RenderSamples(midi, size, mixer);
-    SDL_free(midi);
-    // What FluidSynth freed (the SoundFont) goes back to the system.
-    malloc_trim(0);
-    if (samples.empty()) return file;
-    const Uint32 length = static_cast<Uint32>(samples.size());
-    if (!cached.empty() && WriteCacheFile(folder, name, mixer, samples.data(), length)) {
+    CacheWriter writer;
+    const bool caching = !cached.empty() && OpenCacheWriter(&writer, folder, name);
+    std::vector<Uint8> samples;
+    bool rendered = RenderSamples(midi, size, mixer, caching ? &writer : nullptr, &samples);
+    const bool kept = caching && FinishCacheWriter(&writer, mixer, rendered);
+    if (kept) {
         file.renderedFile = cached;
-        return file;
+    } else if (rendered && samples.empty()) {
+        // Written straight to a cache file that then failed: rendered again
+        // into memory.
+        rendered = RenderSamples(midi, size, mixer, nullptr, &samples);
     }
+    SDL_free(midi);
+    // What FluidSynth freed (the SoundFont's samples) goes back to the system.
+    malloc_trim(0);
+    if (!file.renderedFile.empty() || !rendered) return file;
     // No cache: the samples stay in memory.
+    const Uint32 length = static_cast<Uint32>(samples.size());
     Uint8* held = static_cast<Uint8*>(SDL_malloc(length));
     if (!held) return file;
     std::memcpy(held, samples.data(), length);
