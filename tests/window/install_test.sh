@@ -46,7 +46,7 @@ if "$PREFIX/bin/keldrum" --version | grep -q '^keldrum [0-9]'; then pass "--vers
 # A folder without media/ or a save file, and XDG folders not made yet.
 PLACE="$SCRATCH/somewhere"
 mkdir -p "$PLACE"
-export XDG_DATA_HOME="$SCRATCH/xdg-data" XDG_CONFIG_HOME="$SCRATCH/xdg-config"
+export XDG_DATA_HOME="$SCRATCH/xdg-data" XDG_CONFIG_HOME="$SCRATCH/xdg-config" XDG_CACHE_HOME="$SCRATCH/xdg-cache"
 Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

@@ -35,8 +35,8 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 . "$ROOT/tests/window/window_lib.sh"
 
-# Choices made with F11 and M are kept in the scratch folder too.
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
+# Choices made with F11 and M, and the rendered jingles, are kept in the scratch folder too.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
 
 start_game
 
