@@ -34,11 +34,15 @@ struct AssetEntry {
     const char* path;
     AssetKind kind;
     int onlyFor = 0;  // For... bits; 0: drawn in any mode
+    // For... bits of the modes that draw it only late (the story's ending,
+    // a special command's cut-in): decoded at its first draw rather than
+    // when the mode is chosen, so it takes no memory before.
+    int lateFor = 0;
 };
 
 static const AssetEntry StartupFiles[] = {
     {&g_assets.title, "media/title4.png", KindImage},
-    {&g_assets.creditsRoll, "media/nek.png", KindImage, ForStory | ForCredits},
+    {&g_assets.creditsRoll, "media/nek.png", KindImage, ForStory | ForCredits, ForStory},
     {&g_assets.menuMusic, "media/草原の民.mp3", KindSound},
     {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
     {&g_assets.buttonVs, "media/vs1.png", KindImage},
@@ -98,8 +102,8 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.sceneMusic, "media/鞄と少年.mp3", KindSound},
     {&g_assets.endingMusic, "media/v05.mp3", KindSound},
     {&g_assets.tutorialMusic, "media/theme01.mp3", KindSound},
-    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage, ForStory},
-    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage, ForStory},
+    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage, ForStory, ForStory},
+    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage, ForStory, ForStory},
     {&g_assets.seal, "media/huinn.png", KindImage, ForStory},
     {&g_assets.buttonSpecial, "media/starveil.png", KindImage, ForStory},
     {&g_assets.sayaneNeutral, "media/sayane(普).png", KindImage, ForStory},
@@ -111,7 +115,7 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.namePlate, "media/back4.png", KindImage, ForStory},
     {&g_assets.sayaneFigure, "media/Sayane.png", KindImage, ForStory},
     {&g_assets.tomineFigure, "media/Tomine.png", KindImage, ForTutorial | ForStory},
-    {&g_assets.endingPicture, "media/ED.png", KindImage, ForStory},
+    {&g_assets.endingPicture, "media/ED.png", KindImage, ForStory, ForStory},
 };
 
 // The MIDI files the result screens play, rendered ahead once the main
@@ -201,21 +205,24 @@ void LoadMainBatch() {
     for (const char* midi : MidiFiles) PrepareMusicFile(midi);
 }
 
-static int ModePictures(int choice, int* handles);
+static int ModePictures(int choice, int* handles, int ahead);
 
 void PrepareModePictures(int choice) {
     if (choice < MenuTutorial || choice > MenuBonus) return;
     int handles[sizeof(Assets) / sizeof(int)];
-    PrepareImages(handles, ModePictures(choice, handles));
+    PrepareImages(handles, ModePictures(choice, handles, 1));
 }
 
-// Gathers the pictures that only the chosen mode draws.
-static int ModePictures(int choice, int* handles) {
+// Gathers the pictures that only the chosen mode draws; ahead: only those
+// it draws early on.
+static int ModePictures(int choice, int* handles, int ahead) {
     int count = 0;
     for (const auto& batch : AllFiles) {
         for (size_t i = 0; i < batch.count; ++i) {
             const AssetEntry& entry = batch.files[i];
-            if ((entry.onlyFor & (1 << choice)) && *entry.handle != -1) handles[count++] = *entry.handle;
+            if (!(entry.onlyFor & (1 << choice)) || *entry.handle == -1) continue;
+            if (ahead && (entry.lateFor & (1 << choice))) continue;
+            handles[count++] = *entry.handle;
         }
     }
     return count;
@@ -229,7 +236,7 @@ void ReleaseShellPictures() {
 void ReleaseModePictures(int choice) {
     if (choice < MenuTutorial || choice > MenuBonus) return;
     int handles[sizeof(Assets) / sizeof(int)];
-    int count = ModePictures(choice, handles);
+    int count = ModePictures(choice, handles, 0);
     // The story's own sets and the tutorial's screenshots, where loaded.
     if (choice == MenuStory) {
         for (const int* h = &g_assets.pelliCut; h <= &g_assets.wennaFigure; ++h) {

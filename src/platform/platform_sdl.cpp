@@ -617,6 +617,7 @@ int PumpMessages()
         if (!g_video.closed && (g_video.frontDirty || g_video.exposed) &&
             SdlClock::now() >= SdlNextPresentTime())
             SdlPresent();
+        SdlReleaseUnusedImages();
         SdlIdleWhileStill();
     } else {
         // Pure computation: read the queue now and then, never sleep.

@@ -248,6 +248,7 @@ ImageDraw ImageToDraw(int image, int transparent, int blend)
     SdlDecodeDeferred(lock, image);
     SdlResource* res = SdlReadyResource(image, ResourceImage);
     if (!res) return draw;
+    res->lastDrawn = SdlClock::now();
     // Drawn opaque, an image's alpha is ignored: a plain copy of its colours
     // at full opacity, an opaque copy of it at part opacity.
     draw.texture = res->texture;

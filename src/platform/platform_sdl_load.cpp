@@ -293,6 +293,7 @@ void FinishImage(SdlResource& res)
     if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
     res.opaqueSurface = nullptr;
     res.state = res.texture ? ResourceReady : ResourceInvalid;
+    res.lastDrawn = SdlClock::now();
 }
 
 // One job; called with the lock held, which it drops while it works.
@@ -597,6 +598,29 @@ void ReleaseImages(const int* images, int count)
         res.fileSize = size;
         res.deferred = true;
     }
+}
+
+void SdlReleaseUnusedImages()
+{
+    // A picture unseen this long belongs to a screen the player has left;
+    // reading it back is cheap, and decoding it again takes a few
+    // milliseconds at its next draw.
+    const SdlClock::duration unused = std::chrono::seconds(20);
+    static SdlClock::time_point lastLook;
+    const SdlClock::time_point now = SdlClock::now();
+    if (now - lastLook < std::chrono::seconds(2)) return;
+    lastLook = now;
+    std::vector<int> handles;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        for (size_t i = 0; i < g_res.items.size(); ++i) {
+            const SdlResource& res = g_res.items[i];
+            if (res.kind == ResourceImage && res.state == ResourceReady && res.texture && !res.deferred &&
+                now - res.lastDrawn > unused)
+                handles.push_back(static_cast<int>(i));
+        }
+    }
+    if (!handles.empty()) ReleaseImages(handles.data(), static_cast<int>(handles.size()));
 }
 
 int IsLoading(int handle)

@@ -106,6 +106,7 @@ struct SdlResource {
     bool seeThrough = false;               // some pixel has alpha below 255
     int width = 0, height = 0;
     bool deferred = false;   // held compressed in fileBytes until first needed
+    SdlClock::time_point lastDrawn;  // last draw (or when its texture was made)
     bool decoding = false;   // a thread is decoding the held file now
     // the file as read, for deferred pictures and streamed music
     Uint8* fileBytes = nullptr;
@@ -201,6 +202,9 @@ SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller hold
 // Decodes a deferred picture now, or waits for the loader decoding it.
 void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle);
 bool SdlLoadersBusy();  // files queued or being read
+// Lets go of decoded pictures that have not been drawn for a good while
+// (see ReleaseImages); looks at most once every few seconds.
+void SdlReleaseUnusedImages();
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 // Opens a media file for reading, without blocking; null unless it is a
 // regular file. Every loader (pictures, sounds, music, fonts) reads through it.
