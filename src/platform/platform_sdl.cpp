@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <glob.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -431,11 +432,13 @@ void SdlPresent()
     }
     SDL_Renderer* renderer = g_video.renderer;
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     int width = GameWidth, height = GameHeight;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     SDL_Rect rect = LetterboxRect(width, height);
+    if (rect.w != width || rect.h != height) {  // black bars around the picture
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_Texture* front = g_video.screens[FrontScreen];
     SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(front, 255);
@@ -452,6 +455,12 @@ void SdlPresent()
     g_video.exposed = false;
     g_video.lastChange = SdlClock::now();
     SdlSkipPresent();
+    // Pads are looked for once the first picture is up (the search takes a
+    // while); no pads is fine.
+    if (!g_video.padsStarted) {
+        g_video.padsStarted = true;
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    }
 }
 
 void SdlSkipPresent()
@@ -543,6 +552,11 @@ void SetWindowedMode(int windowed)
 int StartPlatform()
 {
     if (g_video.started) return 0;
+    // Pictures and sounds come and go in blocks of a megabyte or so: such
+    // blocks are always mapped on their own, so that each goes back to the
+    // system when it is freed rather than staying in the heap. (The
+    // allocator would otherwise raise this bound as the first ones are freed.)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlGuardX11();
@@ -555,7 +569,6 @@ int StartPlatform()
         SDL_Quit();
         return -1;
     }
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -585,6 +598,7 @@ int StartPlatform()
     for (SdlLatch& latch : g_video.latches) latch = SdlLatch();
     g_video.kept.clear();
     g_video.pressSeen = false;
+    g_video.padsStarted = false;
     g_video.blend = 255;
     const char* presentLog = std::getenv("KELDRUM_PRESENT_LOG");
     if (presentLog && *presentLog && !g_video.presentLog) {
@@ -679,6 +693,7 @@ int PumpMessages()
         if (!g_video.closed && (g_video.frontDirty || g_video.exposed) &&
             SdlClock::now() >= SdlNextPresentTime())
             SdlPresent();
+        SdlReleaseUnusedImages();
         SdlIdleWhileStill();
     } else {
         // Pure computation: read the queue now and then, never sleep.

@@ -290,6 +290,7 @@ void FinishImage(SdlResource& res)
     if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
     res.opaqueSurface = nullptr;
     res.state = res.texture ? ResourceReady : ResourceInvalid;
+    res.lastDrawn = SdlClock::now();
 }
 
 // One job; called with the lock held, which it drops while it works. What
@@ -556,6 +557,61 @@ void PrepareImages(const int* images, int count)
     }
 }
 
+void ReleaseImages(const int* images, int count)
+{
+    if (!images) return;
+    for (int i = 0; i < count; ++i) {
+        const int handle = images[i];
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(g_res.mutex);
+            if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
+            const SdlResource& res = g_res.items[handle];
+            if (res.kind != ResourceImage || res.state != ResourceReady || res.deferred || !res.texture) continue;
+            path = res.path;
+        }
+        size_t size = 0;
+        Uint8* bytes = ReadPictureFile(path, &size);
+        if (!bytes) continue;  // cannot be read back: kept decoded
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        SdlResource& res = g_res.items[handle];
+        if (res.state != ResourceReady || res.deferred || !res.texture) {
+            SDL_free(bytes);
+            continue;
+        }
+        SDL_DestroyTexture(res.texture);
+        res.texture = nullptr;
+        if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
+        res.opaqueTexture = nullptr;
+        res.fileBytes = bytes;
+        res.fileSize = size;
+        res.deferred = true;
+    }
+}
+
+void SdlReleaseUnusedImages()
+{
+    // A picture unseen this long belongs to a screen the player has left;
+    // reading it back is cheap, and decoding it again takes a few
+    // milliseconds at its next draw.
+    const SdlClock::duration unused = std::chrono::seconds(20);
+    static SdlClock::time_point lastLook;
+    const SdlClock::time_point now = SdlClock::now();
+    if (now - lastLook < std::chrono::seconds(2)) return;
+    lastLook = now;
+    std::vector<int> handles;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        for (size_t i = 0; i < g_res.items.size(); ++i) {
+            const SdlResource& res = g_res.items[i];
+            if (res.kind == ResourceImage && res.state == ResourceReady && res.texture && !res.deferred &&
+                now - res.lastDrawn > unused)
+                handles.push_back(static_cast<int>(i));
+        }
+    }
+    if (!handles.empty()) ReleaseImages(handles.data(), static_cast<int>(handles.size()));
+}
+
 int IsLoading(int handle)
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);
@@ -601,7 +657,7 @@ int LoadSoundFile(const char* path)
     }
     if (async) return QueueLoad(ResourceSound, path);
     SdlSoundFile file = SdlReadSoundFile(path, false);
-    if (!file.chunk && !file.music) return -1;
+    if (!file.chunk && !file.music && !file.streamed) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     int handle = SdlAddResource(ResourceSound, ResourceLoading, path);
     SdlStoreSound(g_res.items[handle], file);

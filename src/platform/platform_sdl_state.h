@@ -89,6 +89,7 @@ struct SdlVideo {
     std::deque<SdlKeptPress> kept;  // oldest first, at most PressesKept
     unsigned pressCount = 0;
     bool pressSeen = false;   // any key / button / pad press (WaitAnyInput)
+    bool padsStarted = false; // SDL's joystick part started (after the first present)
     std::vector<SDL_Joystick*> joysticks;
 
     int blend = 255;  // opacity of image and text draws
@@ -116,14 +117,19 @@ struct SdlResource {
     bool seeThrough = false;               // some pixel has alpha below 255
     int width = 0, height = 0;
     bool deferred = false;   // held compressed in fileBytes until first needed
+    SdlClock::time_point lastDrawn;  // last draw (or when its texture was made)
     bool decoding = false;   // a thread is decoding the held file now
     // the file as read, for deferred pictures and streamed music
     Uint8* fileBytes = nullptr;
     size_t fileSize = 0;
-    // sounds: short ones decoded (chunk), long ones streamed as they play
-    // (music, decoding fileBytes); MIDI files rendered once into a chunk
+    // sounds: short ones decoded (chunk), long ones streamed from their file
+    // as they play (music, opened at the first play and closed when another
+    // piece replaces it); MIDI files rendered once, kept in the cache folder
+    // (renderedFile, read into chunk when played) or else in chunk
     Mix_Chunk* chunk = nullptr;  // null for a silent sound (no audio device)
     Mix_Music* music = nullptr;
+    bool streamed = false;
+    std::string renderedFile;
     // fonts
     TTF_Font* font = nullptr;
 };
@@ -213,6 +219,9 @@ SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller hold
 // Decodes a deferred picture now, or waits for the loader decoding it.
 void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle);
 bool SdlLoadersBusy();  // files queued or being read
+// Lets go of decoded pictures that have not been drawn for a good while
+// (see ReleaseImages); looks at most once every few seconds.
+void SdlReleaseUnusedImages();
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 // Opens a media file for reading, without blocking; null unless it is a
 // regular file. Every loader (pictures, sounds, music, fonts) reads through it.
@@ -259,10 +268,16 @@ struct SdlSoundFile {
     Mix_Music* music = nullptr;
     Uint8* bytes = nullptr;  // what music decodes from
     size_t size = 0;
+    bool streamed = false;     // music to open from its file when it plays
+    std::string renderedFile;  // a MIDI file's rendering in the cache folder
 };
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi);  // midi: rendered into a chunk
 void SdlStoreSound(SdlResource& res, SdlSoundFile& file);  // caller holds g_res.mutex
 void SdlFreeSoundFile(SdlSoundFile& file);
 void SdlFreeSound(SdlResource& res);  // game thread
+// MIDI jingles (platform_sdl_jingles.cpp): renders a MIDI file, or finds
+// its rendering in the cache folder; and reads a cached rendering back.
+SdlSoundFile SdlRenderJingle(const std::string& path);
+Mix_Chunk* SdlLoadRenderedJingle(const std::string& cacheFile);
 // Reads a whole file into memory (SDL_malloc); null when it cannot be read.
 Uint8* SdlReadWholeFile(const std::string& path, size_t* size);

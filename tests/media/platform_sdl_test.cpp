@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -328,6 +329,8 @@ protected:
         // Headless by default, with a sound device that plays in real time.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Rendered jingles go to a cache folder of the test's own.
+        setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
         SetWindowedMode(1);
         ASSERT_EQ(StartPlatform(), 0);
         SetWindowTitle("Keldrum");
@@ -1177,6 +1180,102 @@ TEST_F(SdlPlatform, AJinglePlaysOnUnderTheMusicAndTwiceWhenPlayedTwice)
     EXPECT_EQ(SdlChannelsPlaying(), 0);
 }
 
+// The renderings kept in a cache folder: file name -> inode.
+std::vector<std::pair<std::string, ino_t>> CachedJingles(const std::string& folder)
+{
+    std::vector<std::pair<std::string, ino_t>> found;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return found;
+    while (dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        struct stat info;
+        if (name.rfind("jingle-", 0) == 0 && stat((folder + "/" + name).c_str(), &info) == 0)
+            found.emplace_back(name, info.st_ino);
+    }
+    closedir(listing);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(SdlPlatform, JinglesAreRenderedOnceIntoTheCacheFolderAndAgainWhenTheirFileChanges)
+{
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
+    const std::string jingle = dir + "/jingle.mid";
+    const std::string folder = dir + "/cache/keldrum";
+    // Plays it to its end (after the loaders rendered it, or found it) and
+    // gives how long that took.
+    auto playThrough = [&jingle] {
+        PrepareMusicFile(jingle.c_str());
+        Clock::time_point start = Clock::now();
+        PlayMusicFile(jingle.c_str(), PlayAndWait);
+        return SecondsSince(start);
+    };
+    auto restart = [] {
+        EndPlatform();
+        ASSERT_EQ(StartPlatform(), 0);
+    };
+
+    WriteMidi(jingle, 1);  // half a second
+    EXPECT_GT(playThrough(), 0.45);
+    const auto first = CachedJingles(folder);
+    ASSERT_EQ(first.size(), 1u);
+
+    // A later run plays the kept rendering: the file is the very same.
+    restart();
+    EXPECT_GT(playThrough(), 0.45);
+    EXPECT_EQ(CachedJingles(folder), first);
+
+    // The MIDI file changed: rendered again, and the new length is heard.
+    WriteMidi(jingle, 3);  // a second and a half
+    restart();
+    EXPECT_GT(playThrough(), 1.4);
+    EXPECT_EQ(CachedJingles(folder).size(), 2u);
+
+    // A damaged rendering (cut short) is rendered again, not played cut short.
+    for (const auto& entry : CachedJingles(folder)) {
+        const std::string path = folder + "/" + entry.first;
+        ASSERT_EQ(truncate(path.c_str(), 100), 0);
+    }
+    restart();
+    EXPECT_GT(playThrough(), 1.4);
+    PlayMusicFile(jingle.c_str(), PlayInBackground);
+    EXPECT_EQ(SdlChannelsPlaying(), 1);
+}
+
+TEST_F(SdlPlatform, JinglesPlayWhereTheCacheFolderCannotBeWritten)
+{
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
+    const std::string jingle = dir + "/jingle.mid";
+    WriteMidi(jingle, 1);
+    // A file where the cache folder would be: no folder can be made there,
+    // whoever runs the test.
+    const std::string blocked = dir + "/not-a-folder";
+    WriteFile(blocked, "x", 1);
+    for (const std::string& cache : {blocked, blocked + "/deeper"}) {
+        SCOPED_TRACE(cache);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        EndPlatform();
+        ASSERT_EQ(StartPlatform(), 0);
+        PrepareMusicFile(jingle.c_str());
+        Clock::time_point start = Clock::now();
+        PlayMusicFile(jingle.c_str(), PlayAndWait);
+        EXPECT_GT(SecondsSince(start), 0.45);
+        PlayMusicFile(jingle.c_str(), PlayInBackground);
+        EXPECT_EQ(SdlChannelsPlaying(), 1);
+    }
+    // No HOME and no XDG_CACHE_HOME: nowhere to keep it, and it still plays.
+    const char* home = getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("XDG_CACHE_HOME");
+    unsetenv("HOME");
+    EndPlatform();
+    ASSERT_EQ(StartPlatform(), 0);
+    Clock::time_point start = Clock::now();
+    PlayMusicFile(jingle.c_str(), PlayAndWait);
+    EXPECT_GT(SecondsSince(start), 0.45);
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
 {
     std::string big = dir + "/big.bmp";
@@ -1222,6 +1321,44 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     SetBlendMode(BlendNone, 0);
     EXPECT_NEAR(static_cast<int>((SdlProbePixel(BackScreen, 30, 10) >> 8) & 0xFF), 128, 3);
     SetDrawTarget(FrontScreen);
+}
+
+TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
+{
+    const std::string copy = dir + "/copy.png";
+    WriteFile(copy, TinyPng, sizeof TinyPng);
+    SetAsyncLoading(1);
+    int waiting = LoadImageFile(good.c_str());
+    SetAsyncLoading(0);
+    ASSERT_EQ(WaitForLoad(waiting), 0);
+    int atOnce = LoadImageFile(good.c_str());
+    int fileGoes = LoadImageFile(copy.c_str());
+    ASSERT_GE(atOnce, 0);
+    ASSERT_GE(fileGoes, 0);
+    auto drawAll = [&] {
+        SetDrawTarget(BackScreen);
+        ClearScreen();
+        DrawImage(10, 10, waiting, 1);
+        DrawImage(20, 10, atOnce, 0);
+        DrawImage(30, 10, fileGoes, 1);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 10, 10), 0u);  // see-through pixel
+        EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);  // drawn opaque
+        EXPECT_EQ(SdlProbePixel(BackScreen, 31, 11), 0xFF0000u);
+        SetDrawTarget(FrontScreen);
+    };
+    drawAll();
+    unlink(copy.c_str());
+    int all[] = {waiting, atOnce, fileGoes, -1, 999};
+    for (int round = 0; round < 2; ++round) {  // released twice, handed to the loaders or not
+        ReleaseImages(all, 5);
+        if (round == 1) PrepareImages(all, 3);
+        for (int handle : {waiting, atOnce, fileGoes}) EXPECT_EQ(IsLoading(handle), 0);
+        drawAll();
+        int width = 0, height = 0;
+        EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
+        EXPECT_EQ(width, 4);
+    }
 }
 
 TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)
