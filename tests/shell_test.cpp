@@ -82,7 +82,7 @@ TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
         {MenuBonus, "media/nek.png", "media/table.png", 1},
         {MenuTutorial, "media/wasitu.jpg", "media/table.png", 7},
         // The ending's pictures and the cut-ins are decoded when first drawn.
-        {MenuStory, "media/table.png", "media/ED.png", 27},
+        {MenuStory, "media/table.png", "media/ED.png", 29},
     };
     for (const Case& c : cases) {
         size_t before = script::Prepared().size();
