@@ -2,9 +2,12 @@
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/data_paths.h"
 #include "app/input.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
+#include "app/records.h"
+#include "app/records_screen.h"
 #include "app/save_file.h"
 #include "app/settings.h"
 #include "platform/platform.h"
@@ -68,6 +71,7 @@ int RunGame() {
     SetAsyncLoading(0);
     ClearScreen();
     ReadSaveFile();
+    OpenRecords(RecordsPathBesideSave(g_paths.saveFile));
 
     while (PumpMessages() != -1) {
         RunLoadingScreen(&g_startupBatch, -1);
@@ -81,8 +85,18 @@ int RunGame() {
             LoadMainBatch();
             g_mainBatchLoaded = 1;
         }
+        // The records screen goes back to the menu, its music still playing.
+        while (g_menuChoice == MenuRecords && PumpMessages() != -1) {
+            PlaySoundHandle(g_assets.choiceSound, PlayInBackground, 1);
+            RunRecordsScreen();
+            ClearScreen();
+            DrawImage(0, 0, g_assets.menuBack, 0);
+            RunMainMenu();
+            ClearScreen();
+        }
         RunChosenMode(g_menuChoice);
     }
+    CloseRecords();
     EndPlatform();
     return 0;
 }

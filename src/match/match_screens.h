@@ -50,6 +50,12 @@ void DrawStoryTurnBackdrop();
 // (or the window was closed), -9 on Escape or an abandoned pause.
 int SelectDifficulty();
 
+// The review of the match just finished (VS result screens): drawn on the
+// front screen, held until any press.
+struct MatchReview;
+void DrawReviewScreen(const MatchReview& review);
+void RunReviewScreen();
+
 // A character's command: the table, the cut-in picture and the command
 // sound, an optional pause, the state change, then the command picture held
 // until a click (Escape counts as a click). Drawn on the current target.

@@ -61,6 +61,8 @@ struct MatchState {
     int opponentIndex;
     int padTop;            // y of the number pad's first row; set by the mode
     int maskDeadlineTurn;  // story's extra match; set by the story
+    int dailyMatch;        // 1: the daily number (VS at Hard, the CPU's draws follow the date)
+    unsigned cpuSeed;      // 0: the CPU seeds rand from the clock; else from this and its calls so far
     CpuKnowledge cpu;
 };
 
