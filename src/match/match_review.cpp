@@ -186,6 +186,10 @@ void ReviewMatch(const ReviewCommand* commands, int count, MatchReview* review) 
         for (int h : possible)
             if (h == bestIndex) turn.bestCouldWin = 1;
 
+        int callWasPossible = 0;
+        const int callIndex = NumberIndex(c.code);
+        for (int h : possible)
+            if (h == callIndex) callWasPossible = 1;
         if (Teaches(c)) {
             int classes = 0;
             int sizes[AnswerCodes] = {};
@@ -203,11 +207,16 @@ void ReviewMatch(const ReviewCommand* commands, int count, MatchReview* review) 
         turn.after = static_cast<int>(possible.size());
         turn.bits = turn.after > 0 ? std::log2(static_cast<double>(turn.before) / turn.after) : 0;
 
-        // Best ties the best call; good is near it; the rest is weak. A call
-        // that could win ties a non-winning call of the same expectation.
+        // Best matches the best call (a call that could not win does not
+        // match one that could); good is near it; the rest is weak, and so is
+        // a command that taught nothing without a chance to win.
         const double best = turn.bestExpectedLeft, own = turn.expectedLeft;
         const double goodLimit = best * 1.5 > best + 0.5 ? best * 1.5 : best + 0.5;
-        if (own <= best + 1e-9) {
+        const int ownCouldWin = callWasPossible;
+        const bool tie = own <= best + 1e-9 && own >= best - 1e-9;
+        if (turn.after == turn.before && !ownCouldWin) {
+            turn.mark = ReviewWeak;
+        } else if (own < best - 1e-9 || (tie && (ownCouldWin || !turn.bestCouldWin))) {
             turn.mark = ReviewBest;
         } else if (own <= goodLimit + 1e-9) {
             turn.mark = ReviewGood;

@@ -11,12 +11,12 @@
 // then the review of the CPU's calls, as the game's post-match review rates
 // the player's, over the first R games (--review-games, default 1000):
 //   review level=easy games=R best=B% good=G% weak=W% bits_per_call=I
-//          mean_calls=M best_play=E excess=M-E solver_ms_mean=T solver_ms_max=X
+//          mean_calls=M best_play=E excess=M-E solver_cpu_ms_mean=T solver_cpu_ms_p99=P solver_cpu_ms_max=X
 // best_play is the average number of calls that exact best play (the best
 // call by the expected number left, every turn) needs over all 720 numbers;
-// solver_ms is the review's time for one whole match.
+// solver_cpu_ms is the review's time for one whole match.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,8 +99,16 @@ void PrintLevel(const char* name, std::vector<int> calls) {
 // The review's figures of the CPU's calls over a level's reviewed games.
 struct ReviewTally {
     long long games = 0, calls = 0, marks[3] = {0, 0, 0};
-    double bits = 0, msTotal = 0, msMax = 0;
+    double bits = 0, msTotal = 0;
+    std::vector<double> ms;
 };
+
+// The thread's own CPU time: the machine's other work does not count.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
+}
 
 // Reviews the calls of the match just simulated (g_match's CPU logs).
 void ReviewCpuSide(ReviewTally* tally) {
@@ -110,9 +118,9 @@ void ReviewCpuSide(ReviewTally* tally) {
     for (int i = 0; i < LogCapacity && count < ReviewTurnCapacity && g_match.cpuCallLog[i] != 0; ++i)
         commands[count++] = ReviewCommand{g_match.cpuCallLog[i], g_match.cpuResultLog.eat[i],
                                           g_match.cpuResultLog.bite[i], {0, 0, 0}, 0};
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMs();
     ReviewMatch(commands, count, &review);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = ThreadCpuMs() - start;
     tally->games += 1;
     tally->calls += review.turnCount;
     for (int t = 0; t < review.turnCount; ++t) {
@@ -120,18 +128,20 @@ void ReviewCpuSide(ReviewTally* tally) {
         tally->bits += review.turns[t].bits;
     }
     tally->msTotal += ms;
-    if (ms > tally->msMax) tally->msMax = ms;
+    tally->ms.push_back(ms);
 }
 
-void PrintReview(const char* name, const ReviewTally& t, double bestPlay) {
+void PrintReview(const char* name, ReviewTally t, double bestPlay) {
     if (t.games == 0 || t.calls == 0) return;
+    std::sort(t.ms.begin(), t.ms.end());
+    const double p99 = t.ms[(size_t)(0.99 * (double)(t.ms.size() - 1))];
     const double calls = (double)t.calls;
     const double mean = calls / (double)t.games;
     std::printf("review level=%s games=%lld best=%.1f%% good=%.1f%% weak=%.1f%% bits_per_call=%.2f "
-                "mean_calls=%.2f best_play=%.2f excess=%.2f solver_ms_mean=%.3f solver_ms_max=%.3f\n",
+                "mean_calls=%.2f best_play=%.2f excess=%.2f solver_cpu_ms_mean=%.3f solver_cpu_ms_p99=%.3f solver_cpu_ms_max=%.3f\n",
                 name, t.games, 100.0 * t.marks[ReviewBest] / calls, 100.0 * t.marks[ReviewGood] / calls,
                 100.0 * t.marks[ReviewWeak] / calls, t.bits / calls, mean, bestPlay, mean - bestPlay,
-                t.msTotal / (double)t.games, t.msMax);
+                t.msTotal / (double)t.games, p99, t.ms.back());
 }
 
 int Usage() {
@@ -179,6 +189,7 @@ int main(int argc, char** argv) {
     const std::vector<int> numbers = ValidNumbers();
     std::vector<int> everyNumber(NumberCount);
     for (int i = 0; i < NumberCount; ++i) everyNumber[i] = i;
+    // Also builds the solver's tables, so no review's time includes them.
     const double bestPlay = BestPlayCalls(everyNumber.data(), NumberCount);
     std::vector<ReviewTally> tallies(sizeof kLevels / sizeof kLevels[0]);
     int levelIndex = 0;
