@@ -14,7 +14,8 @@
 //          mean_calls=M best_play=E excess=M-E solver_cpu_ms_mean=T solver_cpu_ms_p99=P solver_cpu_ms_max=X
 // best_play is the average number of calls that exact best play (the best
 // call by the expected number left, every turn) needs over all 720 numbers;
-// solver_cpu_ms is the review's time for one whole match.
+// solver_cpu_ms is the review's CPU time for one whole match; a last line
+// gives the CPU time of the solver's tables, built once per run.
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
@@ -189,7 +190,10 @@ int main(int argc, char** argv) {
     const std::vector<int> numbers = ValidNumbers();
     std::vector<int> everyNumber(NumberCount);
     for (int i = 0; i < NumberCount; ++i) everyNumber[i] = i;
-    // Also builds the solver's tables, so no review's time includes them.
+    // The solver's tables are built once, at the first review of a run.
+    const double tablesStart = ThreadCpuMs();
+    AllNumbers720();
+    const double tablesMs = ThreadCpuMs() - tablesStart;
     const double bestPlay = BestPlayCalls(everyNumber.data(), NumberCount);
     std::vector<ReviewTally> tallies(sizeof kLevels / sizeof kLevels[0]);
     int levelIndex = 0;
@@ -210,5 +214,6 @@ int main(int argc, char** argv) {
         ++levelIndex;
     }
     for (size_t i = 0; i < tallies.size(); ++i) PrintReview(kLevels[i].name, tallies[i], bestPlay);
+    std::printf("review solver_tables_cpu_ms=%.3f\n", tablesMs);
     return 0;
 }
