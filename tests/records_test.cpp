@@ -517,15 +517,15 @@ TEST_F(Records, RecordsScreenShowsTheFiguresAndTheChart) {
     EXPECT_GT(CountTexts("4.5手"), 0);
     EXPECT_GT(CountTexts("ストーリー　勝った試合 0　最高 0連勝（全4戦）　クリア 0回"), 0);
 
-    // One frame drawn directly: 13 blocks for the three wins in 4 turns, 4 for the one in 6.
+    // One frame drawn directly: 10 blocks for the three wins in 4 turns, 3 for the one in 6.
     script::ClearLogs();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
     std::vector<int> blocksAtX;
     for (const auto& d : script::Draws())
         if (d.op == script::Op::Image && d.name == "media/bar.png") blocksAtX.push_back(d.x);
-    EXPECT_EQ(13 + 4, static_cast<int>(blocksAtX.size()));
-    EXPECT_EQ(13, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 3));
-    EXPECT_EQ(4, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 5));
+    EXPECT_EQ(10 + 3, static_cast<int>(blocksAtX.size()));
+    EXPECT_EQ(10, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 3));
+    EXPECT_EQ(3, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 5));
     EXPECT_EQ(2, CountTexts("3"));  // the count over the turn-4 bar and the turn label 3
 }
 

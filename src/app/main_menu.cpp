@@ -78,7 +78,8 @@ void RunMainMenu() {
         }
 
         DrawImage(RecordsEntry.x, RecordsEntry.y, *RecordsEntry.image, 1);
-        if (MouseOnRecordsEntry()) DrawTextAt(RecordsEntry.hintX, RecordsEntry.hintY, RecordsEntry.hint, ColorDarkText, 0);
+        // Light: the entry sits on the room's dark floor, under the instructions' colour.
+        if (MouseOnRecordsEntry()) DrawTextAt(RecordsEntry.hintX, RecordsEntry.hintY, RecordsEntry.hint, ColorLightText, 0);
 
         const MenuButton* hover = ButtonUnderMouse();
         if (hover) {

@@ -43,11 +43,11 @@ const RecordsColumn kRecordsColumns[] = {
 
 enum {
     StoryLineY = 322,
-    ChartTitleY = 344,
+    ChartTitleY = 342,
     ChartLeft = 52,
     ChartStep = 28,
     ChartBaseY = 440,   // bottom of the bars
-    ChartBlocks = 13,   // blocks of the tallest bar
+    ChartBlocks = 10,   // blocks of the tallest bar
     BlockHeight = 6,
     TurnLabelY = 442,
 };

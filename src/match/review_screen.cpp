@@ -24,7 +24,7 @@ struct ReviewColumn {
 // expected numbers left, the mark.
 const ReviewColumn kReviewColumns[] = {
     {28, "手"}, {58, "コール"}, {114, "答え"}, {164, "候補"}, {248, "情報量"},
-    {320, "期待残り"}, {400, "最善のコール"}, {566, "評価"},
+    {320, "期待残り"}, {400, "最善のコール"}, {556, "評価"},
 };
 enum { ReviewTitleY = 14, ReviewHeadingY = 49, ReviewFirstRowY = 76, ReviewRowStep = 17, ReviewSummaryY = 440 };
 

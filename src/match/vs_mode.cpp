@@ -33,13 +33,13 @@ const DifficultyButton kDifficultyButtons[] = {
 
 // The daily number's entry, under the four levels (key 5).
 const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 290,
-                                       "(日付で決まる今日の一問。挑戦は一日一回)", 370, 305};
-const char* const kDailyTakenText = "(今日の一問は挑戦済みです。また明日)";
+                                       "(毎日変わる一日一問)", 370, 305};
+const char* const kDailyTakenText = "(今日は挑戦済み。また明日)";
 enum { DailyKey = KeyDigit0 + 5 };
 
 // The review button of the result screens (key V).
 enum { ReviewButtonX = 470, ReviewButtonY = 428, ReviewButtonWidth = 150, ReviewButtonHeight = 40 };
-const char* const kDailyCopiedText = "結果をクリップボードにコピーしました。貼り付けて共有できます";
+const char* const kDailyCopiedText = "共有用の結果をクリップボードにコピーしました";
 
 bool MouseOver(const DifficultyButton& b) {
     return IsMouseInRect(DifficultyButtonX, b.top, DifficultyButtonWidth, DifficultyButtonHeight) == 1;
@@ -91,7 +91,7 @@ void ShowResult() {
             }
             DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
                              m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-            if (copied) DrawTextAt(100, 390, kDailyCopiedText, ColorDarkText, 0);
+            if (copied) DrawTextAt(100, 398, kDailyCopiedText, ColorDarkText, 0);
             DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
             WaitAnyInput();
             // Read before the window check, which pumps the events.
