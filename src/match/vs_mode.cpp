@@ -102,6 +102,9 @@ void ShowResult() {
             SetDrawTarget(FrontScreen);
         }
     }
+    // The press that left is spent here, so the title screen that follows
+    // does not take it for its own click.
+    WaitButtonRelease();
 }
 
 // The daily entry of the difficulty screen: shown dimmed and closed once
