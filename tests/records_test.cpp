@@ -487,6 +487,28 @@ TEST_F(Records, KillDuringWritesLosesAtMostTheMatchBeingWritten) {
                          " WHERE c.match_id = m.id) != 7"));
 }
 
+TEST_F(Records, ProgramEndingMidMatchRecordsItAsAbandoned) {
+    // The story and the pause end the program when the window is closed.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (OpenRecords(path_, 1000) != 0) _exit(3);
+        FillWonMatch();
+        g_match.matchOutcome = OutcomeRunning;
+        BeginRecordedMatch(RecordModeStory, 2, nullptr);
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(1, WEXITSTATUS(status));
+    RawDb raw(path_);
+    EXPECT_EQ("story", raw.Text("SELECT mode FROM matches"));
+    EXPECT_EQ("abandoned", raw.Text("SELECT outcome FROM matches"));
+    EXPECT_EQ(2, raw.Int("SELECT level FROM matches"));
+    EXPECT_EQ(4, raw.Int("SELECT turns FROM matches"));
+}
+
 // ---- the screens ---------------------------------------------------------------------
 
 TEST_F(Records, RecordsScreenShowsTheFiguresAndTheChart) {
