@@ -8,6 +8,14 @@
 
 DailyState g_daily = {"", ""};
 
+namespace {
+// The share text's heading and its rows for the items.
+const char* const kShareHeading = "Keldrum 今日の一問 ";
+const char* const kShareHighLow = "🔍 HIGH&LOW\n";
+const char* const kShareSlash = "🔍 slash\n";
+const char* const kShareSpecial = "🔍\n";
+}  // namespace
+
 int IsDailyDate(const char* text) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
@@ -46,7 +54,7 @@ void BeginDailyMatch(const char* date) {
 
 std::string DailyShareText(const char* date) {
     const MatchState& m = g_match;
-    std::string text = "Keldrum 今日の一問 ";
+    std::string text = kShareHeading;
     text += date;
     char turns[32];
     if (m.matchOutcome == OutcomePlayerWon)
@@ -58,7 +66,7 @@ std::string DailyShareText(const char* date) {
     for (int i = 0; i < LogCapacity && m.playerCallLog[i] != 0; ++i) {
         const int code = m.playerCallLog[i];
         if (code == LogCodeHighLow || code == LogCodeSlash || code == LogCodeSpecial) {
-            text += code == LogCodeHighLow ? "🔍 HIGH&LOW\n" : code == LogCodeSlash ? "🔍 slash\n" : "🔍\n";
+            text += code == LogCodeHighLow ? kShareHighLow : code == LogCodeSlash ? kShareSlash : kShareSpecial;
             continue;
         }
         const int eat = m.playerResultLog.eat[i], bite = m.playerResultLog.bite[i];
