@@ -481,7 +481,7 @@ struct Bot {
             }
         }
         if (script::WindowClosed()) return;
-        if (GetMouseButtons() & MouseLeft) {
+        if (script::HeldButtons() & MouseLeft) {
             script::SetButtons(0);
             actedSerial = framesFlipped;  // a frame shown while the button was down is stale
             return;

@@ -143,6 +143,7 @@ void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
 
 void RunRecordsScreen() {
     WaitButtonRelease();
+    ScreenShown();
     const std::string today = DailyDate();
     const RecordsSummary summary = ReadRecordsSummary(today.c_str());
     int chosen = BusiestLevel(summary);
@@ -165,4 +166,5 @@ void RunRecordsScreen() {
     // The key or button that left is not a press on the menu.
     while ((IsKeyDown(KeyEscape) || IsKeyDown(KeyReturn) || GetMouseButtons() != 0) && PumpMessages() != -1) {
     }
+    ScreenShown();
 }

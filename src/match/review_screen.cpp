@@ -4,6 +4,7 @@
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/input.h"
 #include "match/match_review.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The screen's own texts.
 const char* const kReviewTitle = "対戦の振り返り";
-const char* const kReviewLeave = "クリックかキーで戻る";
+const char* const kReviewLeave = "クリックかEnterで戻る";
 const char* const kMarkNames[3] = {"最善", "好手", "悪手"};
 
 struct ReviewColumn {
@@ -69,7 +70,7 @@ void DrawReviewRow(int row, const ReviewTurn& t) {
 void DrawReviewScreen(const MatchReview& review) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
     DrawTextAt(30, ReviewTitleY, kReviewTitle, ColorLightText, 0);
-    DrawTextAt(458, ReviewTitleY, kReviewLeave, ColorLightText, 0);
+    DrawTextAt(466, ReviewTitleY, kReviewLeave, ColorLightText, 0);
     for (const ReviewColumn& c : kReviewColumns) DrawTextAt(c.x, ReviewHeadingY, c.heading, MakeColor(247, 218, 138), 0);
     for (int row = 0; row < review.turnCount; ++row) DrawReviewRow(row, review.turns[row]);
     char summary[256];
@@ -84,7 +85,8 @@ void RunReviewScreen() {
     ReviewMatch(commands, count, &review);
     SetDrawTarget(FrontScreen);
     ClearScreen();
+    ScreenShown();
     DrawReviewScreen(review);
-    WaitAnyInput();
+    WaitClickOrEscape();
 
 }

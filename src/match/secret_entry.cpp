@@ -45,7 +45,7 @@ int ReadSecretDigit(const SecretEntryPositions& at, int slot) {
         DrawNumberPad(PadDigitsOnly);
         if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, kPrompt, ColorLightText, 0);
         DrawSecretSoFar(at, slot);
-        int hit = HitTestNumberPad(PadDigitsOnly);
+        int hit = TakePadPress(PadDigitsOnly);
         g_match.playerSecret[slot] = hit;
         if (hit >= 0 && hit <= 9) return DigitTaken;
         FlipScreen();
@@ -61,9 +61,11 @@ bool HasRepeatedDigit(const int d[3]) { return d[0] == d[1] || d[0] == d[2] || d
 int EnterPlayerSecret(ScreenLayout layout) {
     const SecretEntryPositions& at = kPositions[layout == LayoutStory ? 1 : 0];
     SetDrawTarget(BackScreen);
+    // Each press counts once (see ReadPlayerTurn); clicks made before the
+    // screen was shown, or while a refusal was, are not for it.
+    StartPadScreen();
     for (;;) {
         for (int slot = 0; slot < 3; ++slot) {
-            WaitButtonRelease();
             int read = ReadSecretDigit(at, slot);
             if (read == DigitAbandoned) {
                 SetDrawTarget(FrontScreen);
@@ -81,6 +83,7 @@ int EnterPlayerSecret(ScreenLayout layout) {
         DrawTextAt(at.refusal.x, at.refusal.y, kRefusal, ColorLightText, 0);
         FlipScreen();
         WaitMsIfOpen(1500);
+        StartPadScreen();
         if (!WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
             return 0;

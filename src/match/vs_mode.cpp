@@ -60,13 +60,29 @@ const ResultScreen kResultScreens[] = {
      "引き分けです。20ターン以内に決着をつけましょう"},
 };
 
-bool ReviewAsked() {
-    if (IsKeyDown(KeyV)) return true;
-    return (GetMouseButtons() & MouseLeft) &&
-           IsMouseInRect(ReviewButtonX, ReviewButtonY, ReviewButtonWidth, ReviewButtonHeight) == 1;
+// Waits as for any result screen (a click, Enter or Escape made after it
+// was shown); true when the press asks for the review: V, or a click on
+// its button.
+bool WaitResultOrReview() {
+    static const int fresh[] = {KeyLeftButton, KeyReturn, KeyV};
+    static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape, KeyV};
+    DropPresses(fresh, 3);
+    for (;;) {
+        const int key = TakePress(answers, 4);
+        if (key != -1) {
+            const bool review = key == KeyV || (key == KeyLeftButton && IsMouseInRect(ReviewButtonX, ReviewButtonY,
+                                                                                        ReviewButtonWidth,
+                                                                                        ReviewButtonHeight) == 1);
+            ScreenShown();  // whatever else was typed meanwhile is not for the next screen
+            return review;
+        }
+        if (PumpMessages() == -1) return false;
+    }
 }
 
-void ShowResult() {
+}  // namespace
+
+void ShowVsResult() {
     const MatchState& m = g_match;
     FinishRecordedMatch(m.matchOutcome);
     for (const ResultScreen& r : kResultScreens) {
@@ -76,6 +92,7 @@ void ShowResult() {
         bool copied = false;
         // Drawn again after each look at the review; the music and the save only once.
         for (bool first = true;; first = false) {
+            ScreenShown();
             DrawImage(0, 0, *r.image, 0);
             if (first) StopSound(g_assets.vsMusic);
             if (const char* line = practice ? r.practiceLine : r.line)
@@ -93,19 +110,17 @@ void ShowResult() {
                              m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
             if (copied) DrawTextAt(100, 398, kDailyCopiedText, ColorDarkText, 0);
             DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
-            WaitAnyInput();
-            // Read before the window check, which pumps the events.
-            const bool review = ReviewAsked();
-            if (!review || !WindowIsOpen()) break;
+            // Only a new click, Enter, Escape or V: digits typed ahead for the
+            // next call must not hide the CPU's number.
+            if (!WaitResultOrReview() || !WindowIsOpen()) break;
             RunReviewScreen();
             if (!WindowIsOpen()) break;
             SetDrawTarget(FrontScreen);
         }
     }
-    // The press that left is spent here, so the title screen that follows
-    // does not take it for its own click.
-    WaitButtonRelease();
 }
+
+namespace {
 
 // The daily entry of the difficulty screen: shown dimmed and closed once
 // the day's try is taken.
@@ -171,6 +186,7 @@ int SelectDifficulty() {
         FlipScreen();
         if (g_match.difficulty != DifficultyNone || !WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
+            DropPresses(nullptr, 0);  // the key that chose is not the secret's first digit
             return 0;
         }
     }
@@ -235,7 +251,7 @@ int RunVsMatch() {
             continue;
         }
         SetDrawTarget(FrontScreen);
-        ShowResult();
+        ShowVsResult();
     }
     return 0;
 }

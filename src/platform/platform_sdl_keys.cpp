@@ -125,6 +125,7 @@ int SdlGameKeyDown(int key)
 {
     for (const GameKey& k : kGameKeys) {
         if (k.key != key) continue;
+        if (k.latch != NoLatch && SdlLatchSpent(k.latch)) return 0;  // taken: up until let go
         // Both are read, so a press held through a read counts as seen.
         bool latched = k.latch != NoLatch && SdlReadLatch(k.latch);
         bool down = latched | HeldNow(k);
@@ -158,7 +159,8 @@ void SetChoiceListener(void (*listener)())
 void SetWindowIcon(const char* pngPath)
 {
     if (!g_video.window || !pngPath) return;
-    SDL_Surface* icon = IMG_Load(pngPath);
+    SDL_RWops* file = SdlOpenMediaFile(pngPath);  // regular files only, opened without blocking
+    SDL_Surface* icon = file ? IMG_Load_RW(file, 1) : nullptr;
     if (!icon) return;
     SDL_SetWindowIcon(g_video.window, icon);
     SDL_FreeSurface(icon);

@@ -83,6 +83,7 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     FinishRecordedMatch(m.matchOutcome);
     StopSound(*opponent.music);
     SetDrawTarget(FrontScreen);
+    ScreenShown();
     StoryMatchResult result = StoryMatchLost;
     for (const StoryResult& r : kStoryResults) {
         if (r.outcome != m.matchOutcome) continue;

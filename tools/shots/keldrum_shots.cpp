@@ -198,6 +198,18 @@ int __wrap__Z15GetMouseButtonsv() {
     return MouseLeft;
 }
 
+// The number pad takes its clicks as kept presses.
+int __real__Z9TakePressPKii(const int* keys, int count);
+int __wrap__Z9TakePressPKii(const int* keys, int count) {
+    bool click = false;
+    for (int i = 0; i < count; ++i) click = click || keys[i] == KeyLeftButton;
+    if (click && g_script.pressing && !g_script.pressRead) {
+        g_script.pressRead = true;
+        return KeyLeftButton;
+    }
+    return __real__Z9TakePressPKii(keys, count);
+}
+
 void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
     const Step* s = Current();
     int mx = 600, my = 470;
