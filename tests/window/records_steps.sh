@@ -10,7 +10,8 @@ expect_region "the game starts again" records-title "$ROOT/media/title4.png" 640
 key Return
 expect_text "menu before the records" records-menu 400x20+40+350 5
 key r
-expect_text "R on the menu opens the records screen" records 200x20+28+12 10
+expect_region "R on the menu opens the records screen" records "$ROOT/media/sheet.png" 40x40+560+380 10
+check_text "the records screen shows its title" records 200x20+28+12
 check_text "the records screen shows the levels' figures" records 440x46+176+72
 check_text "the records screen shows the story's line" records 560x20+28+320
 key Escape
@@ -28,7 +29,8 @@ for digit in $(echo "$NUMBER" | grep -o .); do key "$digit"; sleep 0.3; done
 expect_region "the daily number is found in one call" daily-won "$ROOT/media/youwin.png" 300x200+170+60 10
 check_text "the share text's note is on the result screen" daily-won 400x18+100+390
 key v
-expect_text "V on the result screen opens the review" review 200x20+28+12 5
+expect_region "V on the result screen opens the review" review "$ROOT/media/sheet.png" 200x60+400+300 5
+check_text "the review shows its title" review 200x20+28+12
 check_text "the review shows the first turn's row" review 560x18+28+76
 check_text "the review shows its summary" review 560x20+28+440
 key Return
