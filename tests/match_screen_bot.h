@@ -29,11 +29,13 @@
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/game.h"
 #include "app/save_file.h"
 #include "match/match_screens.h"
 #include "match/match_state.h"
 #include "script_platform.h"
 #include "shell_fixture.h"
+#include "story/story_progress.h"
 
 namespace matchtest {
 
@@ -90,20 +92,22 @@ inline void LeaveScratchFolder(const ScratchFolder& dir) { LeaveScratchDir(dir);
 // read and the logs emptied.
 inline void StartGameState() {
     script::Reset();
-    ResetAssets();
-    RequestStartupBatch();
+    g_storyProgress = StoryProgress{0};
+    // The game's own start-up, then the batches as the menu and the first
+    // choice load them (the first batch is ready by the end of the second's
+    // loading screen).
+    StartGame();
     RequestMenuBatch();
     LoadMainBatch();
     g_assets.ice = LoadImageFile("media/koori.png");
     g_assets.pelliSmall = LoadImageFile("media/pelli_u2.png");
     g_assets.velkaSmall = LoadImageFile("media/velka_u.png");
     g_assets.wennaSmall = LoadImageFile("media/wenna_u.png");
-    MakeSharedColours();
-    ReadSaveFile();
     SetDrawTarget(FrontScreen);
     SetBlendMode(BlendAlpha, 255);
     ResetMatch();
     g_match.padTop = 10;
+    g_match.maskDeadlineTurn = 0;  // as a story match's set-up leaves it
     script::ClearLogs();
 }
 
@@ -233,11 +237,11 @@ struct Bot {
         padTop = 200;
         echo = {100, 80};
         secretEcho = {100, 100};
-        answerAt = {20, 100};
+        answerAt = {32, 100};
         answerColour = ColorDarkText;
-        highLowX0 = 20;
+        highLowX0 = 32;
         highLowY = 100;
-        slashAt = {10, 100};
+        slashAt = {24, 100};
         drawLine = "引き分けです。18ターン以内に決着をつけましょう";
     }
 

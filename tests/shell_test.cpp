@@ -79,7 +79,7 @@ TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
         {MenuVs, nullptr, nullptr, 0},
         {MenuBonus, "media/nek.png", "media/table.png", 1},
         {MenuTutorial, "media/wasitu.jpg", "media/table.png", 7},
-        {MenuStory, "media/ED.png", "media/wasitu.jpg", 25},
+        {MenuStory, "media/ED.png", "media/wasitu.jpg", 27},
     };
     for (const Case& c : cases) {
         size_t before = script::Prepared().size();

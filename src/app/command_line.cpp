@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/settings.h"
 #include "match/daily_number.h"
+#include "story/story_progress.h"
 
 #ifndef KELDRUM_VERSION
 #define KELDRUM_VERSION "0"
@@ -125,6 +126,7 @@ int RunProgram(int argc, const char* const* argv) {
     }
     SetUpDataPaths(ResolveDataPaths(CurrentPathInputs(line.dataDir)));
     g_settings = ReadSettingsFile(g_paths.settingsFile);
+    g_storyProgress = ReadStoryProgressFile(StoryProgressPath());
     if (line.fullscreen != -1) g_settings.fullscreen = line.fullscreen;
     g_daily.forcedDate = line.dailyDate;
     return RunGame();

@@ -52,7 +52,7 @@ static void RunChosenMode(int choice) {
     }
 }
 
-int RunGame() {
+int StartGame() {
     ResetAssets();
     SetWindowedMode(g_settings.fullscreen ? 0 : 1);
     if (StartPlatform() == -1) return -1;
@@ -71,8 +71,12 @@ int RunGame() {
     SetAsyncLoading(0);
     ClearScreen();
     ReadSaveFile();
-    OpenRecords(RecordsPathBesideSave(g_paths.saveFile));
+    return 0;
+}
 
+int RunGame() {
+    if (StartGame() == -1) return -1;
+    OpenRecords(RecordsPathBesideSave(g_paths.saveFile));
     while (PumpMessages() != -1) {
         RunLoadingScreen(&g_startupBatch, -1);
         RunTitleScreen();

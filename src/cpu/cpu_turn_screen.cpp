@@ -10,8 +10,10 @@
 namespace {
 
 void DrawVsCpuBackdrop() {
-    DrawImage(0, 0, g_assets.plainBack, 0);
-    // The panel under the CPU's red call and answer.
+    // As the player's turn: the pad's tray, the board's frame and the panel
+    // under the CPU's red call and answer.
+    DrawVsPadBackdrop();
+    DrawImage(388, 20, g_assets.boardFrame, 1);
     DrawImage(26, 192, g_assets.answerPanel, 1);
     DrawImage(50, 50, g_assets.enemyTurn, 1);
 }
@@ -44,6 +46,7 @@ int ResolveCpuCall(ScreenLayout layout) {
     ClearScreen();
     at.drawBackdrop();
     DrawOwnNumberPlate(layout);
+    DrawDeadlinePlate(layout);
     DrawTextFormatAt(at.callX, at.callY, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
     DrawTextFormatAt(at.answerX, at.answerY, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
     DrawHistoryBoard(layout);

@@ -31,7 +31,7 @@ const CreditLine kCreditLines[20] = {
     {1190, 20, "使用ライブラリ：SDL2（image・ttf・mixer）"},
     {1240, 20, "開発環境：GCC・CMake／フォント：VLゴシック"},
     {1390, 0, "シナリオ関連"},
-    {1430, 20, "世界観：本作オリジナル（原作なし）"},
+    {1430, 20, "原作・世界観：Sorvane"},
     {1470, 20, "シナリオ：Keldrum 開発チーム"},
     {1770, 20, "Thank you for playing!"},
 };

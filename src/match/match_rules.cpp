@@ -30,6 +30,8 @@ void ResetMatch() {
     m.opponentIndex = 0;
     m.dailyMatch = 0;
     m.cpuSeed = 0;
+    m.oldNumberRows = 0;
+    m.extraCallRow = 0;
     // playerSecret, cpuSecret, currentCall, bills, commandKind, hlLetters,
     // slashValue, padTop and maskDeadlineTurn are set by the screens and
     // modes before they are read.

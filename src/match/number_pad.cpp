@@ -120,6 +120,11 @@ void StartPadScreen() {
     DropPresses(click, 1);
 }
 
+void DrawVsPadBackdrop() {
+    DrawImage(0, 0, g_assets.plainBack, 0);
+    DrawImage(30, 2, g_assets.padTray, 1);
+}
+
 void DrawEnteredDigits(int x, int y, Colour colour, const int digits[3], int count) {
     static const char* const formats[] = {"%d", "%d%d", "%d%d%d"};
     if (count >= 1 && count <= 3) DrawTextFormatAt(x, y, colour, formats[count - 1], digits[0], digits[1], digits[2]);

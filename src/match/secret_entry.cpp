@@ -41,7 +41,7 @@ int ReadSecretDigit(const SecretEntryPositions& at, int slot) {
     while (WindowIsOpen()) {
         if (SpacePause() == -1 || IsKeyDown(KeyEscape)) return DigitAbandoned;
         SetDrawTarget(BackScreen);
-        DrawImage(0, 0, g_assets.plainBack, 0);
+        DrawVsPadBackdrop();
         DrawNumberPad(PadDigitsOnly);
         if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, kPrompt, ColorLightText, 0);
         DrawSecretSoFar(at, slot);
@@ -78,7 +78,7 @@ int EnterPlayerSecret(ScreenLayout layout) {
         }
         if (!HasRepeatedDigit(g_match.playerSecret)) break;
         ClearScreen();
-        DrawImage(0, 0, g_assets.plainBack, 0);
+        DrawVsPadBackdrop();
         DrawSecretSoFar(at, 3);
         DrawTextAt(at.refusal.x, at.refusal.y, kRefusal, ColorLightText, 0);
         FlipScreen();
@@ -91,7 +91,7 @@ int EnterPlayerSecret(ScreenLayout layout) {
     }
     const int* d = g_match.playerSecret;
     ClearScreen();
-    DrawImage(0, 0, g_assets.plainBack, 0);
+    DrawVsPadBackdrop();
     DrawTextFormatAt(at.confirmation.x, at.confirmation.y, ColorLightText, kConfirmation, d[0], d[1], d[2]);
     DrawTextAt(at.followUp.x, at.followUp.y, kFollowUp, ColorLightText, 0);
     FlipScreen();

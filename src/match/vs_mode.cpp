@@ -24,11 +24,14 @@ struct DifficultyButton {
 
 enum { DifficultyButtonX = 210, DifficultyButtonWidth = 200, DifficultyButtonHeight = 50 };
 
+// Each hover text goes on one line under the buttons, above the prompt, so
+// it stays on the pad's tray and off the history board at its right.
+enum { HoverTextX = 40, HoverTextY = 320 };
 const DifficultyButton kDifficultyButtons[] = {
-    {DifficultyPractice, &g_assets.buttonPractice, 50, "(相手が出てこない練習用)", 370, 65},
-    {DifficultyEasy, &g_assets.buttonEasy, 110, "(相手が勝つことはほぼ無い)", 370, 135},
-    {DifficultyNormal, &g_assets.buttonNormal, 170, "(そんなに強くはない)", 370, 185},
-    {DifficultyHard, &g_assets.buttonHard, 230, "(たまに作った本人も負ける)", 370, 245},
+    {DifficultyPractice, &g_assets.buttonPractice, 50, "(相手が出てこない練習用)", HoverTextX, HoverTextY},
+    {DifficultyEasy, &g_assets.buttonEasy, 110, "(相手が勝つことはほぼ無い)", HoverTextX, HoverTextY},
+    {DifficultyNormal, &g_assets.buttonNormal, 170, "(そんなに強くはない)", HoverTextX, HoverTextY},
+    {DifficultyHard, &g_assets.buttonHard, 230, "(たまに作った本人も負ける)", HoverTextX, HoverTextY},
 };
 
 // The daily number's entry, under the four levels (key 5).

@@ -11,7 +11,9 @@
 // picture has stayed the same for a while, the wait between passes lasts
 // until an event comes (see SdlIdleWhileStill).
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <glob.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +124,7 @@ void MarkClosed()
     g_video.closed = true;
     if (g_video.window) SDL_HideWindow(g_video.window);
     SdlHaltAllSound();
+    SdlCancelLoading();
 }
 
 void OpenJoystick(int index)
@@ -271,6 +274,28 @@ bool OnSoftwareGl(const SDL_RendererInfo& info)
     return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+int KeepLoaded(struct dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && *info->dlpi_name) {
+        void* library = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        if (library) dlclose(library);  // the mark stays; only our extra reference goes
+    }
+    return 0;
+}
+#endif
+
+// In a build with the leak check, every library loaded so far stays loaded
+// to the end: a GL driver unloaded at SDL_Quit would leave the memory it
+// keeps for itself unreachable, and the check would report it as a leak of
+// ours. Our own code is not in a library, so nothing of ours is covered.
+void KeepLibrariesLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(KeepLoaded, nullptr);
+#endif
+}
+
 bool GpuRenderNodePresent()
 {
     glob_t found;
@@ -281,12 +306,14 @@ bool GpuRenderNodePresent()
 
 // Without a GPU, OpenGL could only run on a CPU rasterizer, which the check
 // in CreateRenderer would then throw away: draw in software from the start,
-// so the GL stack is never loaded. True when software drawing was chosen.
+// so the GL stack is never loaded. The same when SDL_RENDER_DRIVER asks for
+// software drawing: the window is then shown through X shared memory too,
+// not through a GL texture. True when software drawing was chosen.
 bool ChooseSoftwareDrawing()
 {
     const char* chosenDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (chosenDriver && *chosenDriver) return SDL_strcasecmp(chosenDriver, "software") == 0;
-    if (GpuRenderNodePresent()) return false;
+    if (chosenDriver && *chosenDriver && SDL_strcasecmp(chosenDriver, "software") != 0) return false;
+    if (!(chosenDriver && *chosenDriver) && GpuRenderNodePresent()) return false;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return true;
 }
@@ -303,6 +330,7 @@ bool CreateRenderer(bool softwareOnly)
         if (softwareOnly && !(flags & SDL_RENDERER_SOFTWARE)) continue;
         SDL_Renderer* renderer = SDL_CreateRenderer(g_video.window, -1, flags);
         if (!renderer) continue;
+        KeepLibrariesLoaded();
         SDL_RendererInfo info;
         bool usable = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
         if (usable && !(chosenDriver && *chosenDriver) && OnSoftwareGl(info)) {
@@ -584,6 +612,7 @@ void EndPlatform()
 {
     if (!g_video.started) return;
     SdlStopLoaders();
+    KeepLibrariesLoaded();
     g_video.wakeEvent = 0;
     SdlReleaseDrawing();
     SdlReleaseResources();

@@ -796,6 +796,15 @@ Colour SdlProbePixel(int screen, int x, int y)
     return pixel & 0xFFFFFF;
 }
 
+std::vector<Colour> SdlProbeScreen(int screen)
+{
+    std::vector<Colour> colours;
+    if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return colours;
+    if (SettleScreen(screen) && screen == FrontScreen) g_video.exposed = true;
+    for (Uint32 pixel : ReadScreen(screen)) colours.push_back(pixel & 0xFFFFFF);
+    return colours;
+}
+
 int SdlSaveScreen(int screen, const char* pngPath)
 {
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return -1;

@@ -8,6 +8,9 @@
 // The colour of one pixel of FrontScreen or BackScreen (0x00RRGGBB).
 Colour SdlProbePixel(int screen, int x, int y);
 
+// The whole of FrontScreen or BackScreen, row by row (0x00RRGGBB).
+std::vector<Colour> SdlProbeScreen(int screen);
+
 // Writes what FrontScreen or BackScreen holds to a PNG file (for the media
 // tools: screenshots and page sheets). 0 on success, -1 on failure.
 int SdlSaveScreen(int screen, const char* pngPath);
@@ -26,6 +29,8 @@ void SdlProbeQueueClose();
 // Resizes the window (in window pixels) and puts the pointer at a point of it.
 void SdlProbeResizeWindow(int width, int height);
 void SdlProbeMovePointer(int windowX, int windowY);
+// Queues the window's close, as the window manager's close button sends it.
+void SdlProbeCloseWindow();
 
 // Queues a tap of a key (pressed and let go) as the window system would send
 // it, by the key's SDL name ("3", "Keypad 7", "H", "Return", "F11"), with
@@ -36,6 +41,11 @@ void SdlProbeKeyTap(const char* keyName, int withAlt);
 // music stream plays a piece.
 int SdlChannelsPlaying();
 bool SdlStreamPlaying();
+
+// The sound a file plays as, decoded whole as interleaved 16-bit stereo at
+// the mixer's rate: a MIDI file (".mid") rendered as the jingles are, any
+// other through the mixer's decoders. Empty when it cannot be decoded.
+std::vector<short> SdlProbeDecodeSound(const char* path);
 
 // Records what the mixer hands to the sound device (interleaved 16-bit
 // stereo), to check the sound at sample level.

@@ -34,6 +34,11 @@ enum { MixerChannels = 32, JingleChannel = 0 };
 // Files from this size on are music: streamed, never decoded whole.
 const size_t StreamBytes = 128 * 1024;
 const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// FluidSynth's own default gain (0.2) leaves room for a keyboard's worth of
+// voices played live; the jingles are a few voices each, and at that gain
+// they came out some 15 dB under the music they follow. This gain puts them
+// at the music's loudness, peaks still a few dB below full scale.
+const double JingleGain = 1.15;
 
 Mix_Music* g_streaming = nullptr;  // the piece the music stream was last started with
 
@@ -49,6 +54,62 @@ std::string SoundFontFile()
     return DefaultSoundFont;
 }
 
+// The SoundFont is read through these, a slice at a time, so that a stop of
+// the loaders ends its loading at once. Its name carries a prefix that only
+// they take, so FluidSynth's own loader cannot read the file in their place
+// once they have given up.
+const char SoundFontPrefix[] = "keldrum-soundfont:";
+const size_t SoundFontSlice = 256 * 1024;
+
+void* OpenSoundFont(const char* name)
+{
+    const size_t prefix = sizeof SoundFontPrefix - 1;
+    if (std::strncmp(name, SoundFontPrefix, prefix) != 0) return nullptr;
+    return SdlOpenMediaFile(name + prefix);  // regular files only
+}
+
+int ReadSoundFont(void* buffer, fluid_long_long_t count, void* handle)
+{
+    char* to = static_cast<char*>(buffer);
+    while (count > 0) {
+        if (g_res.cancel.load(std::memory_order_relaxed)) return FLUID_FAILED;
+        const size_t want = static_cast<size_t>(std::min<fluid_long_long_t>(count, SoundFontSlice));
+        if (SDL_RWread(static_cast<SDL_RWops*>(handle), to, 1, want) != want) return FLUID_FAILED;
+        to += want;
+        count -= static_cast<fluid_long_long_t>(want);
+    }
+    return FLUID_OK;
+}
+
+int SeekSoundFont(void* handle, fluid_long_long_t offset, int origin)
+{
+    const int whence = origin == SEEK_CUR ? RW_SEEK_CUR : origin == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
+    return SDL_RWseek(static_cast<SDL_RWops*>(handle), offset, whence) < 0 ? FLUID_FAILED : FLUID_OK;
+}
+
+fluid_long_long_t TellSoundFont(void* handle)
+{
+    const Sint64 at = SDL_RWtell(static_cast<SDL_RWops*>(handle));
+    return at < 0 ? FLUID_FAILED : at;
+}
+
+int CloseSoundFont(void* handle)
+{
+    return SDL_RWclose(static_cast<SDL_RWops*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+// Loads the SoundFont into the synthesizer; false when it cannot be read or
+// the loaders stop meanwhile.
+bool LoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings)
+{
+    fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+    if (!loader) return false;
+    fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont, CloseSoundFont);
+    fluid_synth_add_sfloader(synth, loader);  // the synthesizer owns it from here
+    const std::string name = SoundFontPrefix + SoundFontFile();
+    return fluid_synth_sfload(synth, name.c_str(), 1) != FLUID_FAILED;
+}
+
 // A MIDI file played through once, as the mixer's format; null when it
 // cannot be read or rendered.
 Mix_Chunk* RenderMidi(const std::string& path)
@@ -59,16 +120,26 @@ Mix_Chunk* RenderMidi(const std::string& path)
     if (!SdlIsRegularFile(path.c_str())) return nullptr;  // no folder or FIFO reaches FluidSynth
     if (!fluid_is_midifile(path.c_str())) return nullptr;  // before the SoundFont is loaded
     const size_t limitFrames = static_cast<size_t>(rate) * 600;  // ten minutes at most
+    // One rendering at a time: FluidSynth sets up its SoundFont loaders
+    // (libinstpatch, GObject) as a synthesizer is made, and that set-up is
+    // not safe on two threads at once; the two jingles are prepared on two
+    // loaders together.
+    static std::mutex renderOneAtATime;
+    std::unique_lock<std::mutex> rendering(renderOneAtATime);
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return nullptr;
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setnum(settings, "synth.gain", JingleGain);
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
+    // Only this thread uses the synthesizer: no lock around its calls (our
+    // SoundFont reader runs inside them).
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     std::vector<Sint16> pcm;
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
-    if (player && fluid_synth_sfload(synth, SoundFontFile().c_str(), 1) != FLUID_FAILED &&
+    if (player && LoadSoundFont(synth, settings) &&
         fluid_player_add(player, path.c_str()) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
         enum { Block = 1024 };
         Sint16 block[Block * 2];
@@ -81,6 +152,7 @@ Mix_Chunk* RenderMidi(const std::string& path)
     if (player) delete_fluid_player(player);
     if (synth) delete_fluid_synth(synth);
     delete_fluid_settings(settings);
+    rendering.unlock();
     if (pcm.empty() || g_res.cancel) return nullptr;
 
     // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
@@ -271,19 +343,7 @@ Uint64 DeclaredSoundBytes(const Uint8* bytes, size_t size)
 
 Uint8* SdlReadWholeFile(const std::string& path, size_t* size)
 {
-    *size = 0;
-    SDL_RWops* rw = SdlOpenMediaFile(path.c_str());  // regular files only
-    if (!rw) return nullptr;
-    Sint64 length = SDL_RWsize(rw);
-    Uint8* bytes = nullptr;
-    if (length > 0) bytes = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length)));
-    if (bytes && SDL_RWread(rw, bytes, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
-        SDL_free(bytes);
-        bytes = nullptr;
-    }
-    SDL_RWclose(rw);
-    if (bytes) *size = static_cast<size_t>(length);
-    return bytes;
+    return SdlReadOpenedFile(SdlOpenMediaFile(path.c_str()), size);  // regular files only
 }
 
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
@@ -409,8 +469,7 @@ void SdlCloseAudio()
     if (!g_res.audioOpen) return;
     SdlHaltAllSound();
     Mix_CloseAudio();
-    // A loader left rendering at the end still uses the decoders' libraries.
-    if (!g_res.abandoned) Mix_Quit();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_res.audioOpen = false;
 }
@@ -440,6 +499,7 @@ void PrepareMusicFile(const char* path)
 {
     if (!g_res.audioOpen || !path) return;
     std::lock_guard<std::mutex> lock(g_res.mutex);
+    if (g_res.cancel) return;
     for (const SdlResource& res : g_res.items) {
         if (res.kind == ResourceMidi && res.path == path) return;
     }
@@ -487,6 +547,20 @@ int SdlChannelsPlaying()
 bool SdlStreamPlaying()
 {
     return g_res.audioOpen && Mix_PlayingMusic();
+}
+
+std::vector<short> SdlProbeDecodeSound(const char* path)
+{
+    std::vector<short> samples;
+    if (!g_res.audioOpen || !path) return samples;
+    const std::string name = path;
+    const bool midi = name.size() > 4 && name.compare(name.size() - 4, 4, ".mid") == 0;
+    Mix_Chunk* chunk = midi ? RenderMidi(name) : Mix_LoadWAV(path);
+    if (!chunk) return samples;
+    const short* data = reinterpret_cast<const short*>(chunk->abuf);
+    samples.assign(data, data + chunk->alen / sizeof(short));
+    Mix_FreeChunk(chunk);
+    return samples;
 }
 
 void SdlStartMixCapture()

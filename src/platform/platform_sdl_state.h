@@ -144,16 +144,16 @@ struct SdlResources {
     std::vector<SdlResource> items;
     std::deque<SdlLoadJob> jobs;
     std::vector<std::thread> workers;
-    int busy = 0;             // loaders working on a job
-    unsigned generation = 0;  // loaders of an older generation end
-    bool abandoned = false;   // a loader was left to finish on its own at the end
-    std::atomic<bool> cancel{false};  // long work in progress gives up (the loaders stop)
-    bool stopping = false;
+    int busy = 0;  // loaders working on a job
+    // The one stop flag of the loaders, set when the window closes or the
+    // platform ends: they take no further job, and reads and MIDI renderings
+    // in progress give up. Written with the mutex held; read anywhere.
+    std::atomic<bool> cancel{false};
     bool async = false;
     bool deferDecoding = false;
     bool audioOpen = false;
 };
-// Made once and never destroyed: a loader left running at exit still finds it.
+// Made once and never destroyed, so the loaders can still be stopped at exit.
 extern SdlResources& g_res;
 
 // ---- text -------------------------------------------------------------------
@@ -205,6 +205,10 @@ int SdlGameKeyDown(int key);
 
 // Loading and handles (platform_sdl_load.cpp).
 void SdlStartLoaders();
+// Stops loading (the window closed): files not yet begun are dropped and
+// their handles turn invalid; reads in progress give up. Does not wait.
+void SdlCancelLoading();
+// Stops loading and joins the loaders: none runs once this returns.
 void SdlStopLoaders();
 void SdlReleaseResources();
 SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller holds g_res.mutex
@@ -215,6 +219,9 @@ int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* pat
 // Opens a media file for reading, without blocking; null unless it is a
 // regular file. Every loader (pictures, sounds, music, fonts) reads through it.
 SDL_RWops* SdlOpenMediaFile(const char* path);
+// Reads an opened media file whole into memory (SDL_malloc) and closes it;
+// null when it cannot be read or the loaders stop meanwhile.
+Uint8* SdlReadOpenedFile(SDL_RWops* rw, size_t* size);
 bool SdlIsRegularFile(const char* path);
 
 // Start-up checks (platform_sdl_startup.cpp): a display to show the window

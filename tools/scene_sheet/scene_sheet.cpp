@@ -1,6 +1,7 @@
 // keldrum-scene-sheet: draws every page of every scene with the game's own
 // presenter on the SDL platform and saves each as <out>/<scene>-<page>.png.
-// Run from the repository root (media/ is read from the working folder).
+// Run from the repository root (media/ and loga.gfa are read from the
+// working folder, as the game reads them from its own).
 //
 //     keldrum-scene-sheet [out-dir]     (default docs/scenes)
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/assets.h"
+#include "app/game.h"
 #include "extras/tutorial.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
@@ -29,11 +31,9 @@ const SceneList Lists[] = {
     {TutorialScenes, 1},
 };
 
+// The rest of the catalogue, as the menu, the first choice and the
+// tournament load it.
 void LoadCatalogue() {
-    ResetAssets();
-    SetAsyncLoading(1);
-    RequestStartupBatch();
-    SetAsyncLoading(0);
     RunLoadingScreen(&g_startupBatch, -1);
     RequestMenuBatch();
     RunLoadingScreen(&g_menuBatch, -1);
@@ -49,13 +49,11 @@ int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : "docs/scenes";
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SetWindowedMode(1);
-    if (StartPlatform() == -1) {
+    // The game's own start-up: window, colours, first batch, save file.
+    if (StartGame() == -1) {
         std::fprintf(stderr, "keldrum-scene-sheet: the platform did not start\n");
         return 1;
     }
-    SetWindowTitle("Keldrum scenes");
-    SetDrawTarget(FrontScreen);
     LoadCatalogue();
 
     int saved = 0, failed = 0;

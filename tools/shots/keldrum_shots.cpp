@@ -8,7 +8,7 @@
 // the game calls the __wrap_ versions below, which feed it the scripted mouse
 // and take the screenshots, and then call the real SDL functions.
 //
-// Usage: keldrum-shots OUTDIR          (run in a folder holding media/)
+// Usage: keldrum-shots OUTDIR          (run in a folder holding media/ and loga.gfa)
 //        keldrum-shots --credits OUTDIR  every 100th frame of the credits roll
 // Writes OUTDIR/shot2.png .. shot7.png or OUTDIR/credits-0000.png ..,
 // at 640 x 480. The tutorial's pages are drawn by tools/scene-sheet.
@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/assets.h"
-#include "app/colours.h"
+#include "app/game.h"
 #include "app/modes.h"
 #include "app/save_file.h"
 #include "extras/tutorial.h"
@@ -223,10 +223,6 @@ void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
 
 }  // extern "C"
 
-namespace {
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
     const bool credits = mode == "--credits";
@@ -235,17 +231,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_script.outDir = argv[argc - 1];
-    ResetAssets();
-    SetWindowedMode(1);
-    if (StartPlatform() == -1) {
+    // The game's own start-up, then the batches as the menu and the first
+    // choice load them.
+    if (StartGame() == -1) {
         std::fprintf(stderr, "keldrum-shots: the platform did not start\n");
         return 1;
     }
-    SetDrawTarget(FrontScreen);
-    SetAsyncLoading(0);
-    RequestStartupBatch();
+    RunLoadingScreen(&g_startupBatch, -1);
     RequestMenuBatch();
-    MakeSharedColours();
+    RunLoadingScreen(&g_menuBatch, -1);
     LoadMainBatch();
     if (credits) {
         g_script.creditFrames = 0;
