@@ -95,6 +95,11 @@ TEST_F(Desktop, CommandLineOptions) {
         {{"--data-dir="}, LaunchBadUsage, -1, ""},
         {{"--fulscreen"}, LaunchBadUsage, -1, ""},
         {{"game.txt"}, LaunchBadUsage, -1, ""},
+        {{"--daily-date", "2026-12-16"}, LaunchPlay, -1, ""},
+        {{"--daily-date=2024-02-29", "--windowed"}, LaunchPlay, 0, ""},
+        {{"--daily-date"}, LaunchBadUsage, -1, ""},
+        {{"--daily-date", "2026-02-30"}, LaunchBadUsage, -1, ""},
+        {{"--daily-date=16/12/2026"}, LaunchBadUsage, -1, ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"keldrum"};
@@ -110,6 +115,9 @@ TEST_F(Desktop, CommandLineOptions) {
             EXPECT_EQ(c.fullscreen, line.fullscreen) << what;
         }
         EXPECT_EQ(c.dataDir, line.dataDir) << what;
+        const bool daily = what.rfind("--daily-date", 0) == 0;
+        EXPECT_EQ(daily ? (what.size() > 13 ? what.substr(13) : std::string(argv[2])) : std::string(), line.dailyDate)
+            << what;
     }
 }
 

@@ -121,6 +121,7 @@ long long HandleUsesAfterEnd();
 void PressFullscreenKey();
 void PressMuteKey();
 std::string WindowIcon();  // path given to SetWindowIcon, "" if none
+std::string ClipboardText();  // what SetClipboardText put there last, "" if nothing
 std::string NameOf(int handle);  // file path of a handle, "" if none
 // Pictures handed to PrepareImages and MIDI files to PrepareMusicFile, in order.
 std::vector<std::string> Prepared();

@@ -62,6 +62,7 @@ const std::vector<std::string>& ShellMediaNames() {
         "theme01.mp3", "Sayanecut.png", "reihu_s.png", "huinn.png", "starveil.png",
         "sayane(普).png", "sayane(笑).png", "sayane(泣).png", "sayane(怒).png", "sayane(驚).png",
         "tomine_u2.png", "back4.png", "Sayane.png", "Tomine.png", "ED.png",
+        "kiroku.png", "daily.png", "review.png", "bar.png", "sheet.png",
     };
     return names;
 }

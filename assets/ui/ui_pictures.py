@@ -249,7 +249,9 @@ def difficulty_button(label, jp, accent, pips):
     body += text(27, 27, label, size, LATIN_COND, fill=TEXT_LIGHT, weight="bold", spacing=0.4)
     body += jp_bold(28, 42, jp, 10.5, fill=GOLD_LIGHT, weight_px=0.2)
     # level marks at the right end of the second row
-    if pips < 0:
+    if pips == -2:
+        pass  # no level marks: the caller draws its own
+    elif pips < 0:
         # a little leaf for practice
         body += (f'<path d="M115,45 C113,37 119,31 129,30 C130,39 124,45 115,45 Z" fill="{accent}" '
                  f'stroke="{CREAM}" stroke-width="1.1"/>'
@@ -284,6 +286,56 @@ def digit_card(d):
 
 for _d in range(10):
     picture(f"{_d}.png", "png")(lambda d=_d: digit_card(d))
+
+
+@picture("kiroku.png", "png")
+def records_entry():
+    # The main menu's small entry for the records screen: the menu buttons'
+    # cream card at a smaller size, with a little bar-chart badge.
+    w, h = 130, 34
+    defs, body = card_face(w, h, "face", "#fffaf0", CREAM_DARK, rx=11)
+    defs += lin("badge", [(0, "#ef6a4c"), (1, VERMILION_DARK)])
+    body += f'<circle cx="18" cy="17" r="12" fill="url(#badge)" stroke="{OUTLINE}" stroke-width="2"/>'
+    for i, bh in enumerate((6, 11, 8)):
+        body += f'<rect x="{11.5 + i * 5}" y="{22 - bh}" width="3.6" height="{bh}" rx="1" fill="{CREAM}"/>'
+    body += jp_bold(76, 20, "戦績", 15, fill=OUTLINE, anchor="middle", weight_px=0.6)
+    body += text(76, 29.5, "RECORDS", 7.5, LATIN, fill=VERMILION_DARK, weight="bold", anchor="middle",
+                 spacing=1.2)
+    return svg_doc(w, h, body, defs)
+
+
+@picture("daily.png", "png")
+def daily_button():
+    # The difficulty screen's daily entry, in the difficulty buttons' style,
+    # with a small calendar leaf in place of the level stars.
+    svg = difficulty_button("DAILY", "今日の一問", "#d9739b", -2)
+    leaf = (f'<rect x="106" y="29" width="22" height="17" rx="3" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="1"/>'
+            f'<rect x="106" y="29" width="22" height="5.5" rx="2" fill="#d9739b"/>'
+            f'<path d="M111,27.5 v4 M123,27.5 v4" stroke="{OUTLINE}" stroke-width="1.4" stroke-linecap="round"/>'
+            f'<path d="M110.5,38.5 h13 M110.5,42 h9" stroke="{INDIGO_LIGHT}" stroke-width="1.3"/>')
+    cut = svg.rfind("</svg>")
+    return svg[:cut] + leaf + "\n" + svg[cut:]
+
+
+@picture("review.png", "png")
+def review_button():
+    # The result screens' button for the review of the match.
+    w, h = 150, 40
+    defs, body = card_face(w, h, "face", "#7486e0", "#4050a8", rx=12, inset_line=GOLD_LIGHT)
+    body += (f'<circle cx="22" cy="18" r="8" fill="none" stroke="{GOLD_LIGHT}" stroke-width="3"/>'
+             f'<path d="M27.5,24 L34,31" stroke="{GOLD_LIGHT}" stroke-width="3.5" stroke-linecap="round"/>')
+    body += jp_bold(88, 23, "ふりかえり", 15, fill=TEXT_LIGHT, anchor="middle", weight_px=0.6)
+    body += text(88, 34, "REVIEW (V)", 8, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle", spacing=1)
+    return svg_doc(w, h, body, defs)
+
+
+@picture("bar.png", "png")
+def chart_segment():
+    # One block of the records screen's bar chart; the bars are stacks of it.
+    w, h = 18, 6
+    defs = lin("seg", [(0, GOLD_LIGHT), (1, GOLD_DARK)], 0, 0, 1, 0)
+    body = f'<rect x="0.5" y="0.5" width="17" height="5" rx="1.5" fill="url(#seg)" stroke="{OUTLINE}" stroke-width="1"/>'
+    return svg_doc(w, h, body, defs)
 
 
 @picture("huinn.png", "png")
@@ -758,6 +810,37 @@ def plain_back():
     for x, y in ((8.5, 8.5), (631.5, 8.5), (8.5, 471.5), (631.5, 471.5)):
         body += f'<path d="{star_path(x, y, 6, 2.4, 4)}" fill="{VERMILION}" opacity="0.55"/>'
     return svg_doc(w, h, body, defs)
+
+@picture("sheet.png", "png24")
+def records_sheet():
+    # The backdrop of the records screen and the match review: the VS
+    # backdrop's night sky and frame, with one wide dark panel for tables
+    # and a heading band across its top (y 46-68).
+    w, h = 640, 480
+    defs = (lin("sky", [(0, "#1f1c42"), (1, "#110f26")])
+            + rad("glow", [(0, "#3a3578", 0.55), (1, "#3a3578", 0)], 0.45, 0.4, 0.7)
+            + seigaiha_pattern("wave", 40, "#8f88d8", 0.08)
+            + lin("fade", [(0, "#ffffff", 0), (0.45, "#ffffff", 1), (1, "#ffffff", 1)])
+            + f'<mask id="wavemask"><rect y="260" width="{w}" height="220" fill="url(#fade)"/></mask>'
+            + lin("head", [(0, "#2c2760"), (1, "#211d4a")])
+            + lin("body", [(0, "#17152f"), (1, "#100e24")]))
+    body = (f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
+            f'<rect width="{w}" height="{h}" fill="url(#glow)"/>'
+            f'<rect y="260" width="{w}" height="220" fill="url(#wave)" mask="url(#wavemask)"/>')
+    rnd = random.Random(23)
+    for _ in range(30):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, 40)
+        body += f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{rnd.uniform(0.5, 1.2):.2f}" fill="#d8d2ff" opacity="{rnd.uniform(0.08, 0.22):.2f}"/>'
+    body += f'<rect x="8.5" y="8.5" width="623" height="463" rx="10" fill="none" stroke="{GOLD}" stroke-width="1" opacity="0.28"/>'
+    for x, y in ((8.5, 8.5), (631.5, 8.5), (8.5, 471.5), (631.5, 471.5)):
+        body += f'<path d="{star_path(x, y, 6, 2.4, 4)}" fill="{VERMILION}" opacity="0.55"/>'
+    px, py, pw, ph = 18, 40, 604, 426
+    body += framed(px, py, pw, ph, "url(#body)", rx=12)
+    body += (f'<rect x="{px + 5}" y="{py + 5}" width="{pw - 10}" height="24" rx="7" fill="url(#head)"/>'
+             f'<path d="M{px + 8},{py + 29.5} H{px + pw - 8}" stroke="{VERMILION}" stroke-width="1.6" opacity="0.9"/>')
+    body += f'<path d="{star_path(px + pw - 14, py + 17, 4, 1.8, 4)}" fill="{GOLD}" opacity="0.8"/>'
+    return svg_doc(w, h, body, defs)
+
 
 
 def cut_out(x, y, w, h, body, defs):

@@ -55,6 +55,7 @@ static const AssetEntry StartupFiles[] = {
     {&g_assets.buttonStory, "media/sorvanetaisen.png", KindImage},
     {&g_assets.tutorialBack, "media/wasitu.jpg", KindImage, ForTutorial},
     {&g_assets.menuBack, "media/heya.jpg", KindImage},
+    {&g_assets.buttonRecords, "media/kiroku.png", KindImage},
 };
 
 // media/back.png comes first and is loaded at once; the rest in the background.
@@ -125,6 +126,10 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.sayaneFigure, "media/Sayane.png", KindImage, ForStory},
     {&g_assets.tomineFigure, "media/Tomine.png", KindImage, ForTutorial | ForStory},
     {&g_assets.endingPicture, "media/ED.png", KindImage, ForStory, ForStory},
+    {&g_assets.buttonDaily, "media/daily.png", KindImage},
+    {&g_assets.buttonReview, "media/review.png", KindImage},
+    {&g_assets.chartBlock, "media/bar.png", KindImage},
+    {&g_assets.recordsBack, "media/sheet.png", KindImage},
 };
 
 // The MIDI files the result screens play, rendered ahead once the main

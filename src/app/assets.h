@@ -19,6 +19,7 @@ struct Assets {
     int buttonStory;    // media/sorvanetaisen.png
     int tutorialBack;   // media/wasitu.jpg
     int menuBack;       // media/heya.jpg
+    int buttonRecords;  // media/kiroku.png
 
     // menu batch
     int plainBack;      // media/back.png
@@ -77,6 +78,10 @@ struct Assets {
     int sayaneFigure;   // media/Sayane.png
     int tomineFigure;   // media/Tomine.png
     int endingPicture;  // media/ED.png
+    int buttonDaily;    // media/daily.png
+    int buttonReview;   // media/review.png
+    int chartBlock;     // media/bar.png
+    int recordsBack;    // media/sheet.png
     int creditsFont;    // created font, size 25, thickness 7
 
     // story's own sets, loaded on first use (-1 until then)

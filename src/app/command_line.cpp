@@ -6,6 +6,7 @@
 #include "app/data_paths.h"
 #include "app/game.h"
 #include "app/settings.h"
+#include "match/daily_number.h"
 #include "story/story_progress.h"
 
 #ifndef KELDRUM_VERSION
@@ -22,6 +23,8 @@ const char* const UsageText =
     "  --fullscreen      start in full screen\n"
     "  --windowed        start in a window\n"
     "  --data-dir DIR    read the game's pictures and sounds from DIR/media\n"
+    "  --daily-date DATE play the daily number of DATE (YYYY-MM-DD) rather than\n"
+    "                    today's; a day already tried is played without a record\n"
     "  --version         print the version and exit\n"
     "  --help            print this help and exit\n"
     "\n"
@@ -34,6 +37,8 @@ const char* const UsageText =
     "The save file is $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/),\n"
     "or loga.gfa beside media/ when the game is started from its own folder.\n"
     "Full screen and sound choices are kept in $XDG_CONFIG_HOME/keldrum/settings.\n"
+    "Every match is kept in records.sqlite3 beside the save file; R on the main\n"
+    "menu shows the records.\n"
     "\n"
     "使い方: keldrum [オプション]...\n"
     "コンピューターとお互いに三桁の数を隠し、交互に相手の数を当て合うゲームです。\n"
@@ -41,6 +46,8 @@ const char* const UsageText =
     "  --fullscreen      フルスクリーンで起動する\n"
     "  --windowed        ウィンドウで起動する\n"
     "  --data-dir DIR    画像と音を DIR/media から読み込む\n"
+    "  --daily-date DATE 今日の一問の代わりに DATE (YYYY-MM-DD) の問題で遊ぶ\n"
+    "                    （挑戦済みの日は記録に残さずに遊べる）\n"
     "  --version         バージョンを表示して終了する\n"
     "  --help            このヘルプを表示して終了する\n"
     "\n"
@@ -52,10 +59,11 @@ const char* const UsageText =
     "\n"
     "セーブファイルは $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/) です。\n"
     "ゲームのフォルダー (media/ と loga.gfa のある場所) から起動したときは、そこの loga.gfa を使います。\n"
-    "フルスクリーンと音の設定は $XDG_CONFIG_HOME/keldrum/settings に残ります。\n";
+    "フルスクリーンと音の設定は $XDG_CONFIG_HOME/keldrum/settings に残ります。\n"
+    "対戦の記録はセーブファイルと同じ場所の records.sqlite3 に残り、メインメニューの R で見られます。\n";
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    CommandLine line = {LaunchPlay, -1, "", ""};
+    CommandLine line = {LaunchPlay, -1, "", "", ""};
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i] ? argv[i] : "";
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -70,6 +78,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
             line.fullscreen = 1;
         } else if (std::strcmp(arg, "--windowed") == 0) {
             line.fullscreen = 0;
+        } else if (std::strncmp(arg, "--daily-date=", 13) == 0 || std::strcmp(arg, "--daily-date") == 0) {
+            const char* date = arg[12] == '=' ? arg + 13 : (i + 1 < argc && argv[i + 1]) ? argv[++i] : nullptr;
+            if (!IsDailyDate(date)) {
+                line.action = LaunchBadUsage;
+                line.error = "option '--daily-date' needs a date written YYYY-MM-DD";
+                return line;
+            }
+            line.dailyDate = date;
         } else if (std::strncmp(arg, "--data-dir=", 11) == 0) {
             line.dataDir = arg + 11;
         } else if (std::strcmp(arg, "--data-dir") == 0) {
@@ -112,5 +128,6 @@ int RunProgram(int argc, const char* const* argv) {
     g_settings = ReadSettingsFile(g_paths.settingsFile);
     g_storyProgress = ReadStoryProgressFile(StoryProgressPath());
     if (line.fullscreen != -1) g_settings.fullscreen = line.fullscreen;
+    g_daily.forcedDate = line.dailyDate;
     return RunGame();
 }

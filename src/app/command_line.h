@@ -10,6 +10,7 @@ struct CommandLine {
     int action;          // LaunchAction
     int fullscreen;      // -1 as last remembered, 0 --windowed, 1 --fullscreen
     std::string dataDir; // --data-dir, "" if not given
+    std::string dailyDate; // --daily-date, "" if not given
     std::string error;   // LaunchBadUsage: what was wrong
 };
 

@@ -2,9 +2,12 @@
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/data_paths.h"
 #include "app/input.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
+#include "app/records.h"
+#include "app/records_screen.h"
 #include "app/save_file.h"
 #include "app/settings.h"
 #include "platform/platform.h"
@@ -75,6 +78,7 @@ int StartGame() {
 
 int RunGame() {
     if (StartGame() == -1) return -1;
+    OpenRecords(RecordsPathBesideSave(g_paths.saveFile));
     // The title shows as soon as its own picture and music are in; the
     // rest of the first batch loads meanwhile, and a click quicker than
     // that sees its loading screen before the menu.
@@ -92,8 +96,18 @@ int RunGame() {
             LoadMainBatch();
             g_mainBatchLoaded = 1;
         }
+        // The records screen goes back to the menu, its music still playing.
+        while (g_menuChoice == MenuRecords && PumpMessages() != -1) {
+            PlaySoundHandle(g_assets.choiceSound, PlayInBackground, 1);
+            RunRecordsScreen();
+            ClearScreen();
+            DrawImage(0, 0, g_assets.menuBack, 0);
+            RunMainMenu();
+            ClearScreen();
+        }
         RunChosenMode(g_menuChoice);
     }
+    CloseRecords();
     EndPlatform();
     return 0;
 }

@@ -27,6 +27,14 @@ static const MenuButton MenuButtons[] = {
 };
 static const int MenuButtonCount = sizeof MenuButtons / sizeof MenuButtons[0];
 
+// The small entry of the records screen, under the buttons (key R as well).
+static const MenuButton RecordsEntry = {&g_assets.buttonRecords, 50, 292, MenuRecords, 0, "これまでの戦績", 190, 301};
+enum { RecordsEntryWidth = 130, RecordsEntryHeight = 34 };
+
+static int MouseOnRecordsEntry() {
+    return IsMouseInRect(RecordsEntry.x, RecordsEntry.y, RecordsEntryWidth, RecordsEntryHeight);
+}
+
 static int ButtonShown(const MenuButton& button) {
     return !button.needsUnlock || g_save.bonusUnlocked == 1;
 }
@@ -69,6 +77,10 @@ void RunMainMenu() {
             if (ButtonShown(MenuButtons[i])) DrawImage(MenuButtons[i].x, MenuButtons[i].y, *MenuButtons[i].image, 1);
         }
 
+        DrawImage(RecordsEntry.x, RecordsEntry.y, *RecordsEntry.image, 1);
+        // Light: the entry sits on the room's dark floor, under the instructions' colour.
+        if (MouseOnRecordsEntry()) DrawTextAt(RecordsEntry.hintX, RecordsEntry.hintY, RecordsEntry.hint, ColorLightText, 0);
+
         const MenuButton* hover = ButtonUnderMouse();
         if (hover) {
             DrawTextAt(hover->hintX, hover->hintY, hover->hint, ColorDarkText, 0);
@@ -85,6 +97,14 @@ void RunMainMenu() {
                 g_menuChoice = clicked->value;
                 return;
             }
+            if (MouseOnRecordsEntry()) {
+                g_menuChoice = MenuRecords;
+                return;
+            }
+        }
+        if (IsKeyDown(KeyR)) {
+            g_menuChoice = MenuRecords;
+            return;
         }
         if (const MenuButton* keyed = ButtonOfKey()) {
             g_menuChoice = keyed->value;

@@ -3,6 +3,10 @@
 
 #include "match/match_state.h"
 
+// The seed of every srand of the CPU: the whole-second clock, or in the
+// daily number a value that follows from the date and the calls made.
+// forCall: 1 for a call, 0 for the hidden number.
+unsigned CpuRandomSeed(int forCall);
 // Draws cpuSecret (re-seeds srand from the whole-second clock).
 void ChooseCpuSecret();
 // Chooses this turn's call into g_match.cpu.cpuCall.

@@ -5,11 +5,20 @@
 #include "cpu/cpu.h"
 #include "platform/platform.h"
 
+unsigned CpuRandomSeed(int forCall) {
+    const MatchState& m = g_match;
+    if (m.cpuSeed == 0) return (unsigned)CurrentTimeSeconds();
+    // The daily number: the same draws for everyone on the same day.
+    unsigned calls = 0;
+    while (calls < LogCapacity && m.cpuCallLog[calls] != 0) ++calls;
+    return forCall ? m.cpuSeed + (calls + 1) * 7919u : m.cpuSeed;
+}
+
 void ChooseCpuSecret() {
     int* s = g_match.cpuSecret;
     // A fresh sequence from the current second: two matches begun within
     // the same second get the same number.
-    srand((unsigned)CurrentTimeSeconds());
+    srand(CpuRandomSeed(0));
     for (;;) {
         if (PumpMessages() == -1) return;
         s[0] = rand() % 10;

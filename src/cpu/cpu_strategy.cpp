@@ -135,7 +135,7 @@ static void CallRandom() {
 }
 
 void ChooseCpuCall() {
-    srand((unsigned)CurrentTimeSeconds());
+    srand(CpuRandomSeed(1));
     const CpuKnowledge& k = g_match.cpu;
     if (k.forceRandomCall == 1) {
         CallRandom();

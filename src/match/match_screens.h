@@ -70,6 +70,12 @@ int SelectDifficulty();
 // Enter or Escape.
 void ShowVsResult();
 
+// The review of the match just finished (VS result screens): drawn on the
+// front screen, held until any press.
+struct MatchReview;
+void DrawReviewScreen(const MatchReview& review);
+void RunReviewScreen();
+
 // A character's command: the table, the cut-in picture and the command
 // sound, an optional pause, the state change, then the command picture with
 // its caption (nullptr: none) held until a click (Escape counts as a click).

@@ -3,8 +3,10 @@
 #include "app/colours.h"
 #include "app/input.h"
 #include "app/modes.h"
+#include "app/records.h"
 #include "app/save_file.h"
 #include "cpu/cpu.h"
+#include "match/daily_number.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -32,6 +34,16 @@ const DifficultyButton kDifficultyButtons[] = {
     {DifficultyHard, &g_assets.buttonHard, 230, "(たまに作った本人も負ける)", HoverTextX, HoverTextY},
 };
 
+// The daily number's entry, under the four levels (key 5).
+const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 290,
+                                       "(毎日変わる一日一問)", 370, 305};
+const char* const kDailyTakenText = "(今日は挑戦済み。また明日)";
+enum { DailyKey = KeyDigit0 + 5 };
+
+// The review button of the result screens (key V).
+enum { ReviewButtonX = 470, ReviewButtonY = 428, ReviewButtonWidth = 150, ReviewButtonHeight = 40 };
+const char* const kDailyCopiedText = "共有用の結果をクリップボードにコピーしました";
+
 bool MouseOver(const DifficultyButton& b) {
     return IsMouseInRect(DifficultyButtonX, b.top, DifficultyButtonWidth, DifficultyButtonHeight) == 1;
 }
@@ -51,34 +63,91 @@ const ResultScreen kResultScreens[] = {
      "引き分けです。20ターン以内に決着をつけましょう"},
 };
 
+// Waits as for any result screen (a click, Enter or Escape made after it
+// was shown); true when the press asks for the review: V, or a click on
+// its button.
+bool WaitResultOrReview() {
+    static const int fresh[] = {KeyLeftButton, KeyReturn, KeyV};
+    static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape, KeyV};
+    DropPresses(fresh, 3);
+    for (;;) {
+        const int key = TakePress(answers, 4);
+        if (key != -1) {
+            const bool review = key == KeyV || (key == KeyLeftButton && IsMouseInRect(ReviewButtonX, ReviewButtonY,
+                                                                                        ReviewButtonWidth,
+                                                                                        ReviewButtonHeight) == 1);
+            ScreenShown();  // whatever else was typed meanwhile is not for the next screen
+            return review;
+        }
+        if (PumpMessages() == -1) return false;
+    }
+}
 
 }  // namespace
 
 void ShowVsResult() {
     const MatchState& m = g_match;
+    FinishRecordedMatch(m.matchOutcome);
     for (const ResultScreen& r : kResultScreens) {
         if (r.outcome != m.matchOutcome) continue;
         const bool practice = m.difficulty == DifficultyPractice;
         const int score = MatchScore(m.bills, m.turnCount);
-        ScreenShown();
-        DrawImage(0, 0, *r.image, 0);
-        StopSound(g_assets.vsMusic);
-        if (const char* line = practice ? r.practiceLine : r.line) DrawTextFormatAt(100, 370, ColorDarkText, line, score);
-        PlayMusicFile(r.music, PlayInBackground);
-        if (m.matchOutcome == OutcomePlayerWon) {
-            if (m.difficulty == DifficultyHard && score > g_save.hardHighScore) g_save.hardHighScore = score;
-            WriteSaveFile();
+        bool copied = false;
+        // Drawn again after each look at the review; the music and the save only once.
+        for (bool first = true;; first = false) {
+            ScreenShown();
+            DrawImage(0, 0, *r.image, 0);
+            if (first) StopSound(g_assets.vsMusic);
+            if (const char* line = practice ? r.practiceLine : r.line)
+                DrawTextFormatAt(100, 370, ColorDarkText, line, score);
+            if (first) {
+                PlayMusicFile(r.music, PlayInBackground);
+                if (m.matchOutcome == OutcomePlayerWon) {
+                    const bool counts = m.difficulty == DifficultyHard && !m.dailyMatch;
+                    if (counts && score > g_save.hardHighScore) g_save.hardHighScore = score;
+                    WriteSaveFile();
+                }
+                if (m.dailyMatch) copied = SetClipboardText(DailyShareText(g_daily.date).c_str()) == 0;
+            }
+            DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
+                             m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
+            if (copied) DrawTextAt(100, 398, kDailyCopiedText, ColorDarkText, 0);
+            DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
+            // Only a new click, Enter, Escape or V: digits typed ahead for the
+            // next call must not hide the CPU's number.
+            if (!WaitResultOrReview() || !WindowIsOpen()) break;
+            RunReviewScreen();
+            if (!WindowIsOpen()) break;
+            SetDrawTarget(FrontScreen);
         }
-        DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
-                         m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-        // Only a new click, Enter or Escape: digits typed ahead for the next
-        // call must not hide the CPU's number.
-        WaitClickOrEscape();
     }
 }
 
+namespace {
+
+// The daily entry of the difficulty screen: shown dimmed and closed once
+// the day's try is taken.
+void DrawDailyEntry(bool open) {
+    const DifficultyButton& b = kDailyButton;
+    if (MouseOver(b)) {
+        SetBlendMode(BlendAlpha, 255);
+        DrawTextAt(b.hoverX, b.hoverY, open ? b.hoverText : kDailyTakenText, ColorLightText, 0);
+    }
+    SetBlendMode(BlendAlpha, open && MouseOver(b) ? 255 : open ? 130 : 60);
+    DrawImage(DifficultyButtonX, b.top, *b.image, 1);
+}
+
+bool DailyEntryPicked(bool open) {
+    if (!open) return false;
+    return ((GetMouseButtons() & MouseLeft) && MouseOver(kDailyButton)) || IsKeyDown(DailyKey);
+}
+
+}  // namespace
+
 int SelectDifficulty() {
     g_match.difficulty = DifficultyNone;
+    const std::string today = DailyDate();
+    const bool dailyOpen = !g_daily.forcedDate.empty() || !DailyTried(today.c_str());
     SetDrawTarget(BackScreen);
     for (;;) {
         if (IsKeyDown(KeyEscape) || SpacePause() == -1) {
@@ -98,6 +167,7 @@ int SelectDifficulty() {
             }
             DrawImage(DifficultyButtonX, b.top, *b.image, 1);
         }
+        DrawDailyEntry(dailyOpen);
         if (GetMouseButtons() & MouseLeft) {
             for (const DifficultyButton& b : kDifficultyButtons) {
                 if (MouseOver(b)) {
@@ -114,6 +184,7 @@ int SelectDifficulty() {
                 }
             }
         }
+        if (g_match.difficulty == DifficultyNone && DailyEntryPicked(dailyOpen)) BeginDailyMatch(today.c_str());
         SetBlendMode(BlendAlpha, 225);
         FlipScreen();
         if (g_match.difficulty != DifficultyNone || !WindowIsOpen()) {
@@ -143,6 +214,12 @@ int RunVsMatch() {
         return -1;
     }
     StopSound(g_assets.menuMusic);
+    // A day replayed with --daily-date keeps its first try in the records.
+    if (!m.dailyMatch) {
+        BeginRecordedMatch(RecordModeVs, m.difficulty, nullptr);
+    } else if (!DailyTried(g_daily.date)) {
+        BeginRecordedMatch(RecordModeDaily, m.difficulty, g_daily.date);
+    }
     m.bills = VsStartBills;
     PlaySoundHandle(g_assets.vsMusic, PlayInBackground, 1);
     if (!WindowIsOpen()) return 0;
@@ -150,6 +227,7 @@ int RunVsMatch() {
     while (m.matchOutcome == OutcomeRunning) {
         if (SpacePause() == -1) {
             StopSound(g_assets.vsMusic);
+            FinishRecordedMatch(RecordAbandoned);
             return -1;
         }
         int command = ReadPlayerTurn(LayoutVs);
@@ -157,9 +235,11 @@ int RunVsMatch() {
         m.commandKind = command;
         if (command == -9) {
             StopSound(g_assets.vsMusic);
+            FinishRecordedMatch(RecordAbandoned);
             return -1;
         }
         if (ResolvePlayerCommand(LayoutVs) == 1) m.matchOutcome = OutcomePlayerWon;
+        NoteItemAnswer();
         if (m.difficulty != DifficultyPractice) {
             ChooseCpuCall();
             if (m.matchOutcome != OutcomePlayerWon && ResolveCpuCall(LayoutVs) == 1)
@@ -167,7 +247,10 @@ int RunVsMatch() {
         }
         if (m.turnCount > VsTurnLimit) m.matchOutcome = OutcomeDraw;
         if (m.matchOutcome == OutcomeRunning) {
-            if (!WindowIsOpen()) return 0;
+            if (!WindowIsOpen()) {
+                FinishRecordedMatch(RecordAbandoned);
+                return 0;
+            }
             continue;
         }
         SetDrawTarget(FrontScreen);

@@ -25,6 +25,8 @@ enum {
     KeyS = 7,
     KeyC = 8,
     KeyDigit0 = 10,  // .. KeyDigit0 + 9
+    KeyR = 20,
+    KeyV = 21,
 };
 enum { PlayAndWait = 0, PlayInBackground = 1, PlayLooped = 3 };
 enum { MouseLeft = 1, MouseRight = 2 };
@@ -129,3 +131,8 @@ int IsMuted();
 void SetChoiceListener(void (*listener)());
 // The window's icon, from a PNG file; a missing file leaves the default.
 void SetWindowIcon(const char* pngPath);
+
+// ---- the desktop's clipboard ---------------------------------------------------
+// Puts UTF-8 text on the clipboard for the player to paste elsewhere.
+// 0 when it is there, -1 when the desktop did not take it.
+int SetClipboardText(const char* utf8Text);

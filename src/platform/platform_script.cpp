@@ -91,6 +91,7 @@ struct ScriptState {
     bool muted = false;
     void (*choiceListener)() = nullptr;
     std::string icon;
+    std::string clipboard;
 
     // Input.
     int mouseX = 0, mouseY = 0;
@@ -568,6 +569,11 @@ void SetMuted(int muted) { g_script.muted = muted != 0; }
 int IsMuted() { return g_script.muted ? 1 : 0; }
 void SetChoiceListener(void (*listener)()) { g_script.choiceListener = listener; }
 void SetWindowIcon(const char* pngPath) { g_script.icon = pngPath ? pngPath : ""; }
+int SetClipboardText(const char* utf8Text) {
+    if (!utf8Text) return -1;
+    g_script.clipboard = utf8Text;
+    return 0;
+}
 
 // ---- script controls --------------------------------------------------------
 
@@ -657,6 +663,7 @@ void PressMuteKey() {
 }
 
 std::string WindowIcon() { return g_script.icon; }
+std::string ClipboardText() { return g_script.clipboard; }
 
 std::string NameOf(int handle) {
     HandleRecord* h = FindHandle(handle);

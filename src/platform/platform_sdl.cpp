@@ -67,6 +67,8 @@ int KeyOfLatch(int which)
     case LatchH: return KeyH;
     case LatchS: return KeyS;
     case LatchC: return KeyC;
+    case LatchR: return KeyR;
+    case LatchV: return KeyV;
     default: break;
     }
     if (which >= LatchDigit0 && which < LatchDigit0 + 10) return KeyDigit0 + (which - LatchDigit0);

@@ -29,6 +29,8 @@ const GameKey kGameKeys[] = {
     {KeyH, LatchH, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_h},
     {KeyS, LatchS, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_s},
     {KeyC, LatchC, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_c},
+    {KeyR, LatchR, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_r},
+    {KeyV, LatchV, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_v},
     {KeyDigit0 + 0, LatchDigit0 + 0, {SDL_SCANCODE_0, SDL_SCANCODE_KP_0}, SDLK_UNKNOWN},
     {KeyDigit0 + 1, LatchDigit0 + 1, {SDL_SCANCODE_1, SDL_SCANCODE_KP_1}, SDLK_UNKNOWN},
     {KeyDigit0 + 2, LatchDigit0 + 2, {SDL_SCANCODE_2, SDL_SCANCODE_KP_2}, SDLK_UNKNOWN},
@@ -162,6 +164,12 @@ void SetWindowIcon(const char* pngPath)
     if (!icon) return;
     SDL_SetWindowIcon(g_video.window, icon);
     SDL_FreeSurface(icon);
+}
+
+int SetClipboardText(const char* utf8Text)
+{
+    if (!g_video.started || !utf8Text) return -1;
+    return SDL_SetClipboardText(utf8Text) == 0 ? 0 : -1;
 }
 
 void SdlProbeKeyTap(const char* keyName, int withAlt)

@@ -36,6 +36,8 @@ enum {
     LatchH,
     LatchS,
     LatchC,
+    LatchR,
+    LatchV,
     LatchDigit0,  // .. LatchDigit0 + 9
     LatchCount = LatchDigit0 + 10,
 };

@@ -4,6 +4,7 @@
 #include "app/colours.h"
 #include "app/input.h"
 #include "app/modes.h"
+#include "app/records.h"
 #include "app/save_file.h"
 #include "cpu/cpu.h"
 #include "match/match_screens.h"
@@ -80,6 +81,7 @@ void EndIfWindowClosed() {
 
 StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     const MatchState& m = g_match;
+    FinishRecordedMatch(m.matchOutcome);
     StopSound(*opponent.music);
     SetDrawTarget(FrontScreen);
     ScreenShown();
@@ -158,6 +160,7 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
     StopSound(g_assets.menuMusic);
     m.bills = StoryStartBills;
     m.opponentIndex = o.opponentIndex;
+    BeginRecordedMatch(RecordModeStory, o.opponentIndex, nullptr);
     PlaySoundHandle(*o.music, PlayLooped, 1);
 
     while (m.matchOutcome == OutcomeRunning) {
@@ -166,9 +169,11 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
         m.turnCount += 1;
         if (m.commandKind == -9) {
             StopSound(*o.music);
+            FinishRecordedMatch(RecordAbandoned);
             return StoryMatchQuit;
         }
         if (ResolvePlayerCommand(LayoutStory) == 1) m.matchOutcome = OutcomePlayerWon;
+        NoteItemAnswer();
         EndIfWindowClosed();
         if (OpponentCommandFires(o)) FireOpponentCommand(o);
         if (o.command == &DeadlineCommand && m.turnCount == m.maskDeadlineTurn) m.matchOutcome = OutcomeCpuWon;

@@ -66,6 +66,9 @@ const SizeRule ExactSizes[] = {
     {"5.png", 55, 80}, {"6.png", 55, 80}, {"7.png", 55, 80}, {"8.png", 55, 80}, {"9.png", 55, 80},
     {"huinn.png", 55, 80}, {"highlow.png", 100, 70}, {"slash.png", 100, 70}, {"cancel.png", 100, 70},
     {"starveil.png", 90, 70},
+    // the records screen, the review and the daily number
+    {"daily.png", 200, 50}, {"kiroku.png", 130, 34}, {"review.png", 150, 40}, {"sheet.png", 640, 480},
+    {"bar.png", 18, 6},
 };
 
 // Pictures drawn at a place that must stay inside the window (x, y of the
@@ -187,6 +190,28 @@ TEST_F(MediaCheck, PicturesHaveTheSizesTheScreensExpect) {
     ASSERT_EQ(GetImageSize(roll, &width, &height), 0);
     EXPECT_EQ(width, 640);
     EXPECT_GE(height, 1520 + 480);
+}
+
+TEST_F(MediaCheck, ReviewSummaryAndDailyLinesFit) {
+    // The longest summary the review can write (three-digit counts), from
+    // x 28 inside the panel's right edge; the share note and the hints of
+    // the daily entry beside their neighbours.
+    struct Line {
+        const char* text;
+        int x, right;
+    } lines[] = {
+        {"最善20・好手20・悪手20。残り720通り、平均であと5.1手で解けた", 28, 612},
+        {"最善20・好手20・悪手20。21手で正解（最善手だけなら平均5.1手）", 28, 612},
+        {"共有用の結果をクリップボードにコピーしました", 100, 468},
+        {"(毎日変わる一日一問)", 370, 630},
+        {"(今日は挑戦済み。また明日)", 370, 630},
+        {"ストーリー　勝った試合 999　最高 4連勝（全4戦）　クリア 99回", 30, 612},
+    };
+    for (const Line& line : lines) {
+        int width = SdlTextWidth(line.text, -1);
+        ASSERT_GT(width, 0) << line.text;
+        EXPECT_LE(line.x + width, line.right) << line.text;
+    }
 }
 
 TEST_F(MediaCheck, CreditLinesFitAcrossTheWindow) {

@@ -83,9 +83,10 @@ check_text() {  # label shot geometry
 click() { xdotool mousemove --window "$WID" "$1" "$2" sleep 0.05 mousedown 1 sleep 0.08 mouseup 1; }
 key() { xdotool key --clearmodifiers "$1"; }
 
-# Starts the game in the scratch folder and waits for its window.
+# Starts the game in the scratch folder (with any options given) and waits
+# for its window.
 start_game() {
-    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GAME") >>"$OUT/game.log" 2>&1 &
+    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GAME" "$@") >>"$OUT/game.log" 2>&1 &
     GAME_PID=$!
     WID=$($XWIN wait Keldrum 10)
     if [ -z "$WID" ]; then

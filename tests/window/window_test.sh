@@ -57,6 +57,7 @@ expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png"
 close_game
 
 [ -f "$ROOT/tests/window/bonus_steps.sh" ] && . "$ROOT/tests/window/bonus_steps.sh" && close_game
+[ -f "$ROOT/tests/window/records_steps.sh" ] && . "$ROOT/tests/window/records_steps.sh" && close_game
 
 echo "window-test: $PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]

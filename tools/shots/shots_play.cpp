@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "app/main_menu.h"
 #include "app/modes.h"
+#include "app/records.h"
+#include "app/records_screen.h"
+#include "match/match_review.h"
 #include "cpu/cpu.h"
 #include "match/match_screens.h"
 #include "match_screen_bot.h"
@@ -158,6 +162,8 @@ void VsMatch() {
               [](const Picture& p) { return HasText(p, "残りコイン") && HasText(p, "BITE"); });
     cam.Watch("vs-cpu-turn", "VS: the CPU's turn",
               [](const Picture& p) { return Shows(p, "media/enemyturn.png") && g_match.turnCount >= 3; });
+    cam.Watch("vs-result", "VS: the result screen with the review button",
+              [](const Picture& p) { return HasText(p, "相手のナンバーは"); });
     cam.Watch("vs-turn-two-digits", "VS: a call being entered",
               [](const Picture& p) { return TurnFrame(p) && g_match.turnCount >= 3 && HasTextAt(p, 100, 200) &&
                                             !HasText(p, "0EAT"); });
@@ -173,6 +179,94 @@ void VsMatch() {
     RunVsMatch();
     script::OnPoll(nullptr);
     cam.Report();
+
+    // The review of the match just played, as V on its result screen shows it.
+    static ReviewCommand commands[ReviewTurnCapacity];
+    static MatchReview review;
+    ReviewMatch(commands, CommandsOfCurrentMatch(commands, ReviewTurnCapacity), &review);
+    script::ClearLogs();
+    DrawReviewScreen(review);
+    WriteShot("vs-review", "VS: the review of that match", script::Draws());
+}
+
+// ---- the records, the daily number and the menu's entry -----------------------------
+
+void RecordsShots() {
+    StartGameState();
+    OpenRecords("records.sqlite3", 100);
+    // A history: Hard wins in 5, 6, 6, 7, 9 turns and two losses; a few at the
+    // other levels; a story run that reached the final.
+    ResetMatch();
+    g_match.difficulty = DifficultyHard;
+    g_match.bills = 4;
+    g_match.playerCallLog[0] = 123;
+    g_match.playerResultLog.eat[0] = 3;
+    g_match.playerResultLog.bite[0] = 0;
+    const int hardWins[] = {5, 6, 6, 7, 9, 6, 8};
+    for (int turns : hardWins) {
+        g_match.turnCount = turns;
+        RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr);
+    }
+    RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordLost, nullptr);
+    for (int turns : {7, 8, 6, 10}) {
+        g_match.turnCount = turns;
+        RecordCurrentMatch(RecordModeVs, DifficultyNormal, RecordWon, nullptr);
+    }
+    RecordCurrentMatch(RecordModeVs, DifficultyPractice, RecordWon, nullptr);
+    for (int opponent : {1, 2}) RecordCurrentMatch(RecordModeStory, opponent, RecordWon, nullptr);
+    RecordCurrentMatch(RecordModeStory, 3, RecordLost, nullptr);
+    script::ClearLogs();
+    DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
+    WriteShot("records", "Records: the levels, the story and Hard's wins by turns", script::Draws());
+    script::ClearLogs();
+    CloseRecords();
+    DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyNormal);
+    WriteShot("records-empty", "Records: no history file (nothing kept)", script::Draws());
+
+    // The main menu with its records entry under the mouse.
+    StartGameState();
+    Camera menu;
+    menu.Watch("menu-records", "Menu: the records entry hovered",
+               [](const Picture& p) { return HasText(p, "これまでの戦績"); });
+    menu.then = [] {
+        script::MoveMouse(100, 305);
+        if (script::NowMs() > 300) script::SetKey(KeyEscape, 1);
+    };
+    menu.Attach();
+    g_menuBatchLoaded = 1;
+    RunMainMenu();
+    script::OnPoll(nullptr);
+    script::SetKey(KeyEscape, 0);
+    menu.Report();
+
+    // The daily number: its entry hovered, then a match won at once, with the
+    // share text on the clipboard.
+    StartGameState();
+    OpenRecords("records.sqlite3", 100);
+    script::SetTimeSeconds(1781600000);
+    Bot bot;
+    bot.difficulty = 5;
+    bot.secret = {{3, 8, 1}};
+    bot.strategy = Strategy::Cheat;
+    bot.winFromTurn = 3;
+    Camera cam;
+    cam.Watch("daily-entry", "VS: the daily number's entry hovered",
+              [](const Picture& p) { return HasText(p, "(毎日変わる一日一問)"); });
+    cam.Watch("daily-result", "Daily: won, the share text copied",
+              [](const Picture& p) { return HasText(p, "クリップボード"); });
+    cam.then = [&] {
+        if (script::NowMs() < 400) {
+            script::MoveMouse(DifficultySpot(5).x, DifficultySpot(5).y);
+            return;
+        }
+        if (g_match.difficulty == DifficultyNone || cam.Settled() || (GetMouseButtons() & MouseLeft)) bot.OnPoll();
+    };
+    cam.Attach();
+    RunVsMatch();
+    script::OnPoll(nullptr);
+    cam.Report();
+    std::cout << script::ClipboardText();
+    CloseRecords();
 }
 
 // ---- screens set up directly ----------------------------------------------------------
@@ -474,6 +568,7 @@ int main(int argc, char** argv) {
     }
     ScratchFolder dir = EnterScratchFolder(SaveTextFor(0));
     VsMatch();
+    RecordsShots();
     VsFullBoard();
     VsPause();
     for (int who = 1; who <= 4; ++who) StoryScreens(who);

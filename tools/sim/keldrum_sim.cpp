@@ -3,10 +3,21 @@
 // scripted platform's virtual clock, and prints how many calls each level
 // needs to find the player's number.
 //
-//   keldrum-sim --games N [--seed S]
+//   keldrum-sim --games N [--seed S] [--review-games R]
+//   keldrum-sim --daily-number YYYY-MM-DD   the CPU's number of that day's
+//                                           daily match (for the window test)
 //
 // Per level: level=easy games=N mean=M median=D p90=P max=X within20=W%
+// then the review of the CPU's calls, as the game's post-match review rates
+// the player's, over the first R games (--review-games, default 1000):
+//   review level=easy games=R best=B% good=G% weak=W% bits_per_call=I
+//          mean_calls=M best_play=E excess=M-E solver_cpu_ms_mean=T solver_cpu_ms_p99=P solver_cpu_ms_max=X
+// best_play is the average number of calls that exact best play (the best
+// call by the expected number left, every turn) needs over all 720 numbers;
+// solver_cpu_ms is the review's CPU time for one whole match; a last line
+// gives the CPU time of the solver's tables, built once per run.
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +25,8 @@
 #include <vector>
 
 #include "cpu/cpu.h"
+#include "match/daily_number.h"
+#include "match/match_review.h"
 #include "script_platform.h"
 
 namespace {
@@ -84,8 +97,57 @@ void PrintLevel(const char* name, std::vector<int> calls) {
                 calls.back(), 100.0 * quick / n);
 }
 
+// The review's figures of the CPU's calls over a level's reviewed games.
+struct ReviewTally {
+    long long games = 0, calls = 0, marks[3] = {0, 0, 0};
+    double bits = 0, msTotal = 0;
+    std::vector<double> ms;
+};
+
+// The thread's own CPU time: the machine's other work does not count.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
+}
+
+// Reviews the calls of the match just simulated (g_match's CPU logs).
+void ReviewCpuSide(ReviewTally* tally) {
+    static ReviewCommand commands[ReviewTurnCapacity];
+    static MatchReview review;
+    int count = 0;
+    for (int i = 0; i < LogCapacity && count < ReviewTurnCapacity && g_match.cpuCallLog[i] != 0; ++i)
+        commands[count++] = ReviewCommand{g_match.cpuCallLog[i], g_match.cpuResultLog.eat[i],
+                                          g_match.cpuResultLog.bite[i], {0, 0, 0}, 0};
+    const double start = ThreadCpuMs();
+    ReviewMatch(commands, count, &review);
+    const double ms = ThreadCpuMs() - start;
+    tally->games += 1;
+    tally->calls += review.turnCount;
+    for (int t = 0; t < review.turnCount; ++t) {
+        tally->marks[review.turns[t].mark] += 1;
+        tally->bits += review.turns[t].bits;
+    }
+    tally->msTotal += ms;
+    tally->ms.push_back(ms);
+}
+
+void PrintReview(const char* name, ReviewTally t, double bestPlay) {
+    if (t.games == 0 || t.calls == 0) return;
+    std::sort(t.ms.begin(), t.ms.end());
+    const double p99 = t.ms[(size_t)(0.99 * (double)(t.ms.size() - 1))];
+    const double calls = (double)t.calls;
+    const double mean = calls / (double)t.games;
+    std::printf("review level=%s games=%lld best=%.1f%% good=%.1f%% weak=%.1f%% bits_per_call=%.2f "
+                "mean_calls=%.2f best_play=%.2f excess=%.2f solver_cpu_ms_mean=%.3f solver_cpu_ms_p99=%.3f solver_cpu_ms_max=%.3f\n",
+                name, t.games, 100.0 * t.marks[ReviewBest] / calls, 100.0 * t.marks[ReviewGood] / calls,
+                100.0 * t.marks[ReviewWeak] / calls, t.bits / calls, mean, bestPlay, mean - bestPlay,
+                t.msTotal / (double)t.games, p99, t.ms.back());
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: keldrum-sim --games N [--seed S]\n");
+    std::fprintf(stderr, "usage: keldrum-sim --games N [--seed S] [--review-games R]\n"
+                         "       keldrum-sim --daily-number YYYY-MM-DD\n");
     return 2;
 }
 
@@ -102,9 +164,21 @@ int ParsePositive(const char* text, long long* out) {
 int main(int argc, char** argv) {
     long long games = -1;
     long long seed = 1;
+    long long reviewGames = 1000;
+    if (argc == 3 && std::strcmp(argv[1], "--daily-number") == 0) {
+        if (!IsDailyDate(argv[2])) return Usage();
+        script::Reset();
+        ResetMatch();
+        BeginDailyMatch(argv[2]);
+        ChooseCpuSecret();
+        std::printf("%d%d%d\n", g_match.cpuSecret[0], g_match.cpuSecret[1], g_match.cpuSecret[2]);
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--games") == 0 && i + 1 < argc) {
             if (!ParsePositive(argv[++i], &games)) return Usage();
+        } else if (std::strcmp(argv[i], "--review-games") == 0 && i + 1 < argc) {
+            if (!ParsePositive(argv[++i], &reviewGames)) return Usage();
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             if (!ParsePositive(argv[++i], &seed)) return Usage();
         } else {
@@ -114,6 +188,15 @@ int main(int argc, char** argv) {
     if (games < 1) return Usage();
 
     const std::vector<int> numbers = ValidNumbers();
+    std::vector<int> everyNumber(NumberCount);
+    for (int i = 0; i < NumberCount; ++i) everyNumber[i] = i;
+    // The solver's tables are built once, at the first review of a run.
+    const double tablesStart = ThreadCpuMs();
+    AllNumbers720();
+    const double tablesMs = ThreadCpuMs() - tablesStart;
+    const double bestPlay = BestPlayCalls(everyNumber.data(), NumberCount);
+    std::vector<ReviewTally> tallies(sizeof kLevels / sizeof kLevels[0]);
+    int levelIndex = 0;
     for (const Level& level : kLevels) {
         // Every level meets the same player numbers on the same clock.
         script::Reset();
@@ -125,8 +208,12 @@ int main(int argc, char** argv) {
         calls.reserve((size_t)games);
         for (long long g = 0; g < games; ++g) {
             calls.push_back(PlayCpuSide(level.difficulty, numbers[pick(draw)], &clockSeconds));
+            if (g < reviewGames) ReviewCpuSide(&tallies[levelIndex]);
         }
         PrintLevel(level.name, calls);
+        ++levelIndex;
     }
+    for (size_t i = 0; i < tallies.size(); ++i) PrintReview(kLevels[i].name, tallies[i], bestPlay);
+    std::printf("review solver_tables_cpu_ms=%.3f\n", tablesMs);
     return 0;
 }

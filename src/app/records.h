@@ -1,0 +1,68 @@
+// The match history: every VS, daily and story match in an SQLite file
+// beside the save file, one transaction per match, and the figures the
+// records screen shows. A damaged file is moved aside and a fresh one made;
+// a file another copy of the game holds locked is waited for briefly and
+// then left alone (that match is not recorded). Nothing here stops the game.
+#pragma once
+
+#include <string>
+
+#include "match/match_state.h"
+
+enum { RecordsSchemaVersion = 2, RecordsBusyWaitMs = 1500, RecordsMaxTurns = 20 };
+
+// Outcomes as recorded; the first three are matchOutcome's values.
+enum { RecordWon = OutcomePlayerWon, RecordLost = OutcomeCpuWon, RecordDraw = OutcomeDraw, RecordAbandoned = 9 };
+
+enum RecordMode { RecordModeVs = 0, RecordModeStory = 1, RecordModeDaily = 2 };
+
+// Opens (making or upgrading it as needed) the history file. 0 when the
+// history is kept from now on, -1 when it is not (reported on stderr).
+int OpenRecords(const std::string& path, int busyWaitMs = RecordsBusyWaitMs);
+void CloseRecords();
+int RecordsOpen();
+// records.sqlite3 beside the save file in use.
+std::string RecordsPathBesideSave(const std::string& saveFile);
+
+// The item answers of the running match, kept per log index as the match
+// goes (the match state holds only the latest). Call after every answer.
+void NoteItemAnswer();
+
+// The running match (g_match) is under way once both numbers are hidden:
+// `mode` a RecordMode, `level` the difficulty (VS, daily) or the story
+// opponent, `dailyDate` "YYYY-MM-DD" for a daily match, else null. A daily
+// try is taken at once: a placeholder (abandoned, no calls) is written,
+// which the finished match replaces. Forgets the last match's item answers.
+void BeginRecordedMatch(int mode, int level, const char* dailyDate);
+// Writes the match under way in one transaction with its outcome (one of
+// the Record values) and ends it. An abandoned match in which no command
+// was played is not written. 0 written, -1 not (or nothing under way).
+// A program ending meanwhile (the window closed in the story or the pause)
+// writes it as abandoned on its way out.
+int FinishRecordedMatch(int outcome);
+// The same write without the bookkeeping, for tests and tools.
+int RecordCurrentMatch(int mode, int level, int outcome, const char* dailyDate);
+// 1 when the day's try has been taken.
+int DailyTried(const char* dailyDate);
+
+// ---- figures ---------------------------------------------------------------
+struct LevelRecord {
+    int played;       // finished and abandoned matches
+    int won;
+    int currentStreak, bestStreak;
+    int bestScore;    // 0 = none
+    double averageWinTurns;  // 0 when none won
+    int winsByTurns[RecordsMaxTurns + 1];  // index = turns of the win
+};
+
+struct RecordsSummary {
+    LevelRecord vs[5];  // by difficulty 1..4 (0 unused)
+    LevelRecord daily;
+    int storyWon;       // story matches won
+    int storyBestRun;   // most matches won in one run of the story (4: cleared)
+    int storyCleared;   // runs won to the end
+    int dailyTriedToday;
+};
+
+// The figures of the history; all zero when it is not kept.
+RecordsSummary ReadRecordsSummary(const char* today);

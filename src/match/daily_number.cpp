@@ -1,0 +1,78 @@
+#include "match/daily_number.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "match/match_state.h"
+#include "platform/platform.h"
+
+DailyState g_daily = {"", ""};
+
+namespace {
+// The share text's heading and its rows for the items.
+const char* const kShareHeading = "Keldrum 今日の一問 ";
+const char* const kShareHighLow = "🔍 HIGH&LOW\n";
+const char* const kShareSlash = "🔍 slash\n";
+const char* const kShareSpecial = "🔍\n";
+}  // namespace
+
+int IsDailyDate(const char* text) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (!text || std::sscanf(text, "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return 0;
+    if (text[4] != '-' || text[7] != '-' || text[10] != '\0') return 0;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1970 || m < 1 || m > 12 || d < 1) return 0;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0) ? 1 : 0;
+}
+
+std::string DailyDate() {
+    if (!g_daily.forcedDate.empty()) return g_daily.forcedDate;
+    std::time_t now = static_cast<std::time_t>(CurrentTimeSeconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+unsigned DailySeed(const char* date) {
+    // FNV-1a over the date; the same on every machine.
+    unsigned hash = 2166136261u;
+    for (const char* c = "keldrum daily "; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    for (const char* c = date; c && *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    return hash ? hash : 1u;
+}
+
+void BeginDailyMatch(const char* date) {
+    std::snprintf(g_daily.date, sizeof g_daily.date, "%s", date);
+    g_match.difficulty = DailyDifficulty;
+    g_match.dailyMatch = 1;
+    g_match.cpuSeed = DailySeed(g_daily.date);
+}
+
+std::string DailyShareText(const char* date) {
+    const MatchState& m = g_match;
+    std::string text = kShareHeading;
+    text += date;
+    char turns[32];
+    if (m.matchOutcome == OutcomePlayerWon)
+        std::snprintf(turns, sizeof turns, " %d/20", m.turnCount);
+    else
+        std::snprintf(turns, sizeof turns, " X/20");
+    text += turns;
+    text += "\n";
+    for (int i = 0; i < LogCapacity && m.playerCallLog[i] != 0; ++i) {
+        const int code = m.playerCallLog[i];
+        if (code == LogCodeHighLow || code == LogCodeSlash || code == LogCodeSpecial) {
+            text += code == LogCodeHighLow ? kShareHighLow : code == LogCodeSlash ? kShareSlash : kShareSpecial;
+            continue;
+        }
+        const int eat = m.playerResultLog.eat[i], bite = m.playerResultLog.bite[i];
+        if (eat < 0) break;
+        for (int k = 0; k < 3; ++k) text += k < eat ? "🟩" : k < eat + bite ? "🟨" : "⬜";
+        text += "\n";
+    }
+    return text;
+}

@@ -1,0 +1,92 @@
+// The review of a finished VS match, opened from its result screen: one row
+// per turn of the player with what it taught and the best call at the time.
+#include <cstdio>
+
+#include "app/assets.h"
+#include "app/colours.h"
+#include "app/input.h"
+#include "match/match_review.h"
+#include "match/match_screens.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The screen's own texts.
+const char* const kReviewTitle = "対戦の振り返り";
+const char* const kReviewLeave = "クリックかEnterで戻る";
+const char* const kMarkNames[3] = {"最善", "好手", "悪手"};
+
+struct ReviewColumn {
+    int x;
+    const char* heading;
+};
+// 手, call or item, answer, numbers possible before → after, bits gained,
+// expected numbers left after the player's command, the best call with its
+// expected numbers left, the mark.
+const ReviewColumn kReviewColumns[] = {
+    {28, "手"}, {58, "コール"}, {114, "答え"}, {164, "候補"}, {248, "情報量"},
+    {320, "期待残り"}, {400, "最善のコール"}, {556, "評価"},
+};
+enum { ReviewTitleY = 14, ReviewHeadingY = 49, ReviewFirstRowY = 76, ReviewRowStep = 17, ReviewSummaryY = 440 };
+
+Colour MarkColour(int mark) {
+    if (mark == ReviewBest) return MakeColor(240, 205, 110);
+    if (mark == ReviewGood) return ColorLightText;
+    return MakeColor(235, 130, 120);
+}
+
+void DrawReviewRow(int row, const ReviewTurn& t) {
+    const int y = ReviewFirstRowY + ReviewRowStep * row;
+    const ReviewCommand& c = t.command;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d", row + 1);
+    DrawTextAt(kReviewColumns[0].x, y, text, ColorLightText, 0);
+    if (c.code == LogCodeHighLow) {
+        DrawTextAt(kReviewColumns[1].x, y, "H&L", ColorLightText, 0);
+        std::snprintf(text, sizeof text, "%c%c%c", c.hl[0], c.hl[1], c.hl[2]);
+    } else if (c.code == LogCodeSlash) {
+        DrawTextAt(kReviewColumns[1].x, y, "slash", ColorLightText, 0);
+        std::snprintf(text, sizeof text, "%d", c.slash);
+    } else {
+        char call[8];
+        std::snprintf(call, sizeof call, "%03d", c.code);
+        DrawTextAt(kReviewColumns[1].x, y, call, ColorLightText, 0);
+        std::snprintf(text, sizeof text, "%d-%d", c.eat, c.bite);
+    }
+    DrawTextAt(kReviewColumns[2].x, y, text, ColorLightText, 0);
+    std::snprintf(text, sizeof text, "%d→%d", t.before, t.after);
+    DrawTextAt(kReviewColumns[3].x, y, text, ColorLightText, 0);
+    std::snprintf(text, sizeof text, "%.2fbit", t.bits);
+    DrawTextAt(kReviewColumns[4].x, y, text, ColorLightText, 0);
+    std::snprintf(text, sizeof text, "%.1f", t.expectedLeft);
+    DrawTextAt(kReviewColumns[5].x, y, text, ColorLightText, 0);
+    std::snprintf(text, sizeof text, "%03d（%.1f）", t.bestCall, t.bestExpectedLeft);
+    DrawTextAt(kReviewColumns[6].x, y, text, ColorLightText, 0);
+    DrawTextAt(kReviewColumns[7].x, y, kMarkNames[t.mark], MarkColour(t.mark), 0);
+}
+
+}  // namespace
+
+void DrawReviewScreen(const MatchReview& review) {
+    DrawImage(0, 0, g_assets.recordsBack, 0);
+    DrawTextAt(30, ReviewTitleY, kReviewTitle, ColorLightText, 0);
+    DrawTextAt(466, ReviewTitleY, kReviewLeave, ColorLightText, 0);
+    for (const ReviewColumn& c : kReviewColumns) DrawTextAt(c.x, ReviewHeadingY, c.heading, MakeColor(247, 218, 138), 0);
+    for (int row = 0; row < review.turnCount; ++row) DrawReviewRow(row, review.turns[row]);
+    char summary[256];
+    ReviewSummary(review, summary, sizeof summary);
+    DrawTextAt(28, ReviewSummaryY, summary, MakeColor(247, 218, 138), 0);
+}
+
+void RunReviewScreen() {
+    static ReviewCommand commands[ReviewTurnCapacity];
+    static MatchReview review;
+    const int count = CommandsOfCurrentMatch(commands, ReviewTurnCapacity);
+    ReviewMatch(commands, count, &review);
+    SetDrawTarget(FrontScreen);
+    ClearScreen();
+    ScreenShown();
+    DrawReviewScreen(review);
+    WaitClickOrEscape();
+
+}

@@ -1,0 +1,609 @@
+// The match history on a real SQLite file in a scratch folder, the review's
+// solver against positions worked by hand, the daily number and its share
+// text, and the records and review screens through the scripted platform.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/modes.h"
+#include "app/records.h"
+#include "app/records_screen.h"
+#include "cpu/cpu.h"
+#include "match/daily_number.h"
+#include "match/match_review.h"
+#include "match_screen_bot.h"
+
+namespace {
+
+using namespace matchtest;
+
+// ---- helpers ------------------------------------------------------------------
+
+int Index(int number) { return NumberIndex(number); }
+
+std::vector<int> Indices(std::initializer_list<int> numbers) {
+    std::vector<int> out;
+    for (int n : numbers) out.push_back(Index(n));
+    return out;
+}
+
+// A direct connection of the test's own, for looking at and locking the file.
+struct RawDb {
+    sqlite3* db = nullptr;
+    explicit RawDb(const std::string& path) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_busy_timeout(db, 5000);
+    }
+    ~RawDb() { sqlite3_close(db); }
+    int Int(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        int value = -1;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return value;
+    }
+    std::string Text(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        std::string value;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
+            sqlite3_column_text(st, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        return value;
+    }
+    int Exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+};
+
+// A finished Hard match of four turns: 456 (0-0), HIGH&LOW, 132 (1-2), 123
+// (win) against the CPU's 123; the CPU called 789 (0-0), 012 (0-2), 210 (0-2).
+void FillWonMatch() {
+    ResetMatch();
+    MatchState& m = g_match;
+    m.difficulty = DifficultyHard;
+    const int cpu[3] = {1, 2, 3}, player[3] = {0, 4, 5};
+    for (int p = 0; p < 3; ++p) {
+        m.cpuSecret[p] = cpu[p];
+        m.playerSecret[p] = player[p];
+    }
+    m.bills = 2;
+    const int calls[] = {456, LogCodeHighLow, 132, 123};
+    const int eats[] = {0, ResultFiller, 1, 3}, bites[] = {0, -1, 2, 0};
+    for (int i = 0; i < 4; ++i) {
+        m.playerCallLog[i] = calls[i];
+        m.playerResultLog.eat[i] = eats[i];
+        m.playerResultLog.bite[i] = bites[i];
+    }
+    const int cpuCalls[] = {789, 12, 210};
+    const int cpuBites[] = {0, 2, 2};
+    for (int i = 0; i < 3; ++i) {
+        m.cpuCallLog[i] = cpuCalls[i];
+        m.cpuResultLog.eat[i] = 0;
+        m.cpuResultLog.bite[i] = cpuBites[i];
+    }
+    m.hlLetters[0] = m.hlLetters[1] = m.hlLetters[2] = 'L';
+    m.turnCount = 4;
+    m.matchOutcome = OutcomePlayerWon;
+}
+
+class Records : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = EnterScratchDir();
+        script::Reset();
+    }
+    void TearDown() override {
+        CloseRecords();
+        script::OnPoll(nullptr);
+        script::Reset();
+        LeaveScratchDir(dir_);
+    }
+    static std::vector<std::string> FilesStartingWith(const std::string& prefix) {
+        std::vector<std::string> found;
+        if (DIR* d = opendir(".")) {
+            while (dirent* e = readdir(d))
+                if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) found.push_back(e->d_name);
+            closedir(d);
+        }
+        return found;
+    }
+    ScratchDir dir_;
+    const std::string path_ = "records.sqlite3";
+};
+
+// ---- the solver -----------------------------------------------------------------
+
+TEST(ReviewSolver, PositionsWorkedByHand) {
+    struct Position {
+        const char* what;
+        std::vector<int> possible;
+        int bestCall;
+        double bestLeft;
+        int couldWin;
+        double bestPlayCalls;
+    };
+    const Position positions[] = {
+        // One left: call it.
+        {"one", Indices({123}), 123, 1.0, 1, 1.0},
+        // 123 or 132: either could win; the lower goes first.
+        {"two", Indices({123, 132}), 123, 1.0, 1, 1.5},
+        // 132 splits 123 / 132 / 213 into three (1-2, 3-0, 0-3); 123 only into two.
+        {"three", Indices({123, 132, 213}), 132, 1.0, 1, 1.0 + 2.0 / 3.0},
+        // Only the units differ: no candidate splits them (the others all answer
+        // 2-0), while 034 parts 3 (0-1) / 4 (1-0) / 5 and 6 (0-0).
+        {"units", Indices({123, 124, 125, 126}), 34, 1.5, 0, 2.25},
+    };
+    for (const Position& p : positions) {
+        SCOPED_TRACE(p.what);
+        double left = 0;
+        const int best = BestCallIndex(p.possible.data(), static_cast<int>(p.possible.size()), &left);
+        EXPECT_EQ(p.bestCall, AllNumbers720()[best]);
+        EXPECT_DOUBLE_EQ(p.bestLeft, left);
+        bool could = false;
+        for (int i : p.possible) could = could || i == best;
+        EXPECT_EQ(p.couldWin != 0, could);
+        EXPECT_NEAR(p.bestPlayCalls, BestPlayCalls(p.possible.data(), static_cast<int>(p.possible.size())), 1e-9);
+    }
+    // Against all 720 every first call is alike: 123 leaves 720 - 1 others in
+    // classes whose squares sum as counted here independently.
+    std::vector<int> all(NumberCount);
+    for (int i = 0; i < NumberCount; ++i) all[i] = i;
+    long long counts[4][4] = {};
+    for (const Number& n : matchtest::AllNumbers()) {
+        auto a = Score(Number{{1, 2, 3}}, n);
+        counts[a.first][a.second]++;
+    }
+    double sum = 0;
+    for (auto& row : counts)
+        for (long long c : row) sum += static_cast<double>(c * c);
+    EXPECT_NEAR(sum / 720, ExpectedLeftOfCall(Index(123), all.data(), NumberCount), 1e-9);
+    double left = 0;
+    EXPECT_EQ(12, AllNumbers720()[BestCallIndex(all.data(), NumberCount, &left)]);  // the lowest of equals
+    EXPECT_NEAR(sum / 720, left, 1e-9);
+}
+
+TEST(ReviewSolver, MatchReviewCountsItemsAndCalls) {
+    // 456 0-0 leaves the 7*6*5 numbers without 4, 5, 6; LOW LOW LOW leaves
+    // those of 0-3 only (4*3*2); slash 2 leaves 012 and 123 in every order
+    // (12); 123 wins.
+    const ReviewCommand commands[] = {
+        {456, 0, 0, {0, 0, 0}, 0},
+        {LogCodeHighLow, ResultFiller, -1, {'L', 'L', 'L'}, 0},
+        {LogCodeSlash, ResultFiller, -1, {0, 0, 0}, 2},
+        {123, 3, 0, {0, 0, 0}, 0},
+    };
+    MatchReview r;
+    ReviewMatch(commands, 4, &r);
+    ASSERT_EQ(4, r.turnCount);
+    const int before[] = {720, 210, 24, 12}, after[] = {210, 24, 12, 1};
+    for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(before[t], r.turns[t].before);
+        EXPECT_EQ(after[t], r.turns[t].after);
+        EXPECT_NEAR(std::log2(double(before[t]) / after[t]), r.turns[t].bits, 1e-9);
+        if (commands[t].code < 100 || commands[t].code > 999 || commands[t].code % 111 != 0) {
+            EXPECT_LE(r.turns[t].bestExpectedLeft, r.turns[t].expectedLeft + 1e-9);  // no call beats the best
+        }
+    }
+    // LOW LOW LOW leaves fewer on average than any call could have (29.7 against 43.3).
+    EXPECT_LT(r.turns[1].expectedLeft, r.turns[1].bestExpectedLeft);
+    EXPECT_EQ(ReviewBest, r.turns[1].mark);
+    EXPECT_EQ(ReviewBest, r.turns[0].mark);  // every first call is as good as any
+    EXPECT_TRUE(r.solved);
+    EXPECT_EQ(4, r.marks[0] + r.marks[1] + r.marks[2]);
+    char line[256];
+    ReviewSummary(r, line, sizeof line);
+    EXPECT_NE(std::string::npos, std::string(line).find("4手で正解"));
+
+    // A call that repeats what is known teaches nothing and is weak; a match
+    // not solved tells how many calls best play still needed.
+    const ReviewCommand idle[] = {{456, 0, 0, {0, 0, 0}, 0}, {456, 0, 0, {0, 0, 0}, 0}};
+    ReviewMatch(idle, 2, &r);
+    EXPECT_EQ(210, r.turns[1].after);
+    EXPECT_EQ(0.0, r.turns[1].bits);
+    EXPECT_EQ(ReviewWeak, r.turns[1].mark);
+    EXPECT_FALSE(r.solved);
+    EXPECT_EQ(210, r.possibleLeft);
+    EXPECT_GT(r.bestPlayCallsLeft, 2.0);
+    ReviewSummary(r, line, sizeof line);
+    EXPECT_NE(std::string::npos, std::string(line).find("残り210通り"));
+}
+
+// ---- the daily number -------------------------------------------------------------
+
+struct DailyDraws {
+    int secret[3];
+    std::vector<int> calls;
+};
+
+DailyDraws PlayDailyCpu(const char* date, long long clock) {
+    script::Reset();
+    script::SetTimeSeconds(clock);
+    ResetMatch();
+    BeginDailyMatch(date);
+    ChooseCpuSecret();
+    DailyDraws d{{g_match.cpuSecret[0], g_match.cpuSecret[1], g_match.cpuSecret[2]}, {}};
+    g_match.playerSecret[0] = 3;
+    g_match.playerSecret[1] = 8;
+    g_match.playerSecret[2] = 1;
+    for (int turn = 0; turn < 12; ++turn) {
+        script::SetTimeSeconds(clock + 7 * turn);
+        ChooseCpuCall();
+        d.calls.push_back(NumberOf(g_match.cpu.cpuCall));
+        if (LearnFromCpuCall().eat == 3) break;
+    }
+    return d;
+}
+
+TEST(DailyNumber, SameForADateWhateverTheClockDifferentAcrossDates) {
+    const DailyDraws a = PlayDailyCpu("2026-12-16", 1000), b = PlayDailyCpu("2026-12-16", 987654321);
+    EXPECT_EQ(std::vector<int>(a.secret, a.secret + 3), std::vector<int>(b.secret, b.secret + 3));
+    EXPECT_EQ(a.calls, b.calls);
+    EXPECT_EQ(DifficultyHard, g_match.difficulty);
+    // A week of dates: not all the same number or the same calls.
+    int sameSecret = 0, sameCalls = 0;
+    const char* days[] = {"2026-12-17", "2026-12-18", "2026-12-19", "2026-12-20", "2026-12-21", "2027-01-01"};
+    for (const char* day : days) {
+        const DailyDraws other = PlayDailyCpu(day, 1000);
+        sameSecret += std::equal(a.secret, a.secret + 3, other.secret);
+        sameCalls += other.calls == a.calls;
+    }
+    EXPECT_LT(sameSecret, 2);
+    EXPECT_LT(sameCalls, 2);
+    EXPECT_NE(DailySeed("2026-12-16"), DailySeed("2026-12-17"));
+}
+
+TEST(DailyNumber, DatesAndShareText) {
+    for (const char* good : {"2026-12-16", "2024-02-29", "2000-02-29"}) EXPECT_TRUE(IsDailyDate(good)) << good;
+    for (const char* bad : {"2026-13-01", "2023-02-29", "1900-02-29", "2026-1-16", "2026-12-16x", "", "today"})
+        EXPECT_FALSE(IsDailyDate(bad)) << bad;
+
+    FillWonMatch();
+    EXPECT_EQ("Keldrum 今日の一問 2026-12-16 4/20\n"
+              "⬜⬜⬜\n"
+              "🔍 HIGH&LOW\n"
+              "🟩🟨🟨\n"
+              "🟩🟩🟩\n",
+              DailyShareText("2026-12-16"));
+    g_match.matchOutcome = OutcomeCpuWon;
+    EXPECT_EQ(0u, DailyShareText("2026-12-16").find("Keldrum 今日の一問 2026-12-16 X/20\n"));
+    EXPECT_EQ(std::string::npos, DailyShareText("2026-12-16").find("123"));  // no number is given away
+}
+
+// ---- the history file ------------------------------------------------------------------
+
+TEST_F(Records, WrittenReopenedAndCounted) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    BeginRecordedMatch(RecordModeVs, DifficultyHard, nullptr);
+    // The HIGH&LOW answer is noted right after its turn, while it is the last command logged.
+    g_match.playerCallLog[2] = 0;
+    NoteItemAnswer();
+    g_match.hlLetters[0] = 'H';  // a later answer does not change the one noted
+    FillWonMatch();
+    ASSERT_EQ(0, FinishRecordedMatch(RecordWon));
+    EXPECT_EQ(-1, FinishRecordedMatch(RecordWon));  // nothing under way any more
+    // A lost Hard match, an abandoned one without a command (not kept) and one with.
+    FillWonMatch();
+    g_match.matchOutcome = OutcomeCpuWon;
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordLost, nullptr));
+    ResetMatch();
+    BeginRecordedMatch(RecordModeVs, DifficultyEasy, nullptr);
+    EXPECT_EQ(-1, FinishRecordedMatch(RecordAbandoned));
+    g_match.playerCallLog[0] = 987;
+    g_match.playerResultLog.eat[0] = 0;
+    g_match.playerResultLog.bite[0] = 0;
+    BeginRecordedMatch(RecordModeVs, DifficultyEasy, nullptr);
+    EXPECT_EQ(0, FinishRecordedMatch(RecordAbandoned));
+    CloseRecords();
+
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    const RecordsSummary s = ReadRecordsSummary("2026-12-16");
+    EXPECT_EQ(2, s.vs[DifficultyHard].played);
+    EXPECT_EQ(1, s.vs[DifficultyHard].won);
+    EXPECT_EQ(0, s.vs[DifficultyHard].currentStreak);
+    EXPECT_EQ(1, s.vs[DifficultyHard].bestStreak);
+    EXPECT_EQ(MatchScore(2, 4), s.vs[DifficultyHard].bestScore);
+    EXPECT_DOUBLE_EQ(4.0, s.vs[DifficultyHard].averageWinTurns);
+    EXPECT_EQ(1, s.vs[DifficultyHard].winsByTurns[4]);
+    EXPECT_EQ(1, s.vs[DifficultyEasy].played);
+    EXPECT_EQ(0, s.vs[DifficultyEasy].won);
+
+    RawDb raw(path_);
+    EXPECT_EQ(RecordsSchemaVersion, raw.Int("PRAGMA user_version"));
+    EXPECT_EQ("045", raw.Text("SELECT player_number FROM matches WHERE id = 1"));
+    EXPECT_EQ("123", raw.Text("SELECT cpu_number FROM matches WHERE id = 1"));
+    EXPECT_EQ(7, raw.Int("SELECT count(*) FROM calls WHERE match_id = 1"));
+    EXPECT_EQ("LLL", raw.Text("SELECT item_answer FROM calls WHERE match_id = 1 AND command = 'HIGH&LOW'"));
+    EXPECT_EQ("012", raw.Text("SELECT command FROM calls WHERE match_id = 1 AND side = 'cpu' AND seq = 2"));
+    EXPECT_EQ(1, raw.Int("SELECT turns FROM matches WHERE outcome = 'abandoned'"));
+}
+
+TEST_F(Records, StoryRunsAndDailyTries) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    // Two story runs: won 1, 2, lost 3; then won 1 to 4.
+    const int outcomes[][2] = {{1, RecordWon}, {2, RecordWon}, {3, RecordLost},
+                               {1, RecordWon}, {2, RecordWon}, {3, RecordWon}, {4, RecordWon}};
+    for (const auto& o : outcomes) ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, o[0], o[1], nullptr));
+
+    EXPECT_FALSE(DailyTried("2026-12-15"));
+    BeginRecordedMatch(RecordModeDaily, DifficultyHard, "2026-12-15");
+    EXPECT_TRUE(DailyTried("2026-12-15"));  // taken at once, before the end
+    ASSERT_EQ(0, FinishRecordedMatch(RecordWon));
+    BeginRecordedMatch(RecordModeDaily, DifficultyHard, "2026-12-16");
+    ASSERT_EQ(0, FinishRecordedMatch(RecordWon));
+    // A second try of a day cannot be written beside the first.
+    RawDb raw(path_);
+    EXPECT_NE(SQLITE_OK, raw.Exec("INSERT INTO matches(mode, level, played_at, outcome, turns, score, cpu_number,"
+                                  " daily_date) VALUES('daily', 4, 'x', 'won', 1, 1, '123', '2026-12-16')"));
+    EXPECT_EQ(1, raw.Int("SELECT count(*) FROM matches WHERE daily_date = '2026-12-15'"));
+
+    const RecordsSummary s = ReadRecordsSummary("2026-12-16");
+    EXPECT_EQ(6, s.storyWon);
+    EXPECT_EQ(4, s.storyBestRun);
+    EXPECT_EQ(1, s.storyCleared);
+    EXPECT_EQ(2, s.daily.won);
+    EXPECT_EQ(2, s.daily.currentStreak);
+    EXPECT_TRUE(s.dailyTriedToday);
+    EXPECT_EQ(0, ReadRecordsSummary("2026-12-18").daily.currentStreak);  // a day missed
+}
+
+TEST_F(Records, UpgradedInPlaceFromVersion1) {
+    {
+        RawDb raw(path_);
+        ASSERT_EQ(SQLITE_OK, raw.Exec(
+            "CREATE TABLE matches(id INTEGER PRIMARY KEY, mode TEXT NOT NULL, level INTEGER NOT NULL,"
+            " played_at TEXT NOT NULL, outcome TEXT NOT NULL, turns INTEGER NOT NULL, score INTEGER NOT NULL,"
+            " player_number TEXT, cpu_number TEXT NOT NULL);"
+            "CREATE TABLE calls(match_id INTEGER NOT NULL REFERENCES matches(id) ON DELETE CASCADE,"
+            " side TEXT NOT NULL, seq INTEGER NOT NULL, command TEXT NOT NULL, eat INTEGER, bite INTEGER,"
+            " PRIMARY KEY(match_id, side, seq));"
+            "INSERT INTO matches VALUES(1, 'vs', 3, '2026-01-02 10:00:00', 'won', 6, 7760, '012', '345');"
+            "INSERT INTO calls VALUES(1, 'player', 1, '345', 3, 0);"
+            "PRAGMA user_version = 1;"));
+    }
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    EXPECT_EQ(1, ReadRecordsSummary("2026-12-16").vs[DifficultyNormal].won);
+    FillWonMatch();
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeDaily, DifficultyHard, RecordWon, "2026-12-16"));
+    RawDb raw(path_);
+    EXPECT_EQ(2, raw.Int("PRAGMA user_version"));
+    EXPECT_EQ(2, raw.Int("SELECT count(*) FROM matches"));
+    EXPECT_EQ("2026-12-16", raw.Text("SELECT daily_date FROM matches WHERE id = 2"));
+    EXPECT_EQ("", raw.Text("SELECT item_answer FROM calls WHERE match_id = 1"));
+}
+
+TEST_F(Records, DamagedOrForeignFileMovedAsideAndAFreshOneMade) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"not a database", [&] { WriteFileText(path_, std::string(4096, 'x')); }},
+        {"another program's database",
+         [&] {
+             RawDb raw(path_);
+             raw.Exec("CREATE TABLE notes(text TEXT)");
+         }},
+        {"truncated",
+         [&] {
+             {
+                 RawDb raw(path_);
+                 raw.Exec("CREATE TABLE t(x); PRAGMA user_version = 2;");
+                 for (int i = 0; i < 200; ++i) raw.Exec("INSERT INTO t VALUES(randomblob(200))");
+             }
+             std::string text = ReadFileText(path_);
+             WriteFileText(path_, text.substr(0, 2 * 4096 + 100));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : FilesStartingWith(path_)) unlink(f.c_str());
+        c.make();
+        const std::string old = ReadFileText(path_);
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(0, OpenRecords(path_, 100));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, err.find("was damaged")) << err;
+        std::vector<std::string> aside;
+        for (const std::string& f : FilesStartingWith(path_ + ".damaged-")) aside.push_back(f);
+        ASSERT_EQ(1u, aside.size());
+        EXPECT_EQ(old, ReadFileText(aside[0]));
+        EXPECT_NE(std::string::npos, err.find(aside[0]));
+        FillWonMatch();
+        EXPECT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr));
+        EXPECT_EQ(1, ReadRecordsSummary("2026-12-16").vs[DifficultyHard].played);
+        CloseRecords();
+    }
+}
+
+TEST_F(Records, HeldByAnotherCopyWaitsThenRecordsNothing) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    CloseRecords();
+    RawDb other(path_);
+    sqlite3_busy_timeout(other.db, 0);
+    ASSERT_EQ(SQLITE_OK, other.Exec("BEGIN EXCLUSIVE"));
+    // Opening while the other copy writes: left alone, not taken for damaged.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, OpenRecords(path_, 100));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("another running copy")) << err;
+    EXPECT_TRUE(FilesStartingWith(path_ + ".damaged-").empty());
+    FillWonMatch();
+    EXPECT_EQ(-1, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr));  // not open: nothing
+    ASSERT_EQ(SQLITE_OK, other.Exec("COMMIT"));
+
+    // Open, then the other copy holds the file through the end of a match.
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    ASSERT_EQ(SQLITE_OK, other.Exec("BEGIN EXCLUSIVE"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("this match is not recorded")) << err;
+    ASSERT_EQ(SQLITE_OK, other.Exec("COMMIT"));
+    EXPECT_EQ(0, other.Int("SELECT count(*) FROM matches"));
+    EXPECT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr));  // free again
+    EXPECT_EQ(1, other.Int("SELECT count(*) FROM matches"));
+}
+
+TEST_F(Records, KillDuringWritesLosesAtMostTheMatchBeingWritten) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    CloseRecords();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes matches without end until killed.
+        if (OpenRecords(path_, 2000) != 0) _exit(3);
+        FillWonMatch();
+        for (;;) RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr);
+    }
+    {
+        RawDb watch(path_);
+        for (int tries = 0; tries < 2000 && watch.Int("SELECT count(*) FROM matches") < 8; ++tries) usleep(5000);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_EQ(0, OpenRecords(path_, 1000));  // the journal is rolled back, nothing is moved aside
+    EXPECT_TRUE(FilesStartingWith(path_ + ".damaged-").empty());
+    RawDb raw(path_);
+    EXPECT_EQ("ok", raw.Text("PRAGMA integrity_check"));
+    const int matches = raw.Int("SELECT count(*) FROM matches");
+    EXPECT_GE(matches, 8);
+    // Every match kept is whole: all seven calls.
+    EXPECT_EQ(0, raw.Int("SELECT count(*) FROM matches m WHERE (SELECT count(*) FROM calls c"
+                         " WHERE c.match_id = m.id) != 7"));
+}
+
+TEST_F(Records, ProgramEndingMidMatchRecordsItAsAbandoned) {
+    // The story and the pause end the program when the window is closed.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (OpenRecords(path_, 1000) != 0) _exit(3);
+        FillWonMatch();
+        g_match.matchOutcome = OutcomeRunning;
+        BeginRecordedMatch(RecordModeStory, 2, nullptr);
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(1, WEXITSTATUS(status));
+    RawDb raw(path_);
+    EXPECT_EQ("story", raw.Text("SELECT mode FROM matches"));
+    EXPECT_EQ("abandoned", raw.Text("SELECT outcome FROM matches"));
+    EXPECT_EQ(2, raw.Int("SELECT level FROM matches"));
+    EXPECT_EQ(4, raw.Int("SELECT turns FROM matches"));
+}
+
+// ---- the screens ---------------------------------------------------------------------
+
+TEST_F(Records, RecordsScreenShowsTheFiguresAndTheChart) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    for (int turns : {4, 4, 4, 6}) {
+        g_match.turnCount = turns;
+        ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr));
+    }
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordLost, nullptr));
+    ResetAssets();
+    RequestStartupBatch();
+    RequestMenuBatch();
+    LoadMainBatch();
+    MakeSharedColours();
+    script::ClearLogs();
+
+    // Escape after a few frames; the chart is Hard's, the level most played.
+    script::AtMs(200, [] { script::SetKey(KeyEscape, 1); });
+    script::AtMs(260, [] { script::SetKey(KeyEscape, 0); });
+    RunRecordsScreen();
+    EXPECT_EQ(0, IsKeyDown(KeyEscape));
+    EXPECT_GT(CountTexts("これまでの戦績"), 0);
+    EXPECT_GT(CountTexts("Hardの勝ち手数（4勝）"), 0);
+    EXPECT_GT(CountTexts("80%"), 0);  // 4 of 5
+    EXPECT_GT(CountTexts("4.5手"), 0);
+    EXPECT_GT(CountTexts("ストーリー　勝った試合 0　最高 0連勝（全4戦）　クリア 0回"), 0);
+
+    // One frame drawn directly: 10 blocks for the three wins in 4 turns, 3 for the one in 6.
+    script::ClearLogs();
+    DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
+    std::vector<int> blocksAtX;
+    for (const auto& d : script::Draws())
+        if (d.op == script::Op::Image && d.name == "media/bar.png") blocksAtX.push_back(d.x);
+    EXPECT_EQ(10 + 3, static_cast<int>(blocksAtX.size()));
+    EXPECT_EQ(10, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 3));
+    EXPECT_EQ(3, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 5));
+    EXPECT_EQ(2, CountTexts("3"));  // the count over the turn-4 bar and the turn label 3
+}
+
+TEST_F(Records, ReviewFromTheResultScreenWithV) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    StartGameState();
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    Bot bot;
+    bot.difficulty = DifficultyPractice;
+    bot.strategy = Strategy::Solve;
+    int stage = 0, idlePolls = 0;
+    script::OnPoll([&] {
+        if (stage == 0) {
+            bool result = false;
+            for (const std::string& t : script::Texts()) result = result || t.find("ナンバーは") != std::string::npos;
+            if (!result) {
+                bot.OnPoll();
+                return;
+            }
+            // The result screen is up: let go of everything, then V for the review.
+            script::SetButtons(0);
+            stage = 1;
+        } else if (stage == 1) {
+            if (++idlePolls < 3) return;  // the screen sees everything let go first
+            script::SetKey(KeyV, 1);
+            stage = 2;
+        } else if (stage == 2) {
+            script::SetKey(KeyV, 0);
+            stage = 3;
+        } else if (stage == 3 && CountTexts("対戦の振り返り") > 0) {
+            script::SetKey(KeyReturn, 1);  // leaves the review
+            stage = 4;
+        } else if (stage == 4) {
+            script::SetKey(KeyReturn, 0);
+            stage = 5;
+        } else if (stage == 5 && CountImages("media/youwin.png") == 2) {
+            script::SetKey(KeyReturn, 1);  // leaves the result screen drawn again
+            stage = 6;
+        } else if (stage == 6) {
+            script::SetKey(KeyReturn, 0);
+        }
+    });
+    script::SetTimeSeconds(5000);
+    EXPECT_EQ(0, RunVsMatch());
+    script::OnPoll(nullptr);
+    ASSERT_EQ(OutcomePlayerWon, g_match.matchOutcome);
+    EXPECT_EQ(6, stage);
+    EXPECT_EQ(2, CountImages("media/review.png"));  // on the result screen, drawn again after the review
+    // One row per turn: the first starts from all 720 numbers, the last is the win.
+    EXPECT_GT(CountTexts("3-0"), 0);
+    bool firstRow = false;
+    for (const std::string& t : script::Texts()) firstRow = firstRow || t.rfind("720→", 0) == 0;
+    EXPECT_TRUE(firstRow);
+    // The match is in the history, once.
+    EXPECT_EQ(1, ReadRecordsSummary("2026-12-16").vs[DifficultyPractice].won);
+}
+
+}  // namespace
