@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/colours.h"
+#include "app/language.h"
 #include "app/main_menu.h"
 
 Assets g_assets;
@@ -134,7 +135,10 @@ static void RequestFiles(const AssetEntry* files, size_t count, HandleList* list
     for (size_t i = 0; i < count; ++i) {
         const AssetEntry& entry = files[i];
         if (entry.onlyFor) SetDeferredDecoding(1);
-        *entry.handle = entry.kind == KindImage ? LoadImageFile(entry.path) : LoadSoundFile(entry.path);
+        if (entry.kind == KindImage)
+            LoadPictureInto(entry.handle, entry.path);
+        else
+            *entry.handle = LoadSoundFile(entry.path);
         if (entry.onlyFor) SetDeferredDecoding(0);
         AddHandle(list, *entry.handle);
     }
@@ -151,6 +155,7 @@ void ResetAssets() {
     g_tutorialShotsLoaded = 0;
     g_loadingCounter = 0;
     for (int& loaded : g_opponentAssetsLoaded) loaded = 0;
+    ForgetLocalisedPictures();
 }
 
 std::vector<std::string> MissingMediaFiles() {

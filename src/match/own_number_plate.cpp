@@ -2,6 +2,7 @@
 // (the player's and the CPU's), where nothing else of those screens is drawn.
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/language.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -29,5 +30,5 @@ void DrawOwnNumberPlate(ScreenLayout layout) {
     if (g_match.difficulty == DifficultyPractice || !IsDigit(n[0]) || !IsDigit(n[1]) || !IsDigit(n[2])) return;
     const PlatePlace& at = kPlatePlaces[layout == LayoutStory ? 1 : 0];
     DrawImage(at.x, at.y, g_assets.namePlate, 1);
-    DrawTextFormatAt(at.x + TextLeft, at.y + TextTop, ColorLightText, "あなたの数字 %d%d%d", n[0], n[1], n[2]);
+    DrawTextFormatAt(at.x + TextLeft, at.y + TextTop, ColorLightText, Tr("あなたの数字 %d%d%d"), n[0], n[1], n[2]);
 }

@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -44,12 +45,12 @@ struct TurnLayout {
 const TurnLayout kTurnLayouts[] = {
     /* LayoutVs */ {
         DrawVsTurnBackdrop, &ColorLightText, {100, 200}, {40, 270},
-        {{"同じ数を２つ以上入れるのはやめましょう", 40, 300}, {nullptr, 0, 0}},
-        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, " 残りコイン %d枚", 5},
+        {{N_("同じ数を２つ以上入れるのはやめましょう"), 40, 300}, {nullptr, 0, 0}},
+        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, N_(" 残りコイン %d枚"), 5},
     /* LayoutStory */ {
         DrawStoryTurnBackdrop, &ColorDarkText, {100, 80}, {100, 70},
-        {{"同じ数を複数入れる", 20, 100}, {"のはやめましょう", 20, 120}},
-        {20, 100}, {20, 70, 120}, 100, {10, 100}, {20, 120}, " 残り札 %d枚", 1},
+        {{N_("同じ数を複数入れる"), 20, 100}, {N_("のはやめましょう"), 20, 120}},
+        {20, 100}, {20, 70, 120}, 100, {10, 100}, {20, 120}, N_(" 残り札 %d枚"), 1},
 };
 
 const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
@@ -219,7 +220,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
         case CommandSlash: {
             int value = AnswerSlash();
             WaitMsIfOpen(1);
-            DrawTextFormatAt(at.slash.x, at.slash.y, colour, "\nスラッシュナンバーは%d", value);
+            DrawTextFormatAt(at.slash.x, at.slash.y, colour, Tr("\nスラッシュナンバーは%d"), value);
             PayItemCost();
             break;
         }
@@ -228,7 +229,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100);
             break;
     }
-    DrawTextFormatAt(at.budget.x, at.budget.y, colour, at.budgetFormat, g_match.bills * at.budgetPerBill);
+    DrawTextFormatAt(at.budget.x, at.budget.y, colour, Tr(at.budgetFormat), g_match.bills * at.budgetPerBill);
     WaitMsIfOpen(1000);
     ClearScreen();
     return won;

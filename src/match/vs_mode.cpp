@@ -2,6 +2,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/modes.h"
 #include "app/save_file.h"
 #include "cpu/cpu.h"
@@ -23,10 +24,10 @@ struct DifficultyButton {
 enum { DifficultyButtonX = 210, DifficultyButtonWidth = 200, DifficultyButtonHeight = 50 };
 
 const DifficultyButton kDifficultyButtons[] = {
-    {DifficultyPractice, &g_assets.buttonPractice, 50, "(相手が出てこない練習用)", 370, 65},
-    {DifficultyEasy, &g_assets.buttonEasy, 110, "(相手が勝つことはほぼ無い)", 370, 135},
-    {DifficultyNormal, &g_assets.buttonNormal, 170, "(そんなに強くはない)", 370, 185},
-    {DifficultyHard, &g_assets.buttonHard, 230, "(たまに作った本人も負ける)", 370, 245},
+    {DifficultyPractice, &g_assets.buttonPractice, 50, N_("(相手が出てこない練習用)"), 370, 65},
+    {DifficultyEasy, &g_assets.buttonEasy, 110, N_("(相手が勝つことはほぼ無い)"), 370, 135},
+    {DifficultyNormal, &g_assets.buttonNormal, 170, N_("(そんなに強くはない)"), 370, 185},
+    {DifficultyHard, &g_assets.buttonHard, 230, N_("(たまに作った本人も負ける)"), 370, 245},
 };
 
 bool MouseOver(const DifficultyButton& b) {
@@ -43,9 +44,9 @@ struct ResultScreen {
 };
 const ResultScreen kResultScreens[] = {
     {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid", nullptr, nullptr},
-    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", "スコアは%dでした。", "スコアは%dでした。"},
-    {OutcomeDraw, &g_assets.drawResult, "media/lose.mid", "20ターン以内に数を特定しましょう",
-     "引き分けです。20ターン以内に決着をつけましょう"},
+    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", N_("スコアは%dでした。"), N_("スコアは%dでした。")},
+    {OutcomeDraw, &g_assets.drawResult, "media/lose.mid", N_("20ターン以内に数を特定しましょう"),
+     N_("引き分けです。20ターン以内に決着をつけましょう")},
 };
 
 void ShowResult() {
@@ -56,13 +57,13 @@ void ShowResult() {
         const int score = MatchScore(m.bills, m.turnCount);
         DrawImage(0, 0, *r.image, 0);
         StopSound(g_assets.vsMusic);
-        if (const char* line = practice ? r.practiceLine : r.line) DrawTextFormatAt(100, 370, ColorDarkText, line, score);
+        if (const char* line = practice ? r.practiceLine : r.line) DrawTextFormatAt(100, 370, ColorDarkText, Tr(line), score);
         PlayMusicFile(r.music, PlayInBackground);
         if (m.matchOutcome == OutcomePlayerWon) {
             if (m.difficulty == DifficultyHard && score > g_save.hardHighScore) g_save.hardHighScore = score;
             WriteSaveFile();
         }
-        DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
+        DrawTextFormatAt(100, 350, ColorDarkText, practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
                          m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
         WaitAnyInput();
     }
@@ -81,7 +82,7 @@ int SelectDifficulty() {
         SetDrawTarget(BackScreen);
         // Not cleared: drawn at 225 over the last frame, a hover text fades out.
         DrawImage(0, 0, g_assets.plainBack, 0);
-        DrawTextAt(40, 360, "難易度を選択してください", ColorLightText, 0);
+        DrawTextAt(40, 360, Tr("難易度を選択してください"), ColorLightText, 0);
         for (const DifficultyButton& b : kDifficultyButtons) {
             if (MouseOver(b)) {
                 SetBlendMode(BlendAlpha, 255);

@@ -36,6 +36,7 @@ enum {
     LatchH,
     LatchS,
     LatchC,
+    LatchL,
     LatchDigit0,  // .. LatchDigit0 + 9
     LatchCount = LatchDigit0 + 10,
 };
