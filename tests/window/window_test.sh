@@ -37,6 +37,10 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # Choices made with F11 and M are kept in the scratch folder too.
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
+# The game starts in Japanese whatever the machine's locale; the English
+# steps switch with L.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 start_game
 
@@ -59,6 +63,7 @@ expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png"
 [ -f "$ROOT/tests/window/story_steps.sh" ] && . "$ROOT/tests/window/story_steps.sh"
 [ -f "$ROOT/tests/window/tutorial_steps.sh" ] && . "$ROOT/tests/window/tutorial_steps.sh"
 [ -f "$ROOT/tests/window/keys_steps.sh" ] && . "$ROOT/tests/window/keys_steps.sh"
+[ -f "$ROOT/tests/window/english_steps.sh" ] && . "$ROOT/tests/window/english_steps.sh"
 
 # Closing the window as a window manager does ends the game with status 0.
 close_game
