@@ -131,7 +131,9 @@ TEST_F(Language, TheOptionOutranksTheRememberedKeyWhichOutranksTheLocale) {
     for (const Case& c : cases) {
         CommandLine line = ParseCommandLine(static_cast<int>(c.args.size()), c.args.data());
         EXPECT_EQ(line.action, c.action) << c.args.back();
-        if (c.action == LaunchPlay) EXPECT_EQ(line.language, c.language) << c.args.back();
+        if (c.action == LaunchPlay) {
+            EXPECT_EQ(line.language, c.language) << c.args.back();
+        }
     }
     EXPECT_NE(std::strstr(UsageText, "--lang ja|en"), nullptr);
 }
@@ -250,6 +252,7 @@ TEST_F(Language, TheLKeyOnTheTitleSwitchesAndIsRemembered) {
     EXPECT_EQ(ReadSettingsFile(g_paths.settingsFile).language, LanguageEnglish);
 
     script::ClearLogs();
+    script::SetButtons(0);  // the click that ended the first wait is over
     script::AtMs(script::NowMs() + 50, [] { script::SetKey(KeyL, 1); });
     script::AtMs(script::NowMs() + 80, [] { script::SetKey(KeyL, 0); });
     script::ClickAt(script::NowMs() + 200, 320, 240);
