@@ -135,7 +135,7 @@ int RunProgram(int argc, const char* const* argv) {
     SetUpDataPaths(ResolveDataPaths(inputs));
     g_settings = ReadSettingsFile(g_paths.settingsFile);
     if (line.fullscreen != -1) g_settings.fullscreen = line.fullscreen;
-    LoadCatalogue(FindCatalogue(inputs.programDir));
+    LoadTranslations(FindTranslations(inputs.programDir));
     SetLanguage(ChooseLanguage(line.language, g_settings.language));
     return RunGame();
 }

@@ -59,7 +59,7 @@ const char* Tr(const char* japanese) {
     return it == g_catalogue.end() || it->second.empty() ? japanese : it->second.c_str();
 }
 
-int LoadCatalogue(const std::string& moPath) {
+int LoadTranslations(const std::string& moPath) {
     g_catalogue.clear();
     std::FILE* file = moPath.empty() ? nullptr : std::fopen(moPath.c_str(), "rb");
     if (!file) return -1;
@@ -101,9 +101,9 @@ int LoadCatalogue(const std::string& moPath) {
     return 0;
 }
 
-int CatalogueSize() { return static_cast<int>(g_catalogue.size()); }
+int TranslationCount() { return static_cast<int>(g_catalogue.size()); }
 
-std::string FindCatalogue(const std::string& programDir) {
+std::string FindTranslations(const std::string& programDir) {
     const char* const relative = "en/LC_MESSAGES/keldrum.mo";
     std::vector<std::string> candidates;
     if (!programDir.empty()) {

@@ -23,12 +23,12 @@ const char* Tr(const char* japanese) __attribute__((format_arg(1)));
 
 // Reads a compiled catalogue (.mo). 0 read, -1 missing or not a catalogue
 // (the English texts then fall back to Japanese). Replaces the one held.
-int LoadCatalogue(const std::string& moPath);
+int LoadTranslations(const std::string& moPath);
 // Number of translations held.
-int CatalogueSize();
+int TranslationCount();
 // Where the build or the install keeps the English catalogue, for a program
 // in `programDir`; the first that exists, "" when none does.
-std::string FindCatalogue(const std::string& programDir);
+std::string FindTranslations(const std::string& programDir);
 
 // The language a locale asks for: the first of LANGUAGE (a list, the first
 // entry naming English or Japanese decides), LC_ALL, LC_MESSAGES and LANG
