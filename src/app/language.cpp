@@ -150,7 +150,8 @@ int LanguageFromLocale(const char* language, const char* lcAll, const char* lcMe
 std::string LocalisedMediaPath(const char* path) {
     const std::string original = path ? path : "";
     if (g_language != LanguageEnglish || original.compare(0, 6, "media/") != 0) return original;
-    const std::string english = "media/en/" + original.substr(6);
+    // media/en/<name>: the pictures of a language sit in a folder named by its code.
+    const std::string english = original.substr(0, 6) + LanguageCode(LanguageEnglish) + "/" + original.substr(6);
     return IsFile(english) ? english : original;
 }
 
