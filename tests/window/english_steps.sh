@@ -22,10 +22,14 @@ done
 convert "$ROOT/media/wasitu.jpg" "$ROOT/media/en/キャプチャ5.png" -geometry +20+30 -composite "$OUT/en-page-8-expect.png"
 expect_region "English tutorial page 8 shows the English screenshot" en-tutorial-8 "$OUT/en-page-8-expect.png" \
     376x283+20+30 3
-check_text "English tutorial page 8 shows its lines" en-tutorial-8 400x20+40+380
-# The Japanese shot differs from the English one where their texts differ.
+# Its lines are the English page as the presenter draws it (docs/scenes/en).
+expect_region "English tutorial page 8 shows its English lines" en-tutorial-8 \
+    "$ROOT/docs/scenes/en/Tutorial-8.png" 560x80+40+375 3
+# The Japanese shot and lines differ from the English ones.
 e=$(region_error en-tutorial-8 "$ROOT/media/キャプチャ5.png" 372x279+22+32)
 if awk "BEGIN{exit !($e > 0.01)}"; then pass "the English shot is not the Japanese one (error $e)"; else fail "the English shot is not the Japanese one (error $e)"; fi
+e=$(region_error en-tutorial-8 "$ROOT/docs/scenes/Tutorial-8.png" 560x80+40+375)
+if awk "BEGIN{exit !($e > 0.01)}"; then pass "the English lines are not the Japanese ones (error $e)"; else fail "the English lines are not the Japanese ones (error $e)"; fi
 key Escape
 expect_region "Escape in the English tutorial returns to the English title" en-tutorial-title \
     "$ROOT/media/en/title4.png" "$title_region" 10
@@ -40,7 +44,8 @@ for page in 2 3 4 5 6; do
     click 320 240
 done
 expect_text "the English host's page shows the speaker's name" en-story-host 40x18+60+320 5
-check_text "the English host's page shows its lines" en-story-host 540x50+40+380
+expect_region "the English host's page shows its English name and lines" en-story-host \
+    "$ROOT/docs/scenes/en/SceneOpening-6.png" 560x140+40+310 3
 key Escape
 expect_region "Escape in the English story returns to the English title" en-story-title \
     "$ROOT/media/en/title4.png" "$title_region" 10
