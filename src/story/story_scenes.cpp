@@ -38,16 +38,16 @@ constexpr ScenePicture WennaDefeated = ExtraOpponent(&g_assets.wennaDefeated);
 const ScenePage Opening[] = {
     {.background = PlainBack,
      .lines = {"ここはルメッセ。結界に閉ざされ、知る者も少ない世界。",
-               "人間も、妖怪や神々も、ゆるやかな秩序の中で暮らしている。▼"},
+               "人間も、妖怪や神々も、ゆるやかな秩序のもとで暮らしている。▼"},
      .lineDelayMs = 50},
     {.background = PlainBack,
      .lines = {"いま、人里を中心に、あるカードゲームが流行っている。",
-               "近ごろは里の商店街が、大会まで開くようになっている。▼"},
+               "近ごろでは、里の商店街が大会を催すほどの人気ぶりだ。▼"},
      .lineDelayMs = 50},
     {.background = PlainBack,
-     .lines = {"外の世界から迷い込んだ者たちが遊んでいたカードゲーム。",
-               "それが暇つぶしにと瞬く間に広まり、気がつけば",
-               "大会まで開かれるようになっていた、というわけである。▼"},
+     .lines = {"もとは、外の世界から迷い込んだ者たちの遊びだったという。",
+               "暇つぶしに始めた者から、またたく間に広まり、気がつけば",
+               "腕比べの場まで設けられていた。それが事の起こりである。▼"},
      .lineDelayMs = 50},
     {.background = PlainBack,
      .lines = {"今日の大会は、優勝賞品がとびきり豪華とあって、",
@@ -58,25 +58,25 @@ const ScenePage Opening[] = {
      .lines = {"彼女は予選を難なく勝ち抜き、準々決勝へと駒を進めた。▼"},
      .lineDelayMs = 50},
     {.speaker = "司会",
-     .lines = {"さあ、本戦を開始いたします！　優勝賞品はなんと食券一年分！",
-               "選手の皆さま、どうぞ全力で戦い抜いてください！▼"},
+     .lines = {"いよいよ本戦開幕です！　優勝賞品はなんと食券一年分！",
+               "選手の皆さん、どうぞ全力でがんばってください！▼"},
      .lineDelayMs = 50},
 };
 
 const ScenePage Round1Intro[] = {
     {.portraits = {SayaneNeutral}, .speaker = "Sayane", .standingPicture = SayaneStanding,
-     .lines = {"今日は私が勝たせてもらうわよ。一回戦の相手は誰かしら？▼"}},
+     .lines = {"今日は私が勝たせてもらうわよ。さて、一回戦の相手は誰かしら？▼"}},
     {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Pelli",
      .standingPicture = OpponentFigure(&g_assets.pelliFigure),
-     .lines = {"一回戦の相手はあんた？　こんなの、あたいの楽勝だもんね！▼"}},
+     .lines = {"あたいの相手はあんたなの？　ふふん、こんなの楽勝だもんね！▼"}},
     {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Sayane",
-     .lines = {"……ええ、一回戦は楽勝みたいね。▼"}},
+     .lines = {"……ええ、初戦は楽勝みたいね。▼"}},
 };
 
 const ScenePage Round1Taunt[] = {
     {.portraits = {PelliSmile, SayaneCry}, .speaker = "Pelli",
      .lines = {"やったー、あたいの勝ち！",
-               "あんたなんて、ぜーんぜん大したことないもんね！▼"}},
+               "あんたなんて、ぜーんぜん大したことないね！▼"}},
 };
 
 const ScenePage Round1Won[] = {
@@ -114,7 +114,7 @@ const ScenePage Round2Won[] = {
 
 const ScenePage FinalIntro[] = {
     {.speaker = "司会",
-     .lines = {"さあ、残るは二名！　これより決勝戦を執り行います！",
+     .lines = {"さあ、残るはあと二人！　これより決勝戦を始めます！",
                "恩高神社の巫女、恩高サヤネ選手！　対するは……▼"}},
     {.speaker = "司会",
      .lines = {"……ヴェルミア邸のメイド長、野空トミネ選手です！▼"}},
@@ -123,14 +123,14 @@ const ScenePage FinalIntro[] = {
                "ヴェルミア邸に食券なんて要らないじゃない！▼"}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Tomine",
      .standingPicture = OpponentFigure(&g_assets.tomineFigure),
-     .lines = {"お嬢様のお言いつけでございます。面白そうだ、と……▼"}},
+     .lines = {"お嬢様が、面白そうだから出てみなさい、と仰いまして……▼"}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
      .lines = {"上等じゃない。決勝で負けましたって報告させてあげるわ。▼"}},
 };
 
 const ScenePage FinalTaunt[] = {
     {.portraits = {TomineSmile, SayaneCry}, .speaker = "Tomine",
-     .lines = {"どうやら、わたくしの勝ちのようでございますね。",
+     .lines = {"どうやら、わたくしの勝ちでございますね。",
                "お嬢様へのよいお土産話ができました。▼"}},
 };
 
@@ -141,8 +141,8 @@ const ScenePage FinalWon[] = {
 
 const ScenePage ExtraIntro[] = {
     {.speaker = "司会",
-     .lines = {"さあ皆さま、お待ちかね！　本日のメインイベントです！",
-               "優勝者・恩高サヤネ選手と、初代チャンピオンの一戦です！▼"}},
+     .lines = {"さあ皆さん、お待ちかね！　本日のメインイベントです！",
+               "優勝者・恩高サヤネ選手に、初代チャンピオンが挑みます！▼"}},
     {.portraits = {SayaneSurprise}, .speaker = "Sayane",
      .lines = {"えっ？　どういうこと？",
                "まだ終わりじゃないの？▼"}},
@@ -150,12 +150,12 @@ const ScenePage ExtraIntro[] = {
      .lines = {"それでは初代チャンピオン、湯原ウェンナ選手、",
                "どうぞご入場ください！▼"}},
     {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Sayane",
-     .lines = {"あんたが前回の優勝者なの？▼"}},
+     .lines = {"初代チャンピオンって……前の大会で優勝したの、あんたなの？▼"}},
     {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Wenna",
      .standingPicture = OpponentFigure(&g_assets.wennaFigure),
      .lines = {"そうだよ！　さあ、楽しく勝負しよっ！▼"}},
     {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Sayane",
-     .lines = {"いいわ、その勝負受けて立つわよ！▼"}},
+     .lines = {"望むところよ！　その勝負、受けて立つわ！▼"}},
 };
 
 const ScenePage ExtraTaunt[] = {
@@ -184,8 +184,8 @@ const ScenePage Ending[] = {
                "参拝客が増えて、お賽銭もずいぶんと集まったという。▼"},
      .lineDelayMs = 80},
     {.background = EndingPicture,
-     .lines = {"お賽銭が増えたぶん、サヤネの懐もすっかり温まり、",
-               "次の満月の夜には、神社で宴会を開く予定なのだとか。▼"},
+     .lines = {"神社が潤い、サヤネの懐もすっかり温かくなって、",
+               "次の満月の夜には、境内で宴会を開く予定なのだとか。▼"},
      .lineDelayMs = 80},
     {.background = EndingPicture,
      .lines = {"ルメッセは、今日も平和である……▼"}},
