@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/assets.h"
+#include "app/colours.h"
 #include "app/data_paths.h"
 #include "app/language.h"
 #include "extras/tutorial.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     }
     SetWindowTitle("Keldrum scenes");
     SetDrawTarget(FrontScreen);
+    MakeSharedColours();  // the pages' text colours, as the game makes them at start-up
     LoadCatalogue();
 
     int saved = 0, failed = 0;
