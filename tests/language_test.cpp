@@ -16,6 +16,7 @@
 #include "app/command_line.h"
 #include "app/data_paths.h"
 #include "app/game.h"
+#include "app/save_file.h"
 #include "app/language.h"
 #include "app/settings.h"
 #include "extras/credits.h"
@@ -263,6 +264,61 @@ TEST_F(Language, TheLKeyOnTheTitleSwitchesAndIsRemembered) {
 
     g_paths.settingsFile.clear();
     EndPlatform();
+    ResetAssets();
+    LeaveScratchDir(dir);
+}
+
+// The menu, the difficulty screen and a refused call played in English: no
+// Japanese reaches the screen but the key that switches back to it.
+TEST_F(Language, TheMenusAndAMatchDrawNoJapaneseInEnglish) {
+    ScratchDir dir = EnterScratchDir();
+    WriteShellMediaPlaceholders();
+    WriteFileText("loga.gfa", std::string(LockedMarker) + "\n0\n");
+    ResetAssets();
+    g_save.hardHighScore = 0;
+    SetLanguage(LanguageEnglish);
+    auto press = [](long long ms, int key) {
+        script::AtMs(ms, [key] { script::SetKey(key, 1); });
+        script::AtMs(ms + 60, [key] { script::SetKey(key, 0); });
+    };
+    script::ClickAt(100, 600, 470);  // the title
+    // every hint of the menu, then VS mode
+    const int menuHints[][2] = {{100, 60}, {100, 120}, {100, 180}, {100, 240}};
+    for (int i = 0; i < 4; ++i) {
+        const int x = menuHints[i][0], y = menuHints[i][1];
+        script::AtMs(300 + 100 * i, [x, y] { script::MoveMouse(x, y); });
+    }
+    script::AtMs(750, [] { script::MoveMouse(600, 470); });
+    press(800, KeyDigit0 + 3);
+    // every hover text of the difficulty screen, then practice
+    for (int i = 0; i < 4; ++i) {
+        const int y = 75 + 60 * i;
+        script::AtMs(3000 + 100 * i, [y] { script::MoveMouse(300, y); });
+    }
+    script::AtMs(3450, [] { script::MoveMouse(600, 470); });
+    press(3500, KeyDigit0 + 1);
+    // a call with a repeated digit, a good one, then Escape
+    press(6000, KeyDigit0 + 1);
+    press(6300, KeyDigit0 + 1);
+    press(6600, KeyDigit0 + 2);
+    press(9000, KeyDigit0 + 4);
+    press(9300, KeyDigit0 + 5);
+    press(9600, KeyDigit0 + 6);
+    press(12000, KeyEscape);
+    script::AtMs(14000, [] { script::CloseWindow(); });
+    EXPECT_EQ(RunGame(), 0);
+
+    int hovers = 0;
+    for (const std::string& text : script::Texts()) {
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+        if (text != "L: 日本語") {
+            EXPECT_TRUE(ascii) << "Japanese on an English screen: " << text;
+        }
+        if (text == "(Even its maker loses at times)" || text == "Just you and the CPU") ++hovers;
+    }
+    EXPECT_GT(hovers, 1);
+    EXPECT_GT(CountTexts("Don't use the same digit twice"), 0);
+    EXPECT_GT(CountTexts(" Coins left: 20"), 0);
     ResetAssets();
     LeaveScratchDir(dir);
 }

@@ -130,7 +130,7 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     DrawTurnBackdrop(at, layout);
     DrawCallSoFar(at, 3);
     for (const TextAt& line : at.refusal)
-        if (line.text) DrawTextAt(line.x, line.y, line.text, *at.colour, 0);
+        if (line.text) DrawTextAt(line.x, line.y, Tr(line.text), *at.colour, 0);
     FlipScreen();
     WaitMsIfOpen(1500);
     WaitButtonRelease();

@@ -86,7 +86,7 @@ int SelectDifficulty() {
         for (const DifficultyButton& b : kDifficultyButtons) {
             if (MouseOver(b)) {
                 SetBlendMode(BlendAlpha, 255);
-                DrawTextAt(b.hoverX, b.hoverY, b.hoverText, ColorLightText, 0);
+                DrawTextAt(b.hoverX, b.hoverY, Tr(b.hoverText), ColorLightText, 0);
             } else {
                 SetBlendMode(BlendAlpha, 130);
             }
