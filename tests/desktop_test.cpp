@@ -365,4 +365,46 @@ TEST_F(Desktop, AnUnwritableOrDamagedSettingsFileNeverStopsTheGame) {
     EXPECT_EQ(-1, WriteSettingsFile(dir_.path + "/config/x", PlayerSettings{1, 1}));
 }
 
+// A FIFO or a folder where the game expects a file never holds up start-up:
+// the media check names it as unusable (a folder is not a file of the
+// game), a settings file that is not a file gives the defaults, and one
+// that cannot be written is reported. A hang ends the test run by the alarm.
+TEST_F(Desktop, SpecialFilesNeverHangStartUpAndAreNotTakenForFiles) {
+    MakeFolder(dir_.path + "/game/media");
+    for (const std::string& name : ShellMediaNames())
+        if (name != "heya.jpg" && name != "title4.png") WriteFileText("game/media/" + name, "x");
+    ASSERT_EQ(0, mkfifo((dir_.path + "/game/media/heya.jpg").c_str(), 0644));
+    MakeFolder(dir_.path + "/game/media/title4.png");
+    PathInputs in = Inputs("elsewhere");
+    in.dataDir = dir_.path + "/game";
+    alarm(30);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, SetUpDataPaths(ResolveDataPaths(in)));
+    std::string err = testing::internal::GetCapturedStderr();
+    const std::string folder = dir_.path + "/game/media";
+    EXPECT_NE(std::string::npos, err.find("the media file 'heya.jpg' in the folder " + folder + " is a named pipe"))
+        << err;
+    EXPECT_NE(std::string::npos, err.find("the media file 'title4.png' in the folder " + folder + " is a folder"))
+        << err;
+
+    const std::string settings = dir_.path + "/settings";
+    for (int fifo = 0; fifo < 2; ++fifo) {
+        if (fifo)
+            ASSERT_EQ(0, mkfifo(settings.c_str(), 0644));
+        else
+            MakeFolder(settings);
+        PlayerSettings read = ReadSettingsFile(settings);
+        EXPECT_EQ(0, read.fullscreen);
+        EXPECT_EQ(0, read.muted);
+        ASSERT_EQ(0, std::system(("rm -rf '" + settings + "'").c_str()));
+    }
+    // Nor does a FIFO where the settings' temp file is written.
+    ASSERT_EQ(0, mkfifo((settings + ".tmp").c_str(), 0644));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, WriteSettingsFile(settings, PlayerSettings{1, 0}));
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find(settings + ".tmp is not a regular file")) << err;
+    alarm(0);
+}
+
 }  // namespace

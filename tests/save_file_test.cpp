@@ -2,14 +2,17 @@
 // never losing the old file when a write fails.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/data_paths.h"
 #include "app/save_file.h"
 #include "script_platform.h"
 #include "shell_fixture.h"
@@ -122,13 +125,13 @@ std::string SaveText(int unlocked, long long highScore) {
     return std::string(unlocked ? UnlockMarker : LockedMarker) + "\n" + std::to_string(highScore * ScoreMultiplier) + "\n";
 }
 
-// Runs code as an unprivileged user when the tests run as root, which
-// permissions do not stop; gives the exit status (-100 when it returned).
+// Runs code in a child process, as an unprivileged user when the tests run
+// as root (whom permissions do not stop); gives the exit status (-100 when
+// it returned).
 int ExitStatusAsUser(const std::function<void()>& code) {
-    if (geteuid() != 0) return ExitStatusOf(code);
     pid_t child = fork();
     if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
         _exit(ExitStatusOf(code) & 0xFF);
     }
     int status = 0;
@@ -183,11 +186,40 @@ TEST_F(SaveFileOnDisk, FolderWithoutWritePermissionIsWrittenInPlace) {
     EXPECT_EQ(ReadFileText("loga.gfa"), SaveText(0, 4321));
 }
 
+// Runs the code with the size a process may give a file limited to `bytes`
+// (as on a full disk, for any runner): a write past it fails.
+std::function<void()> WithFileSizeLimit(rlim_t bytes, std::function<void()> code) {
+    return [bytes, code] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {bytes, bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(98);
+        code();
+    };
+}
+
 TEST_F(SaveFileOnDisk, NoWayToWriteShowsTheMessageAndKeepsTheFile) {
-    // Neither a temp file nor the file itself can be written.
+    // The folder refuses a temp file and the file cannot take the new
+    // content: the old one stays whole (it was once truncated first).
     const std::string old = SaveText(1, 12);
     WriteFileText("loga.gfa", old);
-    chmod("loga.gfa", 0644);
+    chmod("loga.gfa", 0666);
+    chmod(".", 0555);
+    g_save.bonusUnlocked = 1;
+    g_save.hardHighScore = 12000;  // a longer second line than the old one
+    script::ClickAt(10, 10, 10);
+    int status = ExitStatusAsUser(WithFileSizeLimit(old.size(), [] { WriteSaveFile(); }));
+    chmod(".", 0755);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadFileText("loga.gfa"), old);
+}
+
+TEST_F(SaveFileOnDisk, AnotherUsersSaveInAFolderWithoutWritePermissionKeepsTheFile) {
+    // Only root can hand a file to another user; the file-size case above
+    // covers the same path for every runner.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the save file to another user";
+    const std::string old = SaveText(1, 12);
+    WriteFileText("loga.gfa", old);
+    chmod("loga.gfa", 0644);  // root's, read-only for the user the code runs as
     chmod(".", 0555);
     script::ClickAt(10, 10, 10);
     int status = ExitStatusAsUser([] { WriteSaveFile(); });
@@ -258,6 +290,122 @@ TEST_F(SaveFileOnDisk, TheMessageIsDrawnOnAClearedFrontScreenAtFullOpacity) {
     EXPECT_EQ(draws[textAt].target, FrontScreen);
     EXPECT_EQ(draws[textAt].blend, 255);
     EXPECT_EQ(draws[textAt].colour, MakeColor(225, 225, 225));
+}
+
+// What the game would read from the save file now (a missing file: nothing).
+SaveData ReadsAs(const std::string& name) {
+    return ParseSaveText(ReadFileText(name).c_str());
+}
+
+bool Same(SaveData a, SaveData b) {
+    return a.bonusUnlocked == b.bonusUnlocked && a.hardHighScore == b.hardHighScore;
+}
+
+int g_stepsLeft = 0;
+
+
+// Kills a child process at each step of a write in turn, on every way a
+// save is written: the file then holds the old save or the new one, never
+// less, and the next start reads it and clears what the write left.
+TEST_F(SaveFileOnDisk, AKillAtAnyStepOfAWriteLeavesTheOldSaveOrTheNew) {
+    struct Case {
+        const char* what;
+        int inPlace;  // the folder refuses a temp file
+        int fresh;    // the first run's save file, where there was none
+        SaveData before, after;
+    } cases[] = {
+        {"beside and renamed", 0, 0, {1, 9000}, {0, 5}},
+        {"in place, shorter", 1, 0, {1, 9000}, {0, 5}},
+        {"in place, longer", 1, 0, {0, 0}, {1, 12410}},
+        {"first run", 0, 1, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        int killed = 0;
+        for (int step = 1; step < 60; ++step) {
+            chmod(".", 0777);
+            unlink("loga.gfa");
+            if (!c.fresh) WriteFileText("loga.gfa", SaveText(c.before.bonusUnlocked, c.before.hardHighScore));
+            chmod("loga.gfa", 0666);
+            if (c.inPlace) chmod(".", 0555);
+            g_save = c.after;
+            g_stepsLeft = step;
+            pid_t child = fork();
+            if (child == 0) {
+                if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+                g_saveWriteStep = [] {
+                    if (--g_stepsLeft == 0) raise(SIGKILL);
+                };
+                int status = ExitStatusOf([&c] {
+                    if (c.fresh)
+                        _exit(WriteFreshSaveFile("loga.gfa") == 0 ? 0 : 97);
+                    WriteSaveFile();
+                });
+                _exit(status == -100 ? 0 : 96);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            chmod(".", 0777);
+            const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            if (!wasKilled) {
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what << ", status " << status;
+                EXPECT_EQ(ReadFileText("loga.gfa"), SaveText(c.after.bonusUnlocked, c.after.hardHighScore)) << c.what;
+                break;
+            }
+            ++killed;
+            if (c.fresh && !FileExists("loga.gfa")) continue;  // none yet: the next start writes it
+            SaveData now = ReadsAs("loga.gfa");
+            EXPECT_TRUE(Same(now, c.before) || Same(now, c.after))
+                << c.what << ", killed at step " << step << ": '" << ReadFileText("loga.gfa") << "'";
+            if (c.fresh) {
+                EXPECT_EQ(ReadFileText("loga.gfa"), SaveText(0, 0)) << c.what << ", killed at step " << step;
+            }
+            EXPECT_EQ(ExitStatusOf([] { ReadSaveFile(); }), -100) << c.what << ", killed at step " << step;
+            EXPECT_FALSE(FileExists("loga.gfa.tmp")) << c.what << ", killed at step " << step;
+        }
+        EXPECT_GE(killed, 3) << c.what;
+    }
+    g_saveWriteStep = nullptr;
+}
+
+// Each failure says on stderr what is really in the way.
+TEST_F(SaveFileOnDisk, MessagesNameTheRealCause) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int write;
+        const char* says;
+    } cases[] = {
+        {"a folder read as the save", [] { mkdir("loga.gfa", 0755); }, 0, "is a folder"},
+        {"a folder written as the save", [] { mkdir("loga.gfa", 0755); }, 1, "is a folder"},
+        {"a FIFO as the save", [] { mkfifo("loga.gfa", 0644); }, 0, "named pipe"},
+        {"a read-only save", [] { WriteFileText("loga.gfa", SaveText(0, 0)); chmod("loga.gfa", 0444); }, 1,
+         "read-only"},
+        {"a read-only save in a read-only folder",
+         [] { WriteFileText("loga.gfa", SaveText(0, 0)); chmod("loga.gfa", 0444); chmod(".", 0555); }, 1,
+         "read-only"},
+        {"no save file", [] {}, 0, "No such file or directory"},
+        {"neither HOME nor XDG_DATA_HOME", [] { g_paths.saveFile = ""; }, 0, "neither HOME nor XDG_DATA_HOME"},
+    };
+    for (const Case& c : cases) {
+        script::Reset();
+        c.make();
+        script::ClickAt(10, 10, 10);
+        testing::internal::CaptureStderr();
+        int status = ExitStatusOf([&c] {
+            if (c.write)
+                WriteSaveFile();
+            else
+                ReadSaveFile();
+        });
+        std::string err = testing::internal::GetCapturedStderr();
+        g_paths.saveFile = "loga.gfa";
+        chmod(".", 0755);
+        ASSERT_EQ(std::system("rm -rf loga.gfa"), 0);
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
+        for (const char* stale : {"Resource temporarily unavailable", "Invalid argument", "''", "Success"})
+            EXPECT_EQ(err.find(stale), std::string::npos) << c.what << ": " << err;
+    }
 }
 
 }  // namespace

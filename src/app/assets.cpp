@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/colours.h"
 #include "app/language.h"
 #include "app/main_menu.h"
@@ -158,6 +162,17 @@ void ResetAssets() {
     ForgetLocalisedPictures();
 }
 
+// A regular file that can be opened for reading. Opened without blocking,
+// so a FIFO of that name answers at once instead of waiting for a writer.
+static bool IsReadableFile(const char* path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    return regular;
+}
+
 std::vector<std::string> MissingMediaFiles() {
     struct Batch {
         const AssetEntry* files;
@@ -171,11 +186,7 @@ std::vector<std::string> MissingMediaFiles() {
     std::vector<std::string> missing;
     for (const Batch& batch : batches) {
         for (size_t i = 0; i < batch.count; ++i) {
-            std::FILE* file = std::fopen(batch.files[i].path, "rb");
-            if (file)
-                std::fclose(file);
-            else
-                missing.push_back(batch.files[i].path);
+            if (!IsReadableFile(batch.files[i].path)) missing.push_back(batch.files[i].path);
         }
     }
     return missing;

@@ -111,7 +111,8 @@ void RequestStartupBatch();
 void RequestMenuBatch();
 void LoadMainBatch();  // requests the batch and runs its loading screen
 // The files of the three batches that cannot be opened from the working
-// directory, by their paths under media/, for the message on stderr.
+// directory as regular files (a folder or a FIFO of that name is not one),
+// by their paths under media/, for the message on stderr.
 std::vector<std::string> MissingMediaFiles();
 
 // Hands the pictures that only the chosen mode draws to the loaders, to

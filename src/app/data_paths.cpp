@@ -71,29 +71,27 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The save file of a first run: the bonus locked and no high score.
-bool WriteFreshSaveFile(const std::string& path) {
-    if (!MakeFolders(FolderOf(path))) return false;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return errno == EEXIST;  // made meanwhile: keep it
-    std::string content = std::string(LockedMarker) + "\n0\n";
-    bool ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-    ok = (fsync(fd) == 0) && ok;
-    ok = (close(fd) == 0) && ok;
-    if (!ok) unlink(path.c_str());
-    return ok;
-}
-
-// Names the game's files that the media folder lacks: the first few one by
-// one, then how many more.
+// Names the game's files that the media folder lacks, or holds as
+// something else than a file: the first few one by one, then how many more.
 void ReportMissingMedia(const std::string& folder) {
     const size_t Named = 8;
     std::vector<std::string> missing = MissingMediaFiles();
-    for (size_t i = 0; i < missing.size() && i < Named; ++i)
-        std::fprintf(stderr, "keldrum: cannot find the media file '%s' in the folder %s\n",
-                     NameOf(missing[i]).c_str(), folder.c_str());
+    for (size_t i = 0; i < missing.size() && i < Named; ++i) {
+        const std::string name = NameOf(missing[i]);
+        struct stat info;
+        if (stat(missing[i].c_str(), &info) != 0)
+            std::fprintf(stderr, "keldrum: cannot find the media file '%s' in the folder %s\n", name.c_str(),
+                         folder.c_str());
+        else
+            std::fprintf(stderr, "keldrum: the media file '%s' in the folder %s %s\n", name.c_str(), folder.c_str(),
+                         S_ISDIR(info.st_mode)    ? "is a folder, not a file"
+                         : S_ISFIFO(info.st_mode) ? "is a named pipe, not a file"
+                         : S_ISREG(info.st_mode)  ? "cannot be read"
+                                                  : "is not a regular file");
+    }
     if (missing.size() > Named)
-        std::fprintf(stderr, "keldrum: ... and %zu more files of the game are missing there\n", missing.size() - Named);
+        std::fprintf(stderr, "keldrum: ... and %zu more files of the game are missing or unusable there\n",
+                     missing.size() - Named);
 }
 
 }  // namespace
@@ -177,11 +175,10 @@ int SetUpDataPaths(const DataPaths& paths) {
                          std::strerror(errno));
         ReportMissingMedia(Join(paths.mediaRoot, "media"));
     }
-    if (paths.saveFile.empty()) {
-        std::fprintf(stderr, "keldrum: cannot place the save file: neither XDG_DATA_HOME nor HOME is set\n");
-        return -1;
-    }
-    if (!paths.ownFolder && !Exists(paths.saveFile) && !WriteFreshSaveFile(paths.saveFile)) {
+    // No place for the save file: reading it says so (ReportSaveFileProblem).
+    if (paths.saveFile.empty()) return -1;
+    if (!paths.ownFolder && !Exists(paths.saveFile) &&
+        !(MakeFolders(FolderOf(paths.saveFile)) && WriteFreshSaveFile(paths.saveFile) == 0)) {
         std::fprintf(stderr, "keldrum: cannot create the save file '%s' in the folder %s: %s\n",
                      NameOf(paths.saveFile).c_str(), FolderOf(paths.saveFile).c_str(), std::strerror(errno));
         return -1;
@@ -189,8 +186,14 @@ int SetUpDataPaths(const DataPaths& paths) {
     return 0;
 }
 
-void ReportSaveFileProblem(const char* doing) {
+void ReportSaveFileProblem(const char* doing, const char* reason) {
     int error = errno;
+    if (g_paths.saveFile.empty()) {
+        std::fprintf(stderr,
+                     "keldrum: there is no place for the save file: neither HOME nor XDG_DATA_HOME "
+                     "(as an absolute path) is set\n");
+        return;
+    }
     std::string folder = FolderOf(g_paths.saveFile);
     if (folder == ".") {
         char buffer[PATH_MAX];
@@ -198,5 +201,5 @@ void ReportSaveFileProblem(const char* doing) {
     }
     std::fprintf(stderr, "keldrum: cannot open the save file '%s' in the folder %s for %s: %s\n",
                  NameOf(g_paths.saveFile).c_str(), folder.c_str(), doing,
-                 error ? std::strerror(error) : "unknown error");
+                 reason ? reason : error ? std::strerror(error) : "unknown error");
 }

@@ -35,9 +35,12 @@ PathInputs CurrentPathInputs(const std::string& dataDir);
 // Makes `paths` the ones in use: changes into the media folder, reports on
 // stderr when none was found, and writes a fresh save file (locked, no high
 // score) where none exists yet. 0, or -1 when the fresh save file could not
-// be written (reported; the save file's own failure screen follows).
+// be written or has no place (reported, or left to the save file's own
+// failure screen, which follows).
 int SetUpDataPaths(const DataPaths& paths);
 
-// Says on stderr, in English, which save file could not be opened and why
-// (errno as it is when called). `doing` is "reading" or "writing".
-void ReportSaveFileProblem(const char* doing);
+// Says on stderr, in English, which save file could not be opened and why:
+// `reason`, or errno as it is when called when that is null. `doing` is
+// "reading" or "writing". With no save file to use, says that neither HOME
+// nor XDG_DATA_HOME gives it a place.
+void ReportSaveFileProblem(const char* doing, const char* reason = nullptr);

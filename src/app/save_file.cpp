@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include "platform/platform.h"
 
 SaveData g_save = {0, 0};
+void (*g_saveWriteStep)() = nullptr;
 
 const char* const UnlockMarker = "keldrumopen77";
 const char* const LockedMarker = "keldrumshut00";
@@ -65,17 +67,33 @@ SaveData ParseSaveText(const char* text) {
     return data;
 }
 
+static void Step() {
+    if (g_saveWriteStep) g_saveWriteStep();
+}
+
 // The save file could not be opened: tell the player and end. The message
 // goes on a cleared front screen at full opacity, so it reads whatever the
-// screen showed before (a pale result picture, a half-faded hover).
-[[noreturn]] static void SaveFileFailed(const char* doing) {
-    ReportSaveFileProblem(doing);
+// screen showed before (a pale result picture, a half-faded hover). The
+// line on stderr gives `reason`, what is really in the way.
+[[noreturn]] static void SaveFileFailed(const char* doing, const std::string& reason) {
+    ReportSaveFileProblem(doing, reason.c_str());
     SetDrawTarget(FrontScreen);
     SetBlendMode(BlendNone, 0);
     ClearScreen();
     DrawTextAt(100, 100, Tr("ファイルが読み込めないよ！"), MakeColor(225, 225, 225), 0);
     WaitAnyInput();
     ExitProgram(0);
+}
+
+[[noreturn]] static void SaveFileFailedWithError(const char* doing, int error) {
+    SaveFileFailed(doing, std::strerror(error));
+}
+
+// Why something that exists under the save file's name cannot be it.
+static const char* NotAFileReason(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
+    return "it is not a regular file";
 }
 
 // The file a save is written to: the save file itself or, when it is a
@@ -98,16 +116,29 @@ static void RemoveStaleTemp(const std::string& target) {
     if (lstat(temp.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(temp.c_str());
 }
 
+// Makes a rename or a new name in the file's folder last through a power cut.
+static void SyncFolderOf(const std::string& file) {
+    size_t slash = file.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
 // Opens without blocking (a FIFO of that name must not hang the game) and
 // accepts only a regular file; a read error is a failure like a missing file.
 void ReadSaveFile() {
     g_save.hardHighScore = 0;
-    int fd = open(g_paths.saveFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) SaveFileFailed("reading");
+    if (g_paths.saveFile.empty()) SaveFileFailed("reading", "");
     struct stat info;
+    if (stat(g_paths.saveFile.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        SaveFileFailed("reading", NotAFileReason(info.st_mode));
+    int fd = open(g_paths.saveFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) SaveFileFailedWithError("reading", errno);
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        SaveFileFailed("reading");
+        SaveFileFailed("reading", "it is not a regular file");
     }
     std::string text;
     char buffer[512];
@@ -116,8 +147,9 @@ void ReadSaveFile() {
         ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
+            int error = errno;
             close(fd);
-            SaveFileFailed("reading");
+            SaveFileFailedWithError("reading", error);
         }
         if (got == 0) break;
         text.append(buffer, static_cast<size_t>(got));
@@ -130,23 +162,60 @@ void ReadSaveFile() {
     g_save.hardHighScore = data.hardHighScore;
 }
 
-static bool WriteAll(int fd, const char* data, size_t length) {
+static bool WriteAllAt(int fd, const char* data, size_t length) {
+    off_t at = 0;
     while (length > 0) {
-        ssize_t done = write(fd, data, length);
+        ssize_t done = pwrite(fd, data, length, at);
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
+        if (done <= 0) {
+            if (done == 0) errno = EIO;
+            return false;
+        }
         data += done;
+        at += done;
         length -= static_cast<size_t>(done);
     }
     return true;
 }
 
-// Writes the whole content to an open file, flushes it to the disk and closes it.
+// Writes the whole content to a new, empty file, flushes it to the disk and
+// closes it. On failure errno says why.
 static bool WriteAndClose(int fd, const char* content, size_t length) {
-    bool ok = WriteAll(fd, content, length);
-    ok = (fsync(fd) == 0) && ok;
-    ok = (close(fd) == 0) && ok;
+    bool ok = WriteAllAt(fd, content, length);
+    int error = errno;
+    Step();
+    if (ok && fsync(fd) != 0) ok = false, error = errno;
+    Step();
+    if (close(fd) != 0 && ok) ok = false, error = errno;
+    errno = error;
     return ok;
+}
+
+// Writes a file's new content over its old one where no temp file can be
+// made, so that the file holds the old save or the new one at every moment:
+// the file first grows to the new length if it must (the old words are then
+// followed by NULs, where reading stops); the new words go over the old
+// ones in one write, padded with line breaks as far as the old ones reach
+// (the reader looks at the first few kilobytes only); only then is the file
+// cut to the new length. On failure errno says why; the old save is whole.
+static bool WriteInPlace(int fd, const char* content, size_t length, off_t oldSize) {
+    const size_t ReadReach = 8192;
+    std::string block(content, length);
+    size_t cover = std::min(static_cast<size_t>(oldSize), ReadReach);
+    if (block.size() < cover) block.append(cover - block.size(), '\n');
+    if (static_cast<off_t>(length) > oldSize) {
+        if (ftruncate(fd, static_cast<off_t>(length)) != 0) return false;
+        Step();
+    }
+    if (!WriteAllAt(fd, block.data(), block.size())) return false;
+    Step();
+    if (fsync(fd) != 0) return false;
+    Step();
+    if (oldSize > static_cast<off_t>(length)) {
+        if (ftruncate(fd, static_cast<off_t>(length)) != 0 || fsync(fd) != 0) return false;
+        Step();
+    }
+    return true;
 }
 
 // Writes the new content beside the old file and renames it over it, so a
@@ -154,23 +223,24 @@ static bool WriteAndClose(int fd, const char* content, size_t length) {
 // is respected: one made read-only is not written, a symbolic link keeps
 // leading to its target (which gets the new content), and the file keeps
 // its permissions. Where no temp file can be made (a folder without write
-// permission), the file is written in place.
+// permission), the file is written over in place, never emptied first.
 void WriteSaveFile() {
     char content[64];
     int length = std::snprintf(content, sizeof content, "%s\n%d\n",
                                g_save.bonusUnlocked == 1 ? UnlockMarker : LockedMarker,
                                static_cast<int>(static_cast<unsigned>(g_save.hardHighScore) *
                                                 static_cast<unsigned>(ScoreMultiplier)));
+    if (g_paths.saveFile.empty()) SaveFileFailed("writing", "");
     const std::string target = SaveTarget();
     mode_t mode = 0644;  // a new file: as the umask allows
     bool existed = false;
     struct stat info;
     if (stat(target.c_str(), &info) == 0) {
         existed = true;
-        if (!S_ISREG(info.st_mode)) SaveFileFailed("writing");
-        // No write permission for anyone (or none for us): the player's choice.
-        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(target.c_str(), W_OK) != 0)
-            SaveFileFailed("writing");
+        if (!S_ISREG(info.st_mode)) SaveFileFailed("writing", NotAFileReason(info.st_mode));
+        // No write permission for anyone: the player's choice.
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) SaveFileFailed("writing", "the file is read-only");
+        if (access(target.c_str(), W_OK) != 0) SaveFileFailedWithError("writing", errno);
         mode = info.st_mode & 07777;
     }
 
@@ -178,22 +248,72 @@ void WriteSaveFile() {
     RemoveStaleTemp(target);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, existed ? 0600 : mode);
     if (fd >= 0) {
+        Step();
         if (existed) fchmod(fd, mode);  // the player's file keeps its permissions
         bool ok = WriteAndClose(fd, content, static_cast<size_t>(length));
-        if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return;
-        unlink(temp.c_str());
-        SaveFileFailed("writing");
+        if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+        if (!ok) {
+            int error = errno;
+            unlink(temp.c_str());
+            SaveFileFailedWithError("writing", error);
+        }
+        Step();
+        SyncFolderOf(target);
+        return;
     }
 
     // No temp file: write in place, but only when the folder refuses new
     // files (or something is in the temp file's way). A full disk fails here,
     // keeping the old file whole.
-    if (errno != EACCES && errno != EPERM && errno != EEXIST && errno != EISDIR) SaveFileFailed("writing");
+    const int tempError = errno;
+    if (tempError != EACCES && tempError != EPERM && tempError != EEXIST && tempError != EISDIR)
+        SaveFileFailedWithError("writing", tempError);
+    const std::string refused = std::string("the folder refuses a temporary file (") + std::strerror(tempError) +
+                                "), and writing over the file failed: ";
     fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0) SaveFileFailed("writing");
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, 0) != 0) {
+    if (fd < 0) SaveFileFailed("writing", refused + std::strerror(errno));
+    Step();
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        SaveFileFailed("writing");
+        SaveFileFailed("writing", "it is not a regular file");
     }
-    if (!WriteAndClose(fd, content, static_cast<size_t>(length))) SaveFileFailed("writing");
+    bool ok = WriteInPlace(fd, content, static_cast<size_t>(length), info.st_size);
+    int error = errno;
+    if (close(fd) != 0 && ok) ok = false, error = errno;
+    if (!ok) SaveFileFailed("writing", refused + std::strerror(error));
+}
+
+// Written beside its place and linked there, so the file appears whole or
+// not at all, and one made meanwhile is kept.
+int WriteFreshSaveFile(const std::string& path) {
+    const std::string content = std::string(LockedMarker) + "\n0\n";
+    const std::string temp = TempPathFor(path);
+    RemoveStaleTemp(path);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    Step();
+    if (!WriteAndClose(fd, content.data(), content.size())) {
+        int error = errno;
+        unlink(temp.c_str());
+        errno = error;
+        return -1;
+    }
+    int linked = link(temp.c_str(), path.c_str());
+    int error = errno;
+    if (linked != 0 && error != EEXIST) {
+        // A file system without hard links: a rename does, where nothing is in the way.
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 && std::rename(temp.c_str(), path.c_str()) == 0)
+            linked = 0;
+        else
+            error = errno;
+    }
+    Step();
+    unlink(temp.c_str());
+    if (linked != 0 && error != EEXIST) {
+        errno = error;
+        return -1;
+    }
+    SyncFolderOf(path);
+    return 0;
 }

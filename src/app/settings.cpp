@@ -72,15 +72,21 @@ PlayerSettings ParseSettingsText(const char* text) {
     return settings;
 }
 
+// Opened without blocking, and read only when it is a regular file: a FIFO
+// or a folder of that name gives the defaults at once.
 PlayerSettings ReadSettingsFile(const std::string& path) {
-    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
-    if (!file) return PlayerSettings{0, 0, -1};
+    int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return PlayerSettings{0, 0, -1};
+    struct stat info;
     std::string text;
-    char buffer[256];
-    size_t got;
-    // A few short lines; a huge file is not read to its end.
-    while (text.size() < 4096 && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    std::fclose(file);
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        char buffer[256];
+        ssize_t got;
+        // A few short lines; a huge file is not read to its end.
+        while (text.size() < 4096 && (got = read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
     return ParseSettingsText(text.c_str());
 }
 
@@ -98,7 +104,16 @@ int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
     size_t slash = path.rfind('/');
     std::string temp = path + ".tmp";
     bool ok = slash == std::string::npos || slash == 0 || MakeFolders(path.substr(0, slash));
-    int fd = ok ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    // Without blocking: a FIFO of the temp file's name must not hang the game.
+    int fd = ok ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644) : -1;
+    struct stat info;
+    const bool special = (fd < 0 && errno == ENXIO) || (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)));
+    if (special) {
+        if (fd >= 0) close(fd);
+        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s is not a regular file\n", path.c_str(),
+                     temp.c_str());
+        return -1;
+    }
     if (fd >= 0) {
         ok = write(fd, content, static_cast<size_t>(length)) == length;
         ok = (close(fd) == 0) && ok;

@@ -157,7 +157,8 @@ void SetChoiceListener(void (*listener)())
 void SetWindowIcon(const char* pngPath)
 {
     if (!g_video.window || !pngPath) return;
-    SDL_Surface* icon = IMG_Load(pngPath);
+    SDL_RWops* file = SdlOpenMediaFile(pngPath);  // regular files only, opened without blocking
+    SDL_Surface* icon = file ? IMG_Load_RW(file, 1) : nullptr;
     if (!icon) return;
     SDL_SetWindowIcon(g_video.window, icon);
     SDL_FreeSurface(icon);

@@ -16,10 +16,14 @@
 //   every sound, for as long as a rendering takes.)
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
@@ -214,6 +218,55 @@ int MidiHandle(const char* path)
     return handle;
 }
 
+// No sound of the game comes near this size. A file over it, or one whose
+// header declares more (a WAV header can claim 4 GB in a few bytes, and the
+// mixer allocates what it claims), is refused before the mixer sees it.
+const Uint64 MaxSoundBytes = 64ull * 1024 * 1024;
+
+void ReportTooLarge(const std::string& path, Uint64 bytes, const char* how)
+{
+    std::fprintf(stderr, "keldrum: the sound file %s is too large (%s%llu MB; a sound of the game is at most %llu MB)\n",
+                 path.c_str(), how, static_cast<unsigned long long>((bytes + (1 << 20) - 1) >> 20),
+                 static_cast<unsigned long long>(MaxSoundBytes >> 20));
+}
+
+// The largest size that a WAV (RIFF, RIFX, RF64) or AIFF (FORM) header
+// declares for the file or for one of its chunks up to the samples; 0 for
+// other kinds of file.
+Uint64 DeclaredSoundBytes(const Uint8* bytes, size_t size)
+{
+    if (size < 12) return 0;
+    auto little = [bytes](size_t at, int n) {
+        Uint64 v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | bytes[at + i];
+        return v;
+    };
+    auto big = [bytes](size_t at, int n) {
+        Uint64 v = 0;
+        for (int i = 0; i < n; ++i) v = (v << 8) | bytes[at + i];
+        return v;
+    };
+    const bool riff = std::memcmp(bytes, "RIFF", 4) == 0 || std::memcmp(bytes, "RIFX", 4) == 0;
+    const bool rf64 = std::memcmp(bytes, "RF64", 4) == 0;
+    const bool form = std::memcmp(bytes, "FORM", 4) == 0;
+    if (!riff && !rf64 && !form) return 0;
+    const bool bigEndian = form || bytes[3] == 'X';
+    auto read32 = [&](size_t at) { return bigEndian ? big(at, 4) : little(at, 4); };
+    // RF64 keeps its real sizes in a ds64 chunk (the file's, then the
+    // samples'), with all ones in the fields of the ordinary header.
+    const Uint64 elsewhere = 0xFFFFFFFFu;
+    Uint64 largest = rf64 ? 0 : read32(4);
+    if (rf64 && size >= 36 && std::memcmp(bytes + 12, "ds64", 4) == 0)
+        largest = std::max(little(20, 8), little(28, 8));
+    for (size_t at = 12; at + 8 <= size;) {
+        const Uint64 length = read32(at + 4);
+        if (!(rf64 && length == elsewhere)) largest = std::max(largest, length);
+        if (std::memcmp(bytes + at, "data", 4) == 0 || std::memcmp(bytes + at, "SSND", 4) == 0) break;
+        at += 8 + length + (length & 1);
+    }
+    return largest;
+}
+
 }  // namespace
 
 Uint8* SdlReadWholeFile(const std::string& path, size_t* size)
@@ -236,6 +289,11 @@ Uint8* SdlReadWholeFile(const std::string& path, size_t* size)
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
 {
     SdlSoundFile file;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<Uint64>(info.st_size) > MaxSoundBytes) {
+        ReportTooLarge(path, static_cast<Uint64>(info.st_size), "");
+        return file;
+    }
     if (midi) {
         file.chunk = RenderMidi(path);
         return file;
@@ -243,6 +301,12 @@ SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
     size_t size = 0;
     Uint8* bytes = SdlReadWholeFile(path, &size);
     if (!bytes) return file;
+    const Uint64 declared = DeclaredSoundBytes(bytes, size);
+    if (declared > MaxSoundBytes) {
+        ReportTooLarge(path, declared, "its header declares ");
+        SDL_free(bytes);
+        return file;
+    }
     if (size < StreamBytes) {
         file.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
         SDL_free(bytes);
@@ -291,9 +355,33 @@ void SdlFreeSound(SdlResource& res)
     SdlFreeSoundFile(file);
 }
 
+namespace {
+
+void SilentAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library reports on stderr each device it cannot open: a machine
+// without a sound card gets a dozen "ALSA lib ..." lines at start-up, while
+// SDL simply goes on without sound (as the game does, silently). Its
+// reports are turned off before SDL loads it; the library stays loaded.
+void QuietAlsa()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    typedef void (*Report)(const char*, int, const char*, int, const char*, ...);
+    typedef int (*SetReport)(Report);
+    auto set = reinterpret_cast<SetReport>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(SilentAlsaReport);
+}
+
+}  // namespace
+
 void SdlOpenAudio()
 {
     g_res.audioOpen = false;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     Mix_Init(MIX_INIT_MP3);
     // 2048 frames (46 ms) per mix: half the wake-ups of the sound thread

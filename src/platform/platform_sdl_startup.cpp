@@ -45,8 +45,9 @@ bool SdlStartupChecks()
     }
     if (!SdlOpenDefaultFont()) {
         std::fprintf(stderr,
-                     "keldrum: no font to draw the game's text: media/VL-Gothic-Regular.ttf is missing "
-                     "and fontconfig knows no other face\n");
+                     "keldrum: no font to draw the game's text: media/VL-Gothic-Regular.ttf %s "
+                     "and fontconfig knows no other face that can draw it\n",
+                     g_text.shippedProblem.empty() ? "cannot be opened" : g_text.shippedProblem.c_str());
         TTF_Quit();
         return false;
     }

@@ -154,6 +154,7 @@ struct SdlTextEntry {
 struct SdlText {
     std::string fontFile;
     long fontIndex = 0;
+    std::string shippedProblem;  // why the shipped font is not used ("" when it is)
     TTF_Font* defaultFont = nullptr;
     std::unordered_map<std::string, SdlTextEntry> cache;
     std::list<std::string> useOrder;  // most recent first

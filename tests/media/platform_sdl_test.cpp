@@ -337,7 +337,9 @@ TEST_F(SdlPlatform, OnlyRegularFilesReachTheLoaders)
     const std::string fifo = dir + "/fifo.mid";
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    alarm(60);  // a hang ends the run
     for (const std::string& path : {folder, fifo}) {
+        SetWindowIcon(path.c_str());
         EXPECT_EQ(LoadImageFile(path.c_str()), -1) << path;
         EXPECT_EQ(LoadSoundFile(path.c_str()), -1) << path;
         SetAsyncLoading(1);
@@ -351,6 +353,44 @@ TEST_F(SdlPlatform, OnlyRegularFilesReachTheLoaders)
         PlayMusicFile(path.c_str(), PlayAndWait);
         EXPECT_LT(SecondsSince(start), 1.0) << path;
     }
+    alarm(0);
+}
+
+// A WAV header declaring 2 GB would have the mixer allocate 2 GB; no sound
+// of the game comes near 64 MB either. Such a file is a failed load, with a
+// line on stderr, whether the size is declared or real.
+TEST_F(SdlPlatform, SoundFilesOutOfProportionAreRefusedBeforeTheyAreRead)
+{
+    const std::string declared = dir + "/declares-2gb.wav";
+    WriteWav(declared, 100);
+    std::vector<unsigned char> bytes(44);
+    std::FILE* file = std::fopen(declared.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    const uint32_t huge = 0x7FFFFF00u;
+    for (int i = 0; i < 4; ++i) bytes[40 + i] = static_cast<unsigned char>((huge - 36) >> (8 * i));  // data
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<unsigned char>(huge >> (8 * i));         // RIFF
+    std::fseek(file, 0, SEEK_SET);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    const std::string big = dir + "/big.wav";  // an honest header, then 65 MB (sparse)
+    WriteWav(big, 100);
+    ASSERT_EQ(truncate(big.c_str(), 65 * 1024 * 1024), 0);
+    const std::string fits = dir + "/fits.wav";
+    WriteWav(fits, 100);
+    ASSERT_EQ(truncate(fits.c_str(), 60 * 1024 * 1024), 0);
+
+    for (const std::string& path : {declared, big}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSoundFile(path.c_str()), -1) << path;
+        SetAsyncLoading(1);
+        int queued = LoadSoundFile(path.c_str());
+        SetAsyncLoading(0);
+        EXPECT_EQ(WaitForLoad(queued), -1) << path;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("keldrum: the sound file " + path + " is too large"), std::string::npos) << err;
+    }
+    EXPECT_GE(LoadSoundFile(fits.c_str()), 0);
 }
 
 TEST_F(SdlPlatform, ImagesHonourTransparencyAndOpacity)

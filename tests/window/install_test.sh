@@ -11,8 +11,6 @@ rm -rf "$OUT" && mkdir -p "$OUT"
 
 SCRATCH=$(mktemp -d)
 PREFIX="$SCRATCH/prefix"
-DISPLAY_NUM=${INSTALL_TEST_DISPLAY:-94}
-export DISPLAY=":$DISPLAY_NUM"
 GAME_PID=""
 XVFB_PID=""
 cleanup() {
@@ -48,9 +46,8 @@ if "$PREFIX/bin/keldrum" --version | grep -q '^keldrum [0-9]'; then pass "--vers
 PLACE="$SCRATCH/somewhere"
 mkdir -p "$PLACE"
 export XDG_DATA_HOME="$SCRATCH/xdg-data" XDG_CONFIG_HOME="$SCRATCH/xdg-config"
-Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A display nobody uses, unless INSTALL_TEST_DISPLAY gives one.
+start_xvfb "${INSTALL_TEST_DISPLAY:-}" || exit 1
 
 cd "$PLACE"
 SDL_AUDIODRIVER=dummy "$PREFIX/bin/keldrum" >"$OUT/game.log" 2>&1 &

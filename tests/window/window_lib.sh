@@ -4,6 +4,28 @@
 
 FAILED=0
 PASSED=0
+
+# Starts Xvfb and exports DISPLAY. With no display number given, Xvfb itself
+# takes one nobody uses (-displayfd), so a display that is taken, or taken
+# meanwhile by another test, is never a failure. XVFB_PID is its process.
+start_xvfb() {  # [display number]
+    local picked="$OUT/xvfb.display"
+    rm -f "$picked"
+    if [ -n "${1:-}" ]; then
+        Xvfb ":$1" -screen 0 800x600x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        echo "$1" >"$picked"
+    else
+        Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$picked" >"$OUT/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 100); do [ -s "$picked" ] && break; sleep 0.05; done
+    fi
+    DISPLAY=":$(head -n 1 "$picked" 2>/dev/null)"
+    export DISPLAY
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    echo "FAIL - Xvfb did not start (see $OUT/xvfb.log)"
+    return 1
+}
 pass() { echo "ok   - $1"; PASSED=$((PASSED + 1)); }
 fail() { echo "FAIL - $1"; FAILED=$((FAILED + 1)); }
 

@@ -14,26 +14,18 @@ WORK=$(mktemp -d)
 ln -s "$ROOT/media" "$WORK/media"
 cp "$ROOT/loga.gfa" "$WORK/loga.gfa"
 
-# A display number nobody uses, unless one is given.
-DISPLAY_NUM=${WINDOW_TEST_DISPLAY:-}
-if [ -z "$DISPLAY_NUM" ]; then
-    for n in $(seq 97 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then DISPLAY_NUM=$n; break; fi
-    done
-fi
-export DISPLAY=":$DISPLAY_NUM"
-Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
-XVFB_PID=$!
+. "$ROOT/tests/window/window_lib.sh"
+
 GAME_PID=""
+XVFB_PID=""
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    kill "$XVFB_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-. "$ROOT/tests/window/window_lib.sh"
+# A display nobody uses, unless WINDOW_TEST_DISPLAY gives one.
+start_xvfb "${WINDOW_TEST_DISPLAY:-}" || exit 1
 
 # Choices made with F11 and M are kept in the scratch folder too.
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
