@@ -1,5 +1,5 @@
-// Keyboard play: each key acts as the click on its button (the same refusals
-// and the same release rule), Enter pages on, 1-4 choose menu entries and
+// Keyboard play: each key acts as the click on its button (the same refusals,
+// each press counted once), Enter pages on, 1-4 choose menu entries and
 // difficulties, and Ctrl hurries the fixed waits.
 #include <gtest/gtest.h>
 
@@ -83,19 +83,70 @@ TEST_F(Keyboard, SecretEntryCountsAHeldKeyOnce) {
     EXPECT_EQ(0u, TextsNamed("同じ数字を２つ以上入力しないでください").size());
 }
 
-// Keys for a call, with a key still held from before the turn: it is waited
-// out, as a held button is.
-TEST_F(Keyboard, TurnWaitsOutAKeyHeldFromBefore) {
+// Every key press counts once, in the order made: a key typed ahead while
+// the last answer was shown, two presses between two reads, a press made
+// before the last one was let go; and a key still held from the last call
+// is not read again.
+TEST_F(Keyboard, EveryKeyPressCountsOnceInOrder) {
     g_match.difficulty = DifficultyNormal;
     g_match.bills = 4;
-    script::SetKey(KeyDigit0 + 4, 1);
-    script::AtMs(400, [] { script::SetKey(KeyDigit0 + 4, 0); });
-    TapKey(500, KeyDigit0 + 4);
-    TapKey(700, KeyDigit0 + 5);
-    TapKey(900, KeyDigit0 + 6);
+    TapKey(100, KeyDigit0 + 1);
+    TapKey(200, KeyDigit0 + 2);
+    TapKey(300, KeyDigit0 + 3, 1500);  // held into the next turn
     EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutVs));
-    EXPECT_EQ(456, g_match.playerCallLog[0]);
-    EXPECT_EQ(0, g_match.playerCallLog[1]);
+    EXPECT_EQ(123, g_match.playerCallLog[0]);
+    ASSERT_LT(script::NowMs(), 700);
+
+    TapKey(700, KeyDigit0 + 4);  // typed ahead while the answer is shown
+    WaitMs(800 - script::NowMs());
+    script::AtMs(1000, [] {
+        script::TapKey(KeyDigit0 + 5);  // pressed and let go between two reads,
+        script::TapKey(KeyDigit0 + 6);  // twice
+    });
+    EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutVs));
+    EXPECT_EQ(456, g_match.playerCallLog[1]);
+
+    TapKey(1300, KeyDigit0 + 7, 100);
+    TapKey(1350, KeyDigit0 + 8, 100);  // down before 7 is let go
+    TapKey(1400, KeyDigit0 + 9, 100);
+    EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutVs));
+    EXPECT_EQ(789, g_match.playerCallLog[2]);
+    EXPECT_EQ(0, g_match.playerCallLog[3]);
+    EXPECT_LT(script::NowMs(), 1800);  // 3, still held, was never read again
+}
+
+// The pad shows a digit on the frame after its press, while it is still
+// held, not once it is let go.
+TEST_F(Keyboard, ThePadShowsADigitOnTheFrameAfterItsPress) {
+    g_match.difficulty = DifficultyNormal;
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "clicked" : "typed");
+        script::ClearLogs();
+        const long long pressAt = script::NowMs() + 100, releaseAt = pressAt + 400;
+        if (mouse) {
+            Spot three = PadButtonSpot(3);
+            script::ClickAt(pressAt, three.x, three.y, 400);
+        } else {
+            TapKey(pressAt, KeyDigit0 + 3, 400);
+        }
+        script::AtMs(releaseAt + 300, [] { script::CloseWindow(); });
+        ReadPlayerTurn(LayoutVs);
+        int framesAfterPress = 0;
+        long long shownAt = -1;
+        for (const auto& d : script::Draws()) {
+            if (d.op == script::Op::Flip && d.timeMs >= pressAt) ++framesAfterPress;
+            if (d.op == script::Op::Text && d.name == "3" && d.x == 100 && d.y == 200) {
+                shownAt = d.timeMs;
+                break;
+            }
+        }
+        ASSERT_GE(shownAt, 0);
+        EXPECT_LE(framesAfterPress, 1);
+        EXPECT_LT(shownAt, releaseAt);
+        script::Reset();
+        StartGameState();
+        g_match.difficulty = DifficultyNormal;
+    }
 }
 
 TEST_F(Keyboard, MenuNumberKeysChooseTheShownEntries) {

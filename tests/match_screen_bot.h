@@ -29,6 +29,7 @@
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/game.h"
 #include "app/save_file.h"
 #include "match/match_screens.h"
 #include "match/match_state.h"
@@ -90,16 +91,16 @@ inline void LeaveScratchFolder(const ScratchFolder& dir) { LeaveScratchDir(dir);
 // read and the logs emptied.
 inline void StartGameState() {
     script::Reset();
-    ResetAssets();
-    RequestStartupBatch();
+    // The game's own start-up, then the batches as the menu and the first
+    // choice load them (the first batch is ready by the end of the second's
+    // loading screen).
+    StartGame();
     RequestMenuBatch();
     LoadMainBatch();
     g_assets.ice = LoadImageFile("media/koori.png");
     g_assets.pelliSmall = LoadImageFile("media/pelli_u2.png");
     g_assets.velkaSmall = LoadImageFile("media/velka_u.png");
     g_assets.wennaSmall = LoadImageFile("media/wenna_u.png");
-    MakeSharedColours();
-    ReadSaveFile();
     SetDrawTarget(FrontScreen);
     SetBlendMode(BlendAlpha, 255);
     ResetMatch();
@@ -481,7 +482,7 @@ struct Bot {
             }
         }
         if (script::WindowClosed()) return;
-        if (GetMouseButtons() & MouseLeft) {
+        if (script::HeldButtons() & MouseLeft) {
             script::SetButtons(0);
             actedSerial = framesFlipped;  // a frame shown while the button was down is stale
             return;

@@ -470,7 +470,8 @@ TEST_F(MatchScreens, CpuTurnScreenInVs) {
     std::vector<std::string> images;
     for (const auto& d : script::Draws())
         if (d.op == script::Op::Image) images.push_back(d.name + "@" + std::to_string(d.x));
-    EXPECT_EQ((std::vector<std::string>{"media/back.png@0", "media/answerpanel.png@26", "media/enemyturn.png@50", "media/back4.png@40"}),
+    EXPECT_EQ((std::vector<std::string>{"media/back.png@0", "media/padtray.png@30", "media/boardframe.png@388",
+                                        "media/answerpanel.png@26", "media/enemyturn.png@50", "media/back4.png@40"}),
               images);
     EXPECT_EQ(script::Op::Clear, script::Draws().front().op);
     EXPECT_EQ(script::Op::Clear, script::Draws().back().op);

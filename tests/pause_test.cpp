@@ -42,7 +42,7 @@ struct PauseTapper {
             }
         }
         // Not in the middle of a click: the frame on show stays the one to come back.
-        if (state == Waiting && (GetMouseButtons() & MouseLeft) == 0 && when(model)) {
+        if (state == Waiting && (script::HeldButtons() & MouseLeft) == 0 && when(model)) {
             looking = model.Front();
             script::SetKey(KeySpace, 1);
             state = Held;

@@ -4,7 +4,9 @@
 // - A virtual clock: waits cost no real time. Every poll (PumpMessages,
 //   WaitMs, and the waits inside WaitAnyInput and PlayAndWait) advances it.
 // - Input as state the test sets, as actions scheduled at a virtual time or
-//   at a poll number, or by a callback run at every poll (a bot).
+//   at a poll number, or by a callback run at every poll (a bot). Setting a
+//   key or the left button down keeps a press for TakePress, as the real
+//   platform does with the window system's press.
 // - A log of every draw, text, clear, flip, target change, blend change,
 //   sound start and stop.
 // - ExitProgram throws script::ExitCalled so a test can assert the status;
@@ -77,6 +79,12 @@ void SeedRandom(unsigned seed);          // RandomUpTo's generator
 void MoveMouse(int x, int y);
 void SetButtons(int bits);  // bit 0 left, bit 1 right
 void SetKey(int key, int down);
+// A press that began and ended between two polls: kept for TakePress, never
+// seen by IsKeyDown or GetMouseButtons.
+void TapKey(int key);
+void TapButton();  // of the left button
+// The buttons held, as set (GetMouseButtons reads a taken press as up).
+int HeldButtons();
 void CloseWindow();         // PumpMessages gives -1 from now on
 bool WindowClosed();
 

@@ -80,7 +80,7 @@ struct StoryDriver {
             outcomes.push_back(bot.outcome);
             bot.NewMatch();  // keeps the result screen's pending click
         }
-        if (waiting && !(GetMouseButtons() & MouseLeft)) {
+        if (waiting && !(script::HeldButtons() & MouseLeft)) {
             waiting = false;
             if (waitingOnPage) pagesShown.push_back(waitingOn);
             if (!escapeOnPage.empty() && waitingOn == escapeOnPage) {

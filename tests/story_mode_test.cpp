@@ -86,6 +86,23 @@ TEST_F(StoryMode, WinningEveryMatchReachesTheEndingUnlocksAndSavesBeforeTheRoll)
 }
 
 
+// Escape on a won match's result screen counts as its click, and only
+// that: held on into the next scene, it does not leave the story.
+TEST_F(StoryMode, EscapeOnAResultScreenDoesNotAlsoLeaveTheNextPage) {
+    StoryDriver driver;
+    bool escaped = false;
+    driver.onPoll = [&] {
+        if (escaped || CountImages("media/youwin.png") == 0) return;
+        escaped = true;  // before the bot's click, which then comes too late
+        script::SetKey(KeyEscape, 1);
+        script::AtMs(script::NowMs() + 400, [] { script::SetKey(KeyEscape, 0); });
+    };
+    EXPECT_EQ(0, Run(driver));
+    EXPECT_TRUE(escaped);
+    EXPECT_EQ(std::vector<Outcome>(4, Outcome::Won), driver.outcomes);
+    EXPECT_EQ(1, g_save.bonusUnlocked);
+}
+
 // A story run in which the player never finds the CPU's number: tries clock
 // readings until round 1 ends the given way.
 TEST_F(StoryMode, ALostOrDrawnRound1EndsAfterPellisTaunt) {

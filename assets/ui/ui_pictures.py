@@ -662,38 +662,154 @@ def board_frame(x, y, w, h, heading_gid, body_gid, rows=21):
     return out
 
 
+# Where light texts fall on the plain backdrop when nothing covers it: the
+# difficulty screen's hover texts and prompt, and the loading text. No star,
+# seal or reflection is drawn there, so the texts keep their contrast.
+BACKDROP_TEXT_ZONES = ((362, 58, 610, 272), (34, 354, 248, 382), (394, 394, 562, 424))
+
+
+def in_text_zone(x, y, margin=0):
+    return any(x0 - margin <= x <= x1 + margin and y0 - margin <= y <= y1 + margin
+               for x0, y0, x1, y1 in BACKDROP_TEXT_ZONES)
+
+
+def skyline(x0, base, seed, count, w_range, h_range, fill):
+    """A row of roofs: plain blocks and curved temple roofs, side by side."""
+    rnd = random.Random(seed)
+    out, x = "", x0
+    for _ in range(count):
+        w, h = rnd.uniform(*w_range), rnd.uniform(*h_range)
+        top = base - h
+        if rnd.random() < 0.45:
+            # a curved roof with a ridge
+            out += (f'<path d="M{x:.1f},{base} V{top + 10:.1f} Q{x - 6:.1f},{top + 4:.1f} {x - 8:.1f},{top + 2:.1f} '
+                    f'Q{x + w / 2:.1f},{top - 6:.1f} {x + w + 8:.1f},{top + 2:.1f} Q{x + w + 6:.1f},{top + 4:.1f} '
+                    f'{x + w:.1f},{top + 10:.1f} V{base} Z" fill="{fill}"/>')
+        else:
+            out += f'<rect x="{x:.1f}" y="{top:.1f}" width="{w:.1f}" height="{h:.1f}" fill="{fill}"/>'
+        x += w + rnd.uniform(-2, 4)
+    return out
+
+
 @picture("back.png", "png24")
 def plain_back():
-    # The VS match backdrop, also the story's narration background and the
-    # tutorial's loading background: a night-blue table with the pad tray,
-    # the answer panel and the history board's frame laid into it.
+    # A backdrop that stands on its own: the night over the walled city
+    # where the tournament is held, under the faint dome of its barrier. It
+    # is the story's narration background, the loading screens' and the
+    # difficulty screen's, and the ground of the VS match screens, which lay
+    # their own pictures over it (pad tray, history board, answer panel).
+    # The moon and the lit windows keep to the left and the bottom middle:
+    # the right half of the sky stays dark for the difficulty screen's light
+    # hover texts, and (400, 400) for the loading text.
     w, h = 640, 480
-    defs = (lin("sky", [(0, "#1f1c42"), (1, "#110f26")])
-            + rad("glow", [(0, "#3a3578", 0.55), (1, "#3a3578", 0)], 0.45, 0.4, 0.7)
-            + seigaiha_pattern("wave", 40, "#8f88d8", 0.08)
-            + lin("fade", [(0, "#ffffff", 0), (0.45, "#ffffff", 1), (1, "#ffffff", 1)])
-            + f'<mask id="wavemask"><rect y="260" width="{w}" height="220" fill="url(#fade)"/></mask>'
-            + lin("tray", [(0, "#4d4690"), (1, "#3b3575")])
-            + lin("boardhead", [(0, "#2c2760"), (1, "#211d4a")])
-            + lin("boardbody", [(0, "#17152f"), (1, "#100e24")]))
-    body = (f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
-            f'<rect width="{w}" height="{h}" fill="url(#glow)"/>'
-            f'<rect y="260" width="{w}" height="220" fill="url(#wave)" mask="url(#wavemask)"/>')
+    defs = (lin("sky", [(0, "#0f0d26"), (0.55, "#1d1b4a"), (1, "#2f2c66")])
+            + rad("moonglow", [(0, "#f3e6c0", 0.34), (0.35, "#b9aee8", 0.10), (1, "#b9aee8", 0)],
+                  118, 104, 170, units="userSpaceOnUse")
+            + rad("moon", [(0, "#fffaf0"), (0.75, "#f4ead0"), (1, "#e3d3ad")], 0.42, 0.38, 0.65)
+            + lin("farhill", [(0, "#2a2860"), (1, "#1f1d4a")])
+            + lin("nearhill", [(0, "#1a1840"), (1, "#141232")])
+            + lin("lake", [(0, "#1a1944"), (1, "#0c0b20")])
+            + lin("shimmer", [(0, GOLD_LIGHT, 0), (0.5, GOLD_LIGHT, 0.9), (1, GOLD_LIGHT, 0)], 0, 0, 1, 0)
+            + seigaiha_pattern("wave", 36, "#8f88d8", 0.07)
+            + lin("fade", [(0, "#ffffff", 0), (0.5, "#ffffff", 1), (1, "#ffffff", 1)])
+            + f'<mask id="wavemask"><rect y="392" width="{w}" height="88" fill="url(#fade)"/></mask>'
+            + blur("soft", 1.2) + blur("haze", 6))
+    body = f'<rect width="{w}" height="{h}" fill="url(#sky)"/>'
+    # stars, thinner towards the horizon
     rnd = random.Random(21)
-    for _ in range(40):
-        x, y = rnd.uniform(0, w), rnd.uniform(0, 280)
-        body += f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{rnd.uniform(0.5, 1.2):.2f}" fill="#d8d2ff" opacity="{rnd.uniform(0.08, 0.22):.2f}"/>'
+    for _ in range(110):
+        x, y = rnd.uniform(10, w - 10), rnd.uniform(10, 300) ** 1.0
+        if y > rnd.uniform(120, 320) or in_text_zone(x, y, 2):
+            continue
+        body += (f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{rnd.uniform(0.5, 1.3):.2f}" fill="#e6e1ff" '
+                 f'opacity="{rnd.uniform(0.2, 0.6):.2f}"/>')
+    for x, y, r in ((262, 46, 5), (590, 40, 4), (336, 150, 3.5), (44, 226, 3.5), (618, 300, 3)):
+        body += f'<path d="{sparkle_path(x, y, r)}" fill="#f1ecff" opacity="0.55"/>'
+    # the moon
+    body += f'<rect width="{w}" height="330" fill="url(#moonglow)"/>'
+    body += f'<circle cx="118" cy="104" r="34" fill="url(#moon)"/>'
+    for cx, cy, r, op in ((107, 95, 7, 0.07), (129, 115, 5, 0.06), (121, 88, 3, 0.05), (103, 116, 4, 0.05)):
+        body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#b9a57a" opacity="{op}"/>'
+    # the barrier: a dome of light over the city, a ring of faint seals on it
+    cx, cy, r = 320, 560, 520
+    body += (f'<g fill="none" stroke="{GOLD_LIGHT}">'
+             f'<circle cx="{cx}" cy="{cy}" r="{r}" stroke-width="7" opacity="0.05" filter="url(#haze)"/>'
+             f'<circle cx="{cx}" cy="{cy}" r="{r}" stroke-width="1.3" opacity="0.22"/>'
+             f'<circle cx="{cx}" cy="{cy}" r="{r - 14}" stroke-width="0.8" opacity="0.13" stroke-dasharray="2 7"/>'
+             '</g>')
+    for k in range(-7, 8):
+        a = math.radians(-90 + k * 9.5)
+        sx, sy = cx + r * math.cos(a), cy + r * math.sin(a)
+        if sy > 330 or in_text_zone(sx, sy, 6):
+            continue
+        body += (f'<g transform="translate({sx:.1f},{sy:.1f}) rotate({k * 9.5:.1f})" opacity="0.32">'
+                 f'<path d="{star_path(0, 0, 5, 2.2, 4, rot=-45)}" fill="{GOLD_LIGHT}"/></g>')
+    # far hills, the city on its rise, near hills
+    body += (f'<path d="M0,318 Q60,282 130,300 T260,296 Q330,270 400,292 T520,286 Q590,268 640,290 V480 H0 Z" '
+             f'fill="url(#farhill)"/>')
+    city = "#15132e"
+    body += skyline(150, 334, 7, 22, (8, 18), (12, 40), city)
+    # the castle keep in the middle of the city, and its arena's tower
+    body += (f'<path d="M286,334 V282 H294 V268 H300 V256 Q311,236 322,256 V268 H328 V282 H336 V334 Z" fill="{city}"/>'
+             f'<path d="M296,256 Q311,226 326,256 Z" fill="{city}"/>'
+             f'<rect x="309.5" y="226" width="3" height="14" fill="{city}"/>'
+             f'<path d="M311,226 L324,230 L311,234 Z" fill="{VERMILION_DARK}" opacity="0.8"/>')
+    # lit windows, warm and few
+    rnd = random.Random(5)
+    for _ in range(34):
+        x, y = rnd.uniform(156, 470), rnd.uniform(302, 330)
+        body += (f'<rect x="{x:.0f}" y="{y:.0f}" width="2" height="{rnd.choice((2, 3)):.0f}" fill="#ffc978" '
+                 f'opacity="{rnd.uniform(0.45, 0.85):.2f}"/>')
+    for x, y in ((306, 262), (314, 262), (304, 290), (316, 290)):
+        body += f'<rect x="{x}" y="{y}" width="2" height="4" fill="#ffd08a" opacity="0.8"/>'
+    body += (f'<path d="M0,344 Q80,322 170,338 Q220,346 250,340 L250,352 H0 Z" fill="url(#nearhill)"/>'
+             f'<path d="M640,340 Q560,318 470,336 Q420,346 390,340 L390,352 H640 Z" fill="url(#nearhill)"/>'
+             f'<rect y="334" width="{w}" height="18" fill="url(#nearhill)"/>')
+    # the lake below, the moon's path on it, and the city's lights
+    body += f'<rect y="350" width="{w}" height="130" fill="url(#lake)"/>'
+    body += f'<rect y="350" width="{w}" height="130" fill="url(#wave)" mask="url(#wavemask)"/>'
+    body += f'<path d="M0,350.5 H{w}" stroke="{GOLD_LIGHT}" stroke-width="1" opacity="0.18"/>'
+    rnd = random.Random(11)
+    for i in range(10):
+        y = 386 + i * 9.5
+        half = 26 - i * 1.2 + rnd.uniform(-5, 5)
+        x = 118 + rnd.uniform(-6, 6)
+        body += (f'<rect x="{x - half:.1f}" y="{y:.1f}" width="{2 * half:.1f}" height="1.6" rx="0.8" '
+                 f'fill="url(#shimmer)" opacity="{0.55 - i * 0.035:.2f}"/>')
+    for i in range(8):
+        x = rnd.uniform(190, 360)
+        body += (f'<rect x="{x:.1f}" y="{386 + i * 6:.1f}" width="{rnd.uniform(6, 16):.1f}" height="1.2" '
+                 f'fill="#ffc978" opacity="{0.3 - i * 0.03:.2f}"/>')
     # thin gold frame with corner knots
     body += f'<rect x="8.5" y="8.5" width="623" height="463" rx="10" fill="none" stroke="{GOLD}" stroke-width="1" opacity="0.28"/>'
     for x, y in ((8.5, 8.5), (631.5, 8.5), (8.5, 471.5), (631.5, 471.5)):
         body += f'<path d="{star_path(x, y, 6, 2.4, 4)}" fill="{VERMILION}" opacity="0.55"/>'
-
-    # the pad tray
-    body += pad_tray(*PAD_TRAY, 10, "tray", crest_y=134)
-
-    # the history board
-    body += board_frame(*BOARD_FRAME, "boardhead", "boardbody")
     return svg_doc(w, h, body, defs)
+
+
+def cut_out(x, y, w, h, body, defs):
+    """A picture of its own for part of a screen laid out in window pixels:
+    the canvas starts at (x, y), where the game draws it."""
+    return svg_doc(w, h, f'<g transform="translate({-x} {-y})">{body}</g>', defs)
+
+
+@picture("padtray.png", "png")
+def pad_tray_picture():
+    # Under the number pad on the VS turn screens and the secret entry (drawn
+    # at PAD_TRAY's corner).
+    x, y, w, h = PAD_TRAY
+    defs = lin("tray", [(0, "#4d4690"), (1, "#3b3575")])
+    return cut_out(x, y, w + 4, h + 5, pad_tray(x, y, w, h, 10, "tray", crest_y=134), defs)
+
+
+@picture("boardframe.png", "png")
+def board_frame_picture():
+    # The history board's frame on the VS turn screens (drawn at BOARD_FRAME's
+    # corner); the game writes the rows into it.
+    x, y, w, h = BOARD_FRAME
+    defs = (lin("boardhead", [(0, "#2c2760"), (1, "#211d4a")])
+            + lin("boardbody", [(0, "#17152f"), (1, "#100e24")]))
+    return cut_out(x, y, w + 4, h + 5, board_frame(x, y, w, h, "boardhead", "boardbody"), defs)
 
 @picture("answerpanel.png", "png")
 def answer_panel():

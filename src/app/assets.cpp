@@ -92,6 +92,8 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.storyPanel, "media/back3.png", KindImage, ForStory},
     {&g_assets.enemyBand, "media/enemyband.png", KindImage, ForStory},
     {&g_assets.answerPanel, "media/answerpanel.png", KindImage},
+    {&g_assets.padTray, "media/padtray.png", KindImage},
+    {&g_assets.boardFrame, "media/boardframe.png", KindImage},
     {&g_assets.commandSound, "media/el-sound03.mp3", KindSound},
     {&g_assets.battle30, "media/battle30.mp3", KindSound},
     {&g_assets.battle37, "media/battle37.mp3", KindSound},

@@ -50,6 +50,8 @@ struct Assets {
     int storyPanel;     // media/back3.png
     int enemyBand;      // media/enemyband.png
     int answerPanel;    // media/answerpanel.png
+    int padTray;        // media/padtray.png
+    int boardFrame;     // media/boardframe.png
     int commandSound;   // media/el-sound03.mp3
     int battle30;       // media/battle30.mp3
     int battle37;       // media/battle37.mp3

@@ -70,7 +70,7 @@ static void RunChosenMode(int choice) {
     }
 }
 
-int RunGame() {
+int StartGame() {
     ResetAssets();
     SetWindowedMode(g_settings.fullscreen ? 0 : 1);
     if (StartPlatform() == -1) return -1;
@@ -89,7 +89,11 @@ int RunGame() {
     SetAsyncLoading(0);
     ClearScreen();
     ReadSaveFile();
+    return 0;
+}
 
+int RunGame() {
+    if (StartGame() == -1) return -1;
     while (PumpMessages() != -1) {
         RunLoadingScreen(&g_startupBatch, -1);
         RunTitleScreen();

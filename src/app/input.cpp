@@ -36,13 +36,21 @@ void WaitButtonRelease() {
     WaitMs(1);
 }
 
+void ScreenShown() {
+    DropPresses(nullptr, 0);
+}
+
 int WaitClickOrEscape() {
-    WaitButtonRelease();
-    if (IsKeyDown(KeyEscape)) return -1;
+    static const int clicks[] = {KeyLeftButton, KeyReturn};
+    static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape};
+    DropPresses(clicks, 2);
     for (;;) {
-        if (IsClickDown()) return 0;
+        int key = TakePress(answers, 3);
+        if (key != -1) {
+            ScreenShown();  // whatever else was typed meanwhile is not for the next screen
+            return key == KeyEscape ? -1 : 0;
+        }
         if (PumpMessages() == -1) return 0;
-        if (IsKeyDown(KeyEscape)) return -1;
     }
 }
 

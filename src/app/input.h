@@ -5,7 +5,14 @@ int IsMouseInRect(int x, int y, int width, int height);
 // Waits until the left button and every key that stands for a click (Enter,
 // the digits, H, S, C, Backspace) are up.
 void WaitButtonRelease();
-int WaitClickOrEscape();  // 0 click or Enter or window closed, -1 Escape
+// Waits for a click, Enter or Escape pressed after the screen was shown
+// (a click or Enter from the wait on, so not while a page is still being
+// drawn): 0 click or Enter or window closed, -1 Escape. A key or button
+// held from before never counts, and the press that counts is spent: it
+// does not act on the next screen either.
+int WaitClickOrEscape();
+// A screen has just been shown: presses made before it are not for it.
+void ScreenShown();
 // A click that pages on: the left button or Enter, down now.
 int IsClickDown();
 // 1 while a key that stands for a click is down.

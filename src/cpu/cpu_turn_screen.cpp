@@ -10,8 +10,10 @@
 namespace {
 
 void DrawVsCpuBackdrop() {
-    DrawImage(0, 0, g_assets.plainBack, 0);
-    // The panel under the CPU's red call and answer.
+    // As the player's turn: the pad's tray, the board's frame and the panel
+    // under the CPU's red call and answer.
+    DrawVsPadBackdrop();
+    DrawImage(388, 20, g_assets.boardFrame, 1);
     DrawImage(26, 192, g_assets.answerPanel, 1);
     DrawImage(50, 50, g_assets.enemyTurn, 1);
 }

@@ -18,6 +18,19 @@ void DrawNumberPad(int mode);
 // first offered button whose key is down (digits, H, S, C, Backspace). Does
 // not wait.
 int HitTestNumberPad(int mode);
+// Takes the next press meant for the pad: a key of a pad button (also one
+// typed ahead while the answers and the CPU's turn were shown) or a click,
+// read at the mouse's place. Gives its button, or ButtonNone when there is
+// no press or it fell on no button the mode offers. Each press counts once,
+// however short; one still held is not read again.
+int TakePadPress(int mode);
+// A pad screen is shown: clicks made before it are not for it (keys typed
+// ahead are).
+void StartPadScreen();
+
+// The plain backdrop with the tray the number pad sits on, under the VS
+// turn screens and the secret entry (whose pad may sit lower in the tray).
+void DrawVsPadBackdrop();
 
 // The digits entered so far (count 0 to 3), side by side, hundreds first.
 void DrawEnteredDigits(int x, int y, Colour colour, const int digits[3], int count);
@@ -49,6 +62,10 @@ void DrawStoryTurnBackdrop();
 // VS mode's difficulty screen. 0 when a difficulty is in g_match.difficulty
 // (or the window was closed), -9 on Escape or an abandoned pause.
 int SelectDifficulty();
+// VS mode's result screen for g_match.matchOutcome, with its tune, the CPU's
+// number and the score of a win (kept and saved), held until a new click,
+// Enter or Escape.
+void ShowVsResult();
 
 // A character's command: the table, the cut-in picture and the command
 // sound, an optional pause, the state change, then the command picture held

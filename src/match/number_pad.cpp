@@ -64,6 +64,13 @@ bool MouseOver(const PadButton& b) {
 
 bool IsDigitButton(const PadButton& b) { return b.code >= 0 && b.code <= 9; }
 
+int ButtonUnderMouse(int mode) {
+    for (const PadButton& b : kPadButtons) {
+        if (IsActive(b, mode) && MouseOver(b)) return b.code;
+    }
+    return ButtonNone;
+}
+
 }  // namespace
 
 void DrawNumberPad(int mode) {
@@ -81,14 +88,41 @@ void DrawNumberPad(int mode) {
 
 int HitTestNumberPad(int mode) {
     if (GetMouseButtons() & MouseLeft) {
-        for (const PadButton& b : kPadButtons) {
-            if (IsActive(b, mode) && MouseOver(b)) return b.code;
-        }
+        int hit = ButtonUnderMouse(mode);
+        if (hit != ButtonNone) return hit;
     }
     for (const PadButton& b : kPadButtons) {
         if (IsActive(b, mode) && IsKeyDown(b.key)) return b.code;
     }
     return ButtonNone;
+}
+
+// Every key of a pad button and the click: a key of a button the mode does
+// not offer is taken too, as a press of nothing, so it never acts later.
+static const int kPadPresses[] = {
+    KeyLeftButton, KeyDigit0 + 0, KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, KeyDigit0 + 4,
+    KeyDigit0 + 5, KeyDigit0 + 6, KeyDigit0 + 7, KeyDigit0 + 8, KeyDigit0 + 9,
+    KeyH, KeyS, KeyC, KeyBackspace,
+};
+
+int TakePadPress(int mode) {
+    int key = TakePress(kPadPresses, sizeof kPadPresses / sizeof kPadPresses[0]);
+    if (key == -1) return ButtonNone;
+    if (key == KeyLeftButton) return ButtonUnderMouse(mode);
+    for (const PadButton& b : kPadButtons) {
+        if (b.key == key && IsActive(b, mode)) return b.code;
+    }
+    return ButtonNone;
+}
+
+void StartPadScreen() {
+    static const int click[] = {KeyLeftButton};
+    DropPresses(click, 1);
+}
+
+void DrawVsPadBackdrop() {
+    DrawImage(0, 0, g_assets.plainBack, 0);
+    DrawImage(30, 2, g_assets.padTray, 1);
 }
 
 void DrawEnteredDigits(int x, int y, Colour colour, const int digits[3], int count) {

@@ -19,10 +19,12 @@ struct TextAt {
 };
 
 void DrawVsTurnBackdrop() {
-    DrawImage(0, 0, g_assets.plainBack, 0);
-    // The slot of the call being entered and the panel under the call line
-    // and the answers (the backdrop itself is shared with screens that need
-    // the place for other things).
+    // The backdrop is a picture of its own, shared with the narration and
+    // the loading screens: the tray under the pad, the history board's frame,
+    // the slot of the call being entered and the panel under the call line
+    // and the answers are laid over it.
+    DrawVsPadBackdrop();
+    DrawImage(388, 20, g_assets.boardFrame, 1);
     DrawImage(26, 192, g_assets.answerPanel, 1);
 }
 
@@ -96,7 +98,7 @@ int ReadPress(ScreenLayout layout, int slot, int padMode) {
         DrawHistoryBoard(layout);
         DrawNumberPad(padMode);
         DrawCallSoFar(at, slot);
-        int hit = HitTestNumberPad(padMode);
+        int hit = TakePadPress(padMode);
         g_match.currentCall[slot] = hit;
         if (hit != ButtonNone) return hit;
         FlipScreen();
@@ -133,7 +135,7 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
         if (line.text) DrawTextAt(line.x, line.y, Tr(line.text), *at.colour, 0);
     FlipScreen();
     WaitMsIfOpen(1500);
-    WaitButtonRelease();
+    StartPadScreen();
 }
 
 }  // namespace
@@ -149,8 +151,11 @@ int ReadPlayerTurn(ScreenLayout layout) {
     const TurnLayout& at = LayoutOf(layout);
     int* call = g_match.currentCall;
     SetDrawTarget(BackScreen);
-    // A button still held from the previous turn is not a new press.
-    WaitButtonRelease();
+    // Presses count once each, on the frame after they are made: a button
+    // or key still held from the last press is not read again, and the next
+    // digit needs no wait for its release. Clicks made before the turn was
+    // shown are not for it.
+    StartPadScreen();
     for (;;) {
         if (PlayerAbandons()) return ShowFront(-9);
         SetDrawTarget(BackScreen);
@@ -163,20 +168,18 @@ int ReadPlayerTurn(ScreenLayout layout) {
             return ShowFront(CommandOfFirstPress(first));
         }
 
-        WaitButtonRelease();
         int second = ReadPress(layout, 1, PadNextPress);
         if (second == PressAbandoned) return ShowFront(-9);
         if (second == ButtonNone) return ShowFront(CommandCall);
         int third = ButtonNone;
         if (second != ButtonCancel) {
-            WaitButtonRelease();
             third = ReadPress(layout, 2, PadNextPress);
             if (third == PressAbandoned) return ShowFront(-9);
             if (third == ButtonNone) return ShowFront(CommandCall);
         }
 
         if (second == ButtonCancel || third == ButtonCancel) {
-            WaitButtonRelease();
+            // read again from the first press
         } else if (!IsCompleteCall(call)) {
             ShowRefusal(at, layout);
         } else {
@@ -236,6 +239,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
 }
 
 void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs) {
+    ScreenShown();
     DrawImage(0, 0, g_assets.table, 0);
     DrawImage(0, 0, cutInImage, 1);
     PlaySoundHandle(g_assets.commandSound, PlayAndWait, 1);

@@ -42,11 +42,11 @@ int ReadSecretDigit(const SecretEntryPositions& at, int slot) {
     while (WindowIsOpen()) {
         if (SpacePause() == -1 || IsKeyDown(KeyEscape)) return DigitAbandoned;
         SetDrawTarget(BackScreen);
-        DrawImage(0, 0, g_assets.plainBack, 0);
+        DrawVsPadBackdrop();
         DrawNumberPad(PadDigitsOnly);
         if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, Tr(kPrompt), ColorLightText, 0);
         DrawSecretSoFar(at, slot);
-        int hit = HitTestNumberPad(PadDigitsOnly);
+        int hit = TakePadPress(PadDigitsOnly);
         g_match.playerSecret[slot] = hit;
         if (hit >= 0 && hit <= 9) return DigitTaken;
         FlipScreen();
@@ -62,9 +62,11 @@ bool HasRepeatedDigit(const int d[3]) { return d[0] == d[1] || d[0] == d[2] || d
 int EnterPlayerSecret(ScreenLayout layout) {
     const SecretEntryPositions& at = kPositions[layout == LayoutStory ? 1 : 0];
     SetDrawTarget(BackScreen);
+    // Each press counts once (see ReadPlayerTurn); clicks made before the
+    // screen was shown, or while a refusal was, are not for it.
+    StartPadScreen();
     for (;;) {
         for (int slot = 0; slot < 3; ++slot) {
-            WaitButtonRelease();
             int read = ReadSecretDigit(at, slot);
             if (read == DigitAbandoned) {
                 SetDrawTarget(FrontScreen);
@@ -77,11 +79,12 @@ int EnterPlayerSecret(ScreenLayout layout) {
         }
         if (!HasRepeatedDigit(g_match.playerSecret)) break;
         ClearScreen();
-        DrawImage(0, 0, g_assets.plainBack, 0);
+        DrawVsPadBackdrop();
         DrawSecretSoFar(at, 3);
         DrawTextAt(at.refusal.x, at.refusal.y, Tr(kRefusal), ColorLightText, 0);
         FlipScreen();
         WaitMsIfOpen(1500);
+        StartPadScreen();
         if (!WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
             return 0;
@@ -89,7 +92,7 @@ int EnterPlayerSecret(ScreenLayout layout) {
     }
     const int* d = g_match.playerSecret;
     ClearScreen();
-    DrawImage(0, 0, g_assets.plainBack, 0);
+    DrawVsPadBackdrop();
     DrawTextFormatAt(at.confirmation.x, at.confirmation.y, ColorLightText, Tr(kConfirmation), d[0], d[1], d[2]);
     DrawTextAt(at.followUp.x, at.followUp.y, Tr(kFollowUp), ColorLightText, 0);
     FlipScreen();

@@ -49,12 +49,16 @@ const ResultScreen kResultScreens[] = {
      N_("引き分けです。20ターン以内に決着をつけましょう")},
 };
 
-void ShowResult() {
+
+}  // namespace
+
+void ShowVsResult() {
     const MatchState& m = g_match;
     for (const ResultScreen& r : kResultScreens) {
         if (r.outcome != m.matchOutcome) continue;
         const bool practice = m.difficulty == DifficultyPractice;
         const int score = MatchScore(m.bills, m.turnCount);
+        ScreenShown();
         DrawImage(0, 0, *r.image, 0);
         StopSound(g_assets.vsMusic);
         if (const char* line = practice ? r.practiceLine : r.line) DrawTextFormatAt(100, 370, ColorDarkText, Tr(line), score);
@@ -65,11 +69,11 @@ void ShowResult() {
         }
         DrawTextFormatAt(100, 350, ColorDarkText, practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
                          m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-        WaitAnyInput();
+        // Only a new click, Enter or Escape: digits typed ahead for the next
+        // call must not hide the CPU's number.
+        WaitClickOrEscape();
     }
 }
-
-}  // namespace
 
 int SelectDifficulty() {
     g_match.difficulty = DifficultyNone;
@@ -112,6 +116,7 @@ int SelectDifficulty() {
         FlipScreen();
         if (g_match.difficulty != DifficultyNone || !WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
+            DropPresses(nullptr, 0);  // the key that chose is not the secret's first digit
             return 0;
         }
     }
@@ -164,7 +169,7 @@ int RunVsMatch() {
             continue;
         }
         SetDrawTarget(FrontScreen);
-        ShowResult();
+        ShowVsResult();
     }
     return 0;
 }

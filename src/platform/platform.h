@@ -94,6 +94,20 @@ int PumpMessages();  // 0, or -1 once the window has been closed
 int GetMouseButtons();  // bit 0 left, bit 1 right
 void GetMousePosition(int* x, int* y);  // in the 640 x 480 game pixels
 int IsKeyDown(int key);
+// Presses. Every press of a key above (Ctrl aside) or of the left mouse
+// button is kept, in the order made, until the game takes or drops it, so a
+// press that begins and ends between two reads still counts, and counts
+// once. The oldest are let go beyond PressesKept. KeyLeftButton stands for
+// the left button here.
+enum { KeyLeftButton = 30, PressesKept = 64 };
+// Takes the oldest kept press of one of the `count` keys: gives its key, or
+// -1 when there is none. A press taken while its key or button is still
+// down has been acted on: IsKeyDown and GetMouseButtons read it as up until
+// it is let go, so it never acts again.
+int TakePress(const int* keys, int count);
+// Lets go of the kept presses of the `count` keys (every press when keys is
+// null): presses made before a screen was shown are not for it.
+void DropPresses(const int* keys, int count);
 void WaitMs(int ms);
 void WaitAnyInput();
 int RandomUpTo(int n);  // 0..n inclusive, the platform's own generator

@@ -96,6 +96,12 @@ struct ScriptState {
     int mouseX = 0, mouseY = 0;
     int buttons = 0;
     std::map<int, int> keys;
+    // Presses kept until taken or dropped (key, number), oldest first; the
+    // latest press of each key and whether it was taken (spent).
+    std::vector<std::pair<int, long long>> kept;
+    long long pressCount = 0;
+    std::map<int, long long> latestPress;
+    std::map<int, bool> spent;
 
     // Drawing state.
     int target = FrontScreen;
@@ -477,7 +483,11 @@ int PumpMessages() {
     return g_script.closed ? -1 : 0;
 }
 
-int GetMouseButtons() { return g_script.buttons; }
+int GetMouseButtons() {
+    int buttons = g_script.buttons;
+    if (g_script.spent[KeyLeftButton]) buttons &= ~MouseLeft;
+    return buttons;
+}
 
 void GetMousePosition(int* x, int* y) {
     if (x) *x = g_script.mouseX;
@@ -486,7 +496,40 @@ void GetMousePosition(int* x, int* y) {
 
 int IsKeyDown(int key) {
     auto it = g_script.keys.find(key);
-    return it != g_script.keys.end() && it->second ? 1 : 0;
+    return it != g_script.keys.end() && it->second && !g_script.spent[key] ? 1 : 0;
+}
+
+static bool AmongKeys(int key, const int* keys, int count) {
+    if (!keys) return true;
+    return std::find(keys, keys + count, key) != keys + count;
+}
+
+int TakePress(const int* keys, int count) {
+    auto& kept = g_script.kept;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (!AmongKeys(kept[i].first, keys, count)) continue;
+        auto taken = kept[i];
+        kept.erase(kept.begin() + (long)i);
+        if (g_script.latestPress[taken.first] == taken.second) g_script.spent[taken.first] = true;
+        return taken.first;
+    }
+    return -1;
+}
+
+void DropPresses(const int* keys, int count) {
+    auto& kept = g_script.kept;
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [keys, count](const std::pair<int, long long>& p) { return AmongKeys(p.first, keys, count); }),
+               kept.end());
+}
+
+// A press as the window system reports it: kept until taken or dropped.
+static void KeepPress(int key) {
+    long long number = ++g_script.pressCount;
+    g_script.kept.push_back({key, number});
+    if (g_script.kept.size() > PressesKept) g_script.kept.erase(g_script.kept.begin());
+    g_script.latestPress[key] = number;
+    g_script.spent[key] = false;
 }
 
 void WaitMs(int ms) {
@@ -537,8 +580,19 @@ void MoveMouse(int x, int y) {
     g_script.mouseY = y;
 }
 
-void SetButtons(int bits) { g_script.buttons = bits; }
-void SetKey(int key, int down) { g_script.keys[key] = down ? 1 : 0; }
+void SetButtons(int bits) {
+    bool wasDown = (g_script.buttons & MouseLeft) != 0, down = (bits & MouseLeft) != 0;
+    if (down && !wasDown) KeepPress(KeyLeftButton);
+    g_script.buttons = bits;
+}
+void SetKey(int key, int down) {
+    int& held = g_script.keys[key];
+    if (down && !held && key != KeyControl) KeepPress(key);
+    held = down ? 1 : 0;
+}
+void TapKey(int key) { KeepPress(key); }
+void TapButton() { KeepPress(KeyLeftButton); }
+int HeldButtons() { return g_script.buttons; }
 void CloseWindow() { g_script.closed = true; }
 bool WindowClosed() { return g_script.closed; }
 

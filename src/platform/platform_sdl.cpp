@@ -52,12 +52,45 @@ SDL_Rect LetterboxRect(int width, int height)
     return rect;
 }
 
+// The key of platform.h that each latch keeps presses of (0: none).
+int KeyOfLatch(int which)
+{
+    switch (which) {
+    case LatchLeft: return KeyLeftButton;
+    case LatchEscape: return KeyEscape;
+    case LatchSpace: return KeySpace;
+    case LatchReturn: return KeyReturn;
+    case LatchBackspace: return KeyBackspace;
+    case LatchH: return KeyH;
+    case LatchS: return KeyS;
+    case LatchC: return KeyC;
+    default: break;
+    }
+    if (which >= LatchDigit0 && which < LatchDigit0 + 10) return KeyDigit0 + (which - LatchDigit0);
+    return 0;
+}
+
 void Latch(int which)
 {
     SdlLatch& latch = g_video.latches[which];
     latch.down = true;
     latch.seen = false;
+    latch.spent = false;
+    latch.press = ++g_video.pressCount;
     latch.at = SdlClock::now();
+    int key = KeyOfLatch(which);
+    if (key == 0) return;
+    g_video.kept.push_back(SdlKeptPress{key, which, latch.press});
+    while (g_video.kept.size() > PressesKept) g_video.kept.pop_front();
+}
+
+bool AmongKeys(int key, const int* keys, int count)
+{
+    if (!keys) return true;
+    for (int i = 0; i < count; ++i) {
+        if (keys[i] == key) return true;
+    }
+    return false;
 }
 
 // A press not read within a moment is dropped: a click made during a long
@@ -331,9 +364,17 @@ bool SdlReadLatch(int which)
     return ReadLatch(which);
 }
 
+bool SdlLatchSpent(int which)
+{
+    return g_video.latches[which].spent;
+}
+
 SdlClock::time_point SdlNextPresentTime()
 {
-    return g_video.lastPresent + g_video.framePeriod - PresentLead();
+    SdlClock::time_point next = g_video.lastPresent + g_video.framePeriod - PresentLead();
+    SdlClock::time_point clearShown;
+    if (!g_video.exposed && SdlHoldingBareClear(&clearShown) && clearShown > next) next = clearShown;
+    return next;
 }
 
 void SdlSelectRenderTarget()
@@ -351,7 +392,12 @@ void SdlNoteFrontDrawn()
 void SdlPresent()
 {
     if (!g_video.renderer || g_video.closed) return;
-    if (!SdlSettleFront() && !g_video.exposed) {
+    const bool holding = SdlHoldingBareClear(nullptr);
+    if (holding) {
+        // The picture before the clear is still on the front screen: only
+        // a window that needs repainting gets it again.
+        if (!g_video.exposed) return;
+    } else if (!SdlSettleFront() && !g_video.exposed) {
         g_video.frontDirty = false;  // the same frame again: nothing to show
         return;
     }
@@ -374,7 +420,7 @@ void SdlPresent()
         std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
     }
     SdlSelectRenderTarget();
-    g_video.frontDirty = false;
+    g_video.frontDirty = holding;  // the clear is still to come, should it stand
     g_video.exposed = false;
     g_video.lastChange = SdlClock::now();
     SdlSkipPresent();
@@ -509,6 +555,7 @@ int StartPlatform()
     g_video.exposed = true;
     g_video.activity = false;
     for (SdlLatch& latch : g_video.latches) latch = SdlLatch();
+    g_video.kept.clear();
     g_video.pressSeen = false;
     g_video.blend = 255;
     const char* presentLog = std::getenv("KELDRUM_PRESENT_LOG");
@@ -620,7 +667,8 @@ int GetMouseButtons()
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     int buttons = 0;
     // Both are read, so a press held through a read counts as seen.
-    if (ReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0)) buttons |= MouseLeft;
+    bool left = ReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0);
+    if (left && !g_video.latches[LatchLeft].spent) buttons |= MouseLeft;
     if (ReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
     return buttons;
 }
@@ -647,6 +695,34 @@ int IsKeyDown(int key)
     g_video.activity = true;
     if (!g_video.started) return 0;
     return SdlGameKeyDown(key);
+}
+
+int TakePress(const int* keys, int count)
+{
+    g_video.activity = true;
+    for (auto it = g_video.kept.begin(); it != g_video.kept.end(); ++it) {
+        if (!AmongKeys(it->key, keys, count)) continue;
+        SdlKeptPress taken = *it;
+        g_video.kept.erase(it);
+        // Acted on: if it is the key's latest press, it never reads as down again.
+        SdlLatch& latch = g_video.latches[taken.latch];
+        if (latch.press == taken.number) {
+            latch.spent = true;
+            latch.down = false;
+        }
+        return taken.key;
+    }
+    return -1;
+}
+
+void DropPresses(const int* keys, int count)
+{
+    for (auto it = g_video.kept.begin(); it != g_video.kept.end();) {
+        if (AmongKeys(it->key, keys, count))
+            it = g_video.kept.erase(it);
+        else
+            ++it;
+    }
 }
 
 void WaitMs(int ms)

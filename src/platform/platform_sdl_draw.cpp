@@ -56,6 +56,7 @@ struct ScreenFrames {
     std::vector<Uint32> lastPixels;  // the picture after `repeated` was last drawn
     bool settled = false;            // drawing `repeated` again changes nothing
     bool changed = false;            // back screen: changed since its last copy to the front
+    SdlClock::time_point clearedAt;  // when the frame being drawn began with a clear
 };
 
 ScreenFrames g_frames[2];
@@ -509,6 +510,7 @@ void NoteTargetDrawn(bool atOnce)
 void StartFrame(const DrawOp& first)
 {
     ScreenFrames& frames = g_frames[g_video.drawTarget];
+    if (first.kind == DrawClear) frames.clearedAt = SdlClock::now();
     frames.recording = true;
     frames.fresh = true;
     frames.pending.clear();
@@ -575,6 +577,18 @@ void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
 }
 
 }  // namespace
+
+bool SdlHoldingBareClear(SdlClock::time_point* until)
+{
+    // The next screen is usually drawn within a few milliseconds of the
+    // clear; a clear left bare this long is a black screen meant as such.
+    const SdlClock::duration hold = std::chrono::milliseconds(250);
+    const ScreenFrames& front = g_frames[FrontScreen];
+    if (!front.recording || !front.fresh || !IsBareClear(front.pending)) return false;
+    if (SdlClock::now() - front.clearedAt >= hold) return false;
+    if (until) *until = front.clearedAt + hold;
+    return true;
+}
 
 bool SdlSettleFront()
 {
@@ -662,7 +676,20 @@ void FlipScreen()
     // SDL's waits count whole milliseconds and so end up to one late: wait
     // to a millisecond before the tick, then sleep the rest to the
     // microsecond, so that frames leave one display interval apart.
-    SdlWaitUntil(due - std::chrono::milliseconds(1), false);
+    const SdlClock::time_point waitEnd = due - std::chrono::milliseconds(1);
+    const unsigned pressesBefore = g_video.pressCount;
+    while (!g_video.closed && g_video.lastPresent == shownBefore && SdlClock::now() < waitEnd) {
+        SdlWaitUntil(waitEnd, true);
+        if (g_video.pressCount != pressesBefore && g_video.lastPresent == shownBefore) {
+            // A press came while this frame waited for its tick: the screen
+            // answers it in a frame drawn now and shown at that same tick,
+            // rather than a frame later (a digit shows within a frame of
+            // its press).
+            g_video.flipping = false;
+            g_video.pumpTick = g_video.lastPresent - g_video.framePeriod;
+            return;
+        }
+    }
     if (!g_video.closed && g_video.lastPresent == shownBefore) std::this_thread::sleep_until(due);
     if (!g_video.closed && g_video.lastPresent == shownBefore) {
         if (g_video.frontDirty || g_video.exposed)
@@ -767,6 +794,15 @@ Colour SdlProbePixel(int screen, int x, int y)
     SDL_RenderReadPixels(g_video.renderer, &spot, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     SdlSelectRenderTarget();
     return pixel & 0xFFFFFF;
+}
+
+std::vector<Colour> SdlProbeScreen(int screen)
+{
+    std::vector<Colour> colours;
+    if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return colours;
+    if (SettleScreen(screen) && screen == FrontScreen) g_video.exposed = true;
+    for (Uint32 pixel : ReadScreen(screen)) colours.push_back(pixel & 0xFFFFFF);
+    return colours;
 }
 
 int SdlSaveScreen(int screen, const char* pngPath)

@@ -124,6 +124,7 @@ int SdlGameKeyDown(int key)
 {
     for (const GameKey& k : kGameKeys) {
         if (k.key != key) continue;
+        if (k.latch != NoLatch && SdlLatchSpent(k.latch)) return 0;  // taken: up until let go
         // Both are read, so a press held through a read counts as seen.
         bool latched = k.latch != NoLatch && SdlReadLatch(k.latch);
         bool down = latched | HeldNow(k);

@@ -8,6 +8,9 @@
 // The colour of one pixel of FrontScreen or BackScreen (0x00RRGGBB).
 Colour SdlProbePixel(int screen, int x, int y);
 
+// The whole of FrontScreen or BackScreen, row by row (0x00RRGGBB).
+std::vector<Colour> SdlProbeScreen(int screen);
+
 // Writes what FrontScreen or BackScreen holds to a PNG file (for the media
 // tools: screenshots and page sheets). 0 on success, -1 on failure.
 int SdlSaveScreen(int screen, const char* pngPath);
@@ -20,7 +23,9 @@ int SdlTextWidth(const char* text, int font);
 // or release is queued for the next read of events; SDL's own held state is
 // not changed, so a press and its release queued together are a quick tap.
 void SdlProbeQueueButton(int button, int down);  // MouseLeft / MouseRight
-void SdlProbeQueueKey(int key, int down);        // KeyEscape / KeySpace
+void SdlProbeQueueKey(int key, int down);        // a key of platform.h but Ctrl (any thread)
+// Queues the window's closing (any thread).
+void SdlProbeQueueClose();
 // Resizes the window (in window pixels) and puts the pointer at a point of it.
 void SdlProbeResizeWindow(int width, int height);
 void SdlProbeMovePointer(int windowX, int windowY);
@@ -34,6 +39,11 @@ void SdlProbeKeyTap(const char* keyName, int withAlt);
 // music stream plays a piece.
 int SdlChannelsPlaying();
 bool SdlStreamPlaying();
+
+// The sound a file plays as, decoded whole as interleaved 16-bit stereo at
+// the mixer's rate: a MIDI file (".mid") rendered as the jingles are, any
+// other through the mixer's decoders. Empty when it cannot be decoded.
+std::vector<short> SdlProbeDecodeSound(const char* path);
 
 // Records what the mixer hands to the sound device (interleaved 16-bit
 // stereo), to check the sound at sample level.

@@ -22,8 +22,17 @@ void SdlProbeQueueKey(int key, int down)
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = g_video.window ? SDL_GetWindowID(g_video.window) : 0;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = key == KeySpace ? SDL_SCANCODE_SPACE : SDL_SCANCODE_ESCAPE;
-    event.key.keysym.sym = key == KeySpace ? SDLK_SPACE : SDLK_ESCAPE;
+    SDL_Scancode place = SDL_SCANCODE_ESCAPE;
+    if (key == KeySpace) place = SDL_SCANCODE_SPACE;
+    if (key == KeyReturn) place = SDL_SCANCODE_RETURN;
+    if (key == KeyBackspace) place = SDL_SCANCODE_BACKSPACE;
+    if (key == KeyH) place = SDL_SCANCODE_H;
+    if (key == KeyS) place = SDL_SCANCODE_S;
+    if (key == KeyC) place = SDL_SCANCODE_C;
+    if (key == KeyDigit0) place = SDL_SCANCODE_0;
+    if (key > KeyDigit0 && key <= KeyDigit0 + 9) place = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key - KeyDigit0 - 1));
+    event.key.keysym.scancode = place;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(place);
     SDL_PushEvent(&event);
 }
 
@@ -35,4 +44,12 @@ void SdlProbeResizeWindow(int width, int height)
 void SdlProbeMovePointer(int windowX, int windowY)
 {
     if (g_video.window) SDL_WarpMouseInWindow(g_video.window, windowX, windowY);
+}
+
+void SdlProbeQueueClose()
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
 }

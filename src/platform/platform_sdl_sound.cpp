@@ -34,6 +34,11 @@ enum { MixerChannels = 32, JingleChannel = 0 };
 // Files from this size on are music: streamed, never decoded whole.
 const size_t StreamBytes = 128 * 1024;
 const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// FluidSynth's own default gain (0.2) leaves room for a keyboard's worth of
+// voices played live; the jingles are a few voices each, and at that gain
+// they came out some 15 dB under the music they follow. This gain puts them
+// at the music's loudness, peaks still a few dB below full scale.
+const double JingleGain = 1.15;
 
 Mix_Music* g_streaming = nullptr;  // the piece the music stream was last started with
 
@@ -59,10 +64,17 @@ Mix_Chunk* RenderMidi(const std::string& path)
     if (!SdlIsRegularFile(path.c_str())) return nullptr;  // no folder or FIFO reaches FluidSynth
     if (!fluid_is_midifile(path.c_str())) return nullptr;  // before the SoundFont is loaded
     const size_t limitFrames = static_cast<size_t>(rate) * 600;  // ten minutes at most
+    // One rendering at a time: FluidSynth sets up its SoundFont loaders
+    // (libinstpatch, GObject) as a synthesizer is made, and that set-up is
+    // not safe on two threads at once; the two jingles are prepared on two
+    // loaders together.
+    static std::mutex renderOneAtATime;
+    std::unique_lock<std::mutex> rendering(renderOneAtATime);
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return nullptr;
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
+    fluid_settings_setnum(settings, "synth.gain", JingleGain);
     fluid_settings_setstr(settings, "player.timing-source", "sample");
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     std::vector<Sint16> pcm;
@@ -81,6 +93,7 @@ Mix_Chunk* RenderMidi(const std::string& path)
     if (player) delete_fluid_player(player);
     if (synth) delete_fluid_synth(synth);
     delete_fluid_settings(settings);
+    rendering.unlock();
     if (pcm.empty() || g_res.cancel) return nullptr;
 
     // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
@@ -487,6 +500,20 @@ int SdlChannelsPlaying()
 bool SdlStreamPlaying()
 {
     return g_res.audioOpen && Mix_PlayingMusic();
+}
+
+std::vector<short> SdlProbeDecodeSound(const char* path)
+{
+    std::vector<short> samples;
+    if (!g_res.audioOpen || !path) return samples;
+    const std::string name = path;
+    const bool midi = name.size() > 4 && name.compare(name.size() - 4, 4, ".mid") == 0;
+    Mix_Chunk* chunk = midi ? RenderMidi(name) : Mix_LoadWAV(path);
+    if (!chunk) return samples;
+    const short* data = reinterpret_cast<const short*>(chunk->abuf);
+    samples.assign(data, data + chunk->alen / sizeof(short));
+    Mix_FreeChunk(chunk);
+    return samples;
 }
 
 void SdlStartMixCapture()

@@ -44,7 +44,16 @@ enum {
 struct SdlLatch {
     bool down = false;  // pressed, and not yet read and pumped past
     bool seen = false;  // read by the game since the press
+    bool spent = false; // the press was taken: it reads as up until the next one
+    unsigned press = 0; // number of the latest press
     SdlClock::time_point at;
+};
+
+// A press kept until the game takes or drops it (TakePress, DropPresses).
+struct SdlKeptPress {
+    int key;        // of platform.h, KeyLeftButton for the left button
+    int latch;
+    unsigned number;
 };
 
 struct SdlVideo {
@@ -78,6 +87,8 @@ struct SdlVideo {
     // Presses kept until the game has read them once, so a click or tap
     // that begins and ends between two reads is still seen.
     SdlLatch latches[LatchCount];
+    std::deque<SdlKeptPress> kept;  // oldest first, at most PressesKept
+    unsigned pressCount = 0;
     bool pressSeen = false;   // any key / button / pad press (WaitAnyInput)
     std::vector<SDL_Joystick*> joysticks;
 
@@ -180,6 +191,7 @@ void SdlIdleWhileStill();
 // Presses kept until read (platform_sdl.cpp).
 void SdlPressLatch(int which);
 bool SdlReadLatch(int which);  // true while a press is kept or being read
+bool SdlLatchSpent(int which);  // the key's latest press was taken
 
 // The keyboard beyond Escape and the space bar, and the player's window and
 // sound keys (platform_sdl_keys.cpp).
@@ -213,6 +225,12 @@ bool SdlStartupChecks();
 bool SdlOpenDefaultFont();
 void SdlReleaseText();
 void SdlReleaseDrawing();  // text pictures and recorded frames
+// A bare clear of the front screen (nothing drawn on it yet) is the start of
+// the next picture, not a picture: the window keeps showing the one before
+// until something is drawn on it, or the clear has stood long enough to be
+// a black screen meant as such. True while such a clear is held back;
+// `until` gets the time it will be shown.
+bool SdlHoldingBareClear(SdlClock::time_point* until);
 // Draws the front-screen frame being recorded, if any. False when it is the
 // frame already on show, so the window needs no repaint.
 bool SdlSettleFront();

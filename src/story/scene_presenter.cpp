@@ -19,6 +19,7 @@ int LineCountOf(const ScenePage& page) {
 }
 
 void ShowScenePage(const ScenePage& page) {
+    ScreenShown();
     // Pages are drawn whole, whatever opacity the last screen left in force.
     SetBlendMode(BlendAlpha, 255);
     if (!page.continues) {

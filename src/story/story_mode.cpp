@@ -82,6 +82,7 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     const MatchState& m = g_match;
     StopSound(*opponent.music);
     SetDrawTarget(FrontScreen);
+    ScreenShown();
     StoryMatchResult result = StoryMatchLost;
     for (const StoryResult& r : kStoryResults) {
         if (r.outcome != m.matchOutcome) continue;

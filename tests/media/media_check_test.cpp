@@ -2,8 +2,9 @@
 // and has the size the screens draw it at.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -33,7 +34,7 @@ const char* const MediaFiles[] = {
     "4.png", "5.png", "6.png", "7.png", "8.png", "9.png", "Pelli.png", "slash.png", "highlow.png",
     "cancel.png", "enemyturn.png", "youwin.png", "youlose.png", "draw.png", "ru_ru2.png", "pra.png", "E.png",
     "N.png", "H.png", "tomine(普).png", "tomine(普２).png", "tomine(汗).png", "tomine(笑).png", "ber.png",
-    "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "enemyband.png", "answerpanel.png", "el-sound03.mp3", "battle30.mp3",
+    "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "enemyband.png", "answerpanel.png", "padtray.png", "boardframe.png", "el-sound03.mp3", "battle30.mp3",
     "battle37.mp3", "battle36.mp3", "boss08.mp3", "鞄と少年.mp3", "v05.mp3", "theme01.mp3", "Sayanecut.png",
     "reihu_s.png", "huinn.png", "starveil.png", "sayane(普).png", "sayane(笑).png", "sayane(泣).png",
     "sayane(怒).png", "sayane(驚).png", "tomine_u2.png", "back4.png", "Sayane.png", "Tomine.png", "ED.png",
@@ -74,7 +75,7 @@ struct PlaceRule {
 };
 
 const PlaceRule Places[] = {
-    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 192},
+    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 192}, {"padtray.png", 30, 2}, {"boardframe.png", 388, 20},
     {"koori.png", 380, 10}, {"enemyturn.png", 50, 50},
 };
 
@@ -240,6 +241,53 @@ TEST_F(MediaCheck, SoundsTheGameWaitsForAreShort) {
     }
 }
 
+// Loudness as the ear takes it over a piece: the RMS of its 100 ms blocks,
+// leaving out those more than 30 dB under the loudest (the silence before
+// and after, the last of a fade). In dB below full scale.
+double LoudnessDb(const std::vector<short>& samples) {
+    const size_t block = 44100 / 10 * 2;  // stereo frames of 100 ms
+    std::vector<double> power;
+    for (size_t start = 0; start + block <= samples.size(); start += block) {
+        double sum = 0;
+        for (size_t i = start; i < start + block; ++i) sum += (samples[i] / 32768.0) * (samples[i] / 32768.0);
+        power.push_back(sum / block);
+    }
+    if (power.empty()) return -200;
+    const double loudest = *std::max_element(power.begin(), power.end());
+    double kept = 0;
+    int count = 0;
+    for (double p : power) {
+        if (p < loudest * 1e-3) continue;
+        kept += p;
+        ++count;
+    }
+    return 10 * std::log10(kept / count);
+}
+
+TEST_F(MediaCheck, ResultJinglesSoundAsLoudAsTheMatchMusic) {
+    // The result screens' jingles follow the match music straight away: a
+    // quieter jingle sounds like the music fading out, a louder one startles.
+    if (access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) != 0 && !getenv("SDL_SOUNDFONTS"))
+        GTEST_SKIP() << "no General MIDI SoundFont";
+    std::vector<std::pair<std::string, double>> music;
+    for (const char* name : {"nv36.mp3", "battle30.mp3", "battle37.mp3", "battle36.mp3", "boss08.mp3"}) {
+        std::vector<short> samples = SdlProbeDecodeSound(MediaPath(name).c_str());
+        ASSERT_GT(samples.size(), 44100u * 2 * 10) << name;
+        music.push_back({name, LoudnessDb(samples)});
+    }
+    for (const char* jingle : {"win.mid", "lose.mid"}) {
+        std::vector<short> samples = SdlProbeDecodeSound(MediaPath(jingle).c_str());
+        ASSERT_GT(samples.size(), 44100u * 2) << jingle;
+        const double loudness = LoudnessDb(samples);
+        int peak = 0;
+        for (short s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        std::printf("loudness %-9s %.1f dB, peak %.1f dB\n", jingle, loudness, 20 * std::log10(peak / 32768.0));
+        EXPECT_LT(peak, 32000) << jingle << " clips";
+        for (const auto& [name, level] : music)
+            EXPECT_NEAR(loudness, level, 3.0) << jingle << " against " << name;
+    }
+}
+
 // ---- contrast of the match screens' texts on their grounds ------------------------
 
 double Channel(int c) {
@@ -265,12 +313,47 @@ struct TextGround {
     int r, g, b;                   // its colour
 };
 
-const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0}, {"answerpanel.png", 26, 192, 1}, {"back4.png", 40, 400, 1}};
+const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0},         {"padtray.png", 30, 2, 1},
+                                    {"boardframe.png", 388, 20, 1}, {"answerpanel.png", 26, 192, 1},
+                                    {"back4.png", 40, 400, 1}};
+const std::vector<Layer> kVsSecret = {{"back.png", 0, 0, 0}, {"padtray.png", 30, 2, 1}};
 const std::vector<Layer> kVsBack = {{"back.png", 0, 0, 0}};
 const std::vector<Layer> kStoryTurn = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"back2.png", 380, 10, 1},
                                        {"back4.png", 24, 156, 1}};
 const std::vector<Layer> kStoryCpu = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1},
                                       {"enemyband.png", 26, 64, 1}, {"back2.png", 380, 10, 1}};
+
+// The plain backdrop stands on its own under the story's narration and the
+// loading screens: the pad's tray and the history board's frame are pictures
+// the VS screens lay over it, not part of it. Drawn over the backdrop, each
+// changes most of the pixels it covers.
+TEST_F(MediaCheck, TheBackdropHoldsNoneOfTheVsPanels) {
+    const Layer panels[] = {{"padtray.png", 30, 2, 1}, {"boardframe.png", 388, 20, 1}};
+    const int back = LoadImageFile(MediaPath("back.png").c_str());
+    for (const Layer& panel : panels) {
+        const int image = LoadImageFile(MediaPath(panel.name).c_str());
+        int width = 0, height = 0;
+        ASSERT_EQ(GetImageSize(image, &width, &height), 0) << panel.name;
+        SetDrawTarget(BackScreen);
+        ClearScreen();
+        DrawImage(0, 0, back, 0);
+        const std::vector<Colour> alone = SdlProbeScreen(BackScreen);
+        DrawImage(panel.x, panel.y, image, 1);
+        const std::vector<Colour> covered = SdlProbeScreen(BackScreen);
+        int changed = 0, inside = 0;
+        // the panel's inner part, clear of its rounded corners and shadow
+        for (int y = panel.y + 12; y < panel.y + height - 12; ++y) {
+            for (int x = panel.x + 12; x < panel.x + width - 12; ++x, ++inside) {
+                const Colour a = alone[y * 640 + x], b = covered[y * 640 + x];
+                int most = 0;
+                for (int shift : {16, 8, 0}) most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                if (most > 12) ++changed;
+            }
+        }
+        EXPECT_GT(changed * 10, inside * 6) << panel.name << " is already part of back.png";
+    }
+    SetDrawTarget(FrontScreen);
+}
 
 // Every pixel a text may cover must give its colour 4.5:1 contrast.
 TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
@@ -280,9 +363,11 @@ TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
         {"VS: call line", kVsTurn, 40, 270, 110, 18, 225, 225, 225},
         {"VS: answers, refusal, coins", kVsTurn, 40, 300, 310, 36, 225, 225, 225},
         {"VS: call being entered", kVsTurn, 100, 200, 30, 18, 225, 225, 225},
-        {"VS: secret entry lines", kVsBack, 40, 200, 310, 56, 225, 225, 225},
-        {"story: secret entry lines", kVsBack, 40, 100, 310, 36, 225, 225, 225},
+        {"VS: secret entry lines", kVsSecret, 40, 200, 310, 56, 225, 225, 225},
+        {"story: secret entry lines", kVsSecret, 40, 100, 310, 36, 225, 225, 225},
         {"difficulty prompt", kVsBack, 40, 360, 200, 17, 225, 225, 225},
+        {"difficulty hover texts", kVsBack, 370, 65, 230, 197, 225, 225, 225},
+        {"loading text", kVsBack, 400, 400, 150, 18, 225, 225, 225},
         {"VS: history board", kVsTurn, 400, 30, 150, 436, 225, 225, 225},
         {"VS: own number", kVsTurn, 62, 409, 130, 17, 225, 225, 225},
         {"story: CPU's call", kStoryCpu, 40, 70, 135, 18, 200, 100, 100},

@@ -790,6 +790,39 @@ TEST_F(SdlPlatform, AQuickTapIsSeenOnceAndDroppedWhenNotReadInTime)
     EXPECT_EQ(IsKeyDown(KeySpace), 0);
 }
 
+TEST_F(SdlPlatform, PressesAreKeptInOrderUntilTakenOrDropped)
+{
+    const int digits[] = {KeyDigit0 + 3, KeyDigit0 + 4, KeyDigit0 + 5};
+    const int all[] = {KeyDigit0 + 3, KeyDigit0 + 4, KeyDigit0 + 5, KeyEscape, KeyLeftButton};
+    PumpMessages();
+    // 4 goes down before 3 is let go, 5 is tapped, all between two reads.
+    SdlProbeQueueKey(KeyDigit0 + 3, 1);
+    SdlProbeQueueKey(KeyDigit0 + 4, 1);
+    SdlProbeQueueKey(KeyDigit0 + 3, 0);
+    SdlProbeQueueKey(KeyDigit0 + 5, 1);
+    SdlProbeQueueKey(KeyDigit0 + 5, 0);
+    SdlProbeQueueKey(KeyEscape, 1);
+    WaitMs(20);
+    EXPECT_EQ(TakePress(digits, 3), KeyDigit0 + 3);
+    EXPECT_EQ(TakePress(digits, 3), KeyDigit0 + 4);
+    // Taken while still down: it reads as up from now on.
+    EXPECT_EQ(IsKeyDown(KeyDigit0 + 4), 0);
+    EXPECT_EQ(TakePress(digits, 3), KeyDigit0 + 5);
+    EXPECT_EQ(TakePress(digits, 3), -1);
+    // Escape was neither taken nor dropped: still there, and down.
+    EXPECT_EQ(IsKeyDown(KeyEscape), 1);
+    DropPresses(nullptr, 0);
+    EXPECT_EQ(TakePress(all, 5), -1);
+    // A click between two reads is kept like a key.
+    SdlProbeQueueButton(MouseLeft, 1);
+    SdlProbeQueueButton(MouseLeft, 0);
+    WaitMs(20);
+    EXPECT_EQ(TakePress(all, 5), KeyLeftButton);
+    SdlProbeQueueKey(KeyEscape, 0);
+    SdlProbeQueueKey(KeyDigit0 + 4, 0);
+    WaitMs(20);
+}
+
 TEST_F(SdlPlatform, TheMouseMapsToGamePixelsInAResizedLetterboxedWindow)
 {
     struct Case {

@@ -56,6 +56,7 @@ expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png"
 [ -f "$ROOT/tests/window/tutorial_steps.sh" ] && . "$ROOT/tests/window/tutorial_steps.sh"
 [ -f "$ROOT/tests/window/keys_steps.sh" ] && . "$ROOT/tests/window/keys_steps.sh"
 [ -f "$ROOT/tests/window/english_steps.sh" ] && . "$ROOT/tests/window/english_steps.sh"
+[ -f "$ROOT/tests/window/frames_steps.sh" ] && . "$ROOT/tests/window/frames_steps.sh"
 
 # Closing the window as a window manager does ends the game with status 0.
 close_game

@@ -2,7 +2,8 @@
 """Small X11 helpers for the window test and the bench: find the game's window
 and close it the way a window manager does (a WM_DELETE_WINDOW client
 message); watch for the window and its first picture; wait for text in a
-region. Times are printed as seconds since the epoch."""
+region; capture it again and again to find black frames. Times are printed
+as seconds since the epoch."""
 import sys
 import time
 
@@ -91,6 +92,77 @@ def wait_text(d, name, geometry, timeout):
     return 1
 
 
+def dark_share_of(data, width, step):
+    """Share of the sampled pixels of a row of the window darker than 20 in
+    every channel."""
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    black = total = 0
+    for px in range(0, width, step):
+        i = px * 4
+        total += 1
+        if data[i] < 20 and data[i + 1] < 20 and data[i + 2] < 20:
+            black += 1
+    return black, total
+
+
+def save_ppm(w, width, height, path):
+    image = w.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data
+    if isinstance(data, str):
+        data = data.encode("latin-1")
+    pixels = bytearray(width * height * 3)
+    for p in range(width * height):
+        pixels[p * 3], pixels[p * 3 + 1], pixels[p * 3 + 2] = data[p * 4 + 2], data[p * 4 + 1], data[p * 4]
+    with open(path, "wb") as out:
+        out.write(b"P6 %d %d 255\n" % (width, height))
+        out.write(bytes(pixels))
+
+
+def watch_frames(d, name, seconds, dark_share, save_path):
+    """Captures the window every few milliseconds for a while (six rows
+    across it each time, so a capture is quick) and counts the captures
+    that are mostly black (at least dark_share of the sampled pixels darker
+    than 20 in every channel). The window is saved as a PPM picture at the
+    first such capture. Prints the counts and the longest dark run."""
+    w = find_window(d, name)
+    if w is None:
+        return 1
+    geometry = w.get_geometry()
+    width, height = geometry.width, geometry.height
+    rows = [height * k // 12 for k in (1, 3, 5, 7, 9, 11)]
+    deadline = time.time() + seconds
+    frames = dark = 0
+    run_start = None
+    longest = 0.0
+    saved = False
+    while time.time() < deadline:
+        black = total = 0
+        try:
+            for y in rows:
+                image = w.get_image(0, y, width, 1, X.ZPixmap, 0xFFFFFFFF)
+                b, t = dark_share_of(image.data, width, 4)
+                black += b
+                total += t
+        except Exception:
+            time.sleep(0.005)
+            continue
+        now = time.time()
+        frames += 1
+        if total and black / total >= dark_share:
+            dark += 1
+            if run_start is None:
+                run_start = now
+            longest = max(longest, now - run_start)
+            if not saved:
+                save_ppm(w, width, height, save_path)
+                saved = True
+        else:
+            run_start = None
+    print("frames=%d dark=%d longest_ms=%d" % (frames, dark, int(longest * 1000)))
+    return 0
+
+
 def main():
     cmd, name = sys.argv[1], sys.argv[2]
     d = display.Display()
@@ -105,6 +177,8 @@ def main():
         return 1
     if cmd == "watch":
         return watch(d, name, float(sys.argv[3]), float(sys.argv[4]), sys.argv[5], int(sys.argv[6]))
+    if cmd == "frames":
+        return watch_frames(d, name, float(sys.argv[3]), float(sys.argv[4]), sys.argv[5])
     if cmd == "waittext":
         return wait_text(d, name, sys.argv[3], float(sys.argv[4]))
     if cmd == "close":

@@ -8,10 +8,11 @@
 # Music:   ABC (abc2midi) -> MIDI -> fluidsynth with a General MIDI soundfont
 #          -> loop seam folded (sox) -> loudness to -16 LUFS -> lame VBR MP3.
 # Effects: sox synthesis (seeded with -R, so noise is the same every run).
-# Jingles: ABC -> Standard MIDI File, played by the game's MIDI player.
-#          SDL_mixer's FluidSynth plays MIDI at full gain, so the jingles keep
-#          their channel volumes low: about -16 LUFS through the game with
-#          TimGM6mb (win) and FluidR3 (lose), never clipping with either.
+# Jingles: ABC -> Standard MIDI File, rendered by the game itself with
+#          FluidSynth and TimGM6mb at a fixed gain (platform_sdl_sound.cpp).
+#          Their channel volumes balance the two jingles against each other:
+#          through the game both come out as loud (RMS) as the match music,
+#          peaks a few dB below full scale (checked by the media tests).
 #
 # Looped pieces: each source names its loop length (% loop-beats: N, counted
 # in the Q: beat). The piece is rendered once with its release tail; the tail

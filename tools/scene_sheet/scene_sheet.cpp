@@ -1,6 +1,7 @@
 // keldrum-scene-sheet: draws every page of every scene with the game's own
 // presenter on the SDL platform and saves each as <out>/<scene>-<page>.png.
-// Run from the repository root (media/ is read from the working folder).
+// Run from the repository root (media/ and loga.gfa are read from the
+// working folder, as the game reads them from its own).
 //
 //     keldrum-scene-sheet [out-dir [en]]     (default docs/scenes, Japanese)
 //
@@ -11,8 +12,8 @@
 #include <string>
 
 #include "app/assets.h"
-#include "app/colours.h"
 #include "app/data_paths.h"
+#include "app/game.h"
 #include "app/language.h"
 #include "extras/tutorial.h"
 #include "platform/platform.h"
@@ -34,11 +35,9 @@ const SceneList Lists[] = {
     {TutorialScenes, 1},
 };
 
+// The rest of the catalogue, as the menu, the first choice and the
+// tournament load it.
 void LoadCatalogue() {
-    ResetAssets();
-    SetAsyncLoading(1);
-    RequestStartupBatch();
-    SetAsyncLoading(0);
     RunLoadingScreen(&g_startupBatch, -1);
     RequestMenuBatch();
     RunLoadingScreen(&g_menuBatch, -1);
@@ -61,14 +60,11 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SetWindowedMode(1);
-    if (StartPlatform() == -1) {
+    // The game's own start-up: window, colours, first batch, save file.
+    if (StartGame() == -1) {
         std::fprintf(stderr, "keldrum-scene-sheet: the platform did not start\n");
         return 1;
     }
-    SetWindowTitle("Keldrum scenes");
-    SetDrawTarget(FrontScreen);
-    MakeSharedColours();  // the pages' text colours, as the game makes them at start-up
     LoadCatalogue();
 
     int saved = 0, failed = 0;

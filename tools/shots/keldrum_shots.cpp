@@ -8,7 +8,7 @@
 // the game calls the __wrap_ versions below, which feed it the scripted mouse
 // and take the screenshots, and then call the real SDL functions.
 //
-// Usage: keldrum-shots [--lang en] OUTDIR   (run in a folder holding media/)
+// Usage: keldrum-shots [--lang en] OUTDIR   (run in a folder holding media/ and loga.gfa)
 //        keldrum-shots --credits OUTDIR  every 100th frame of the credits roll
 // With --lang en the match is played in English, with the English pictures.
 // Writes OUTDIR/shot2.png .. shot7.png or OUTDIR/credits-0000.png ..,
@@ -19,6 +19,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/data_paths.h"
+#include "app/game.h"
 #include "app/language.h"
 #include "app/modes.h"
 #include "app/save_file.h"
@@ -201,6 +202,18 @@ int __wrap__Z15GetMouseButtonsv() {
     return MouseLeft;
 }
 
+// The number pad takes its clicks as kept presses.
+int __real__Z9TakePressPKii(const int* keys, int count);
+int __wrap__Z9TakePressPKii(const int* keys, int count) {
+    bool click = false;
+    for (int i = 0; i < count; ++i) click = click || keys[i] == KeyLeftButton;
+    if (click && g_script.pressing && !g_script.pressRead) {
+        g_script.pressRead = true;
+        return KeyLeftButton;
+    }
+    return __real__Z9TakePressPKii(keys, count);
+}
+
 void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
     const Step* s = Current();
     int mx = 600, my = 470;
@@ -213,10 +226,6 @@ void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
 }
 
 }  // extern "C"
-
-namespace {
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc == 3 ? argv[1] : "";
@@ -234,17 +243,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_script.outDir = argv[argc - 1];
-    ResetAssets();
-    SetWindowedMode(1);
-    if (StartPlatform() == -1) {
+    // The game's own start-up, then the batches as the menu and the first
+    // choice load them.
+    if (StartGame() == -1) {
         std::fprintf(stderr, "keldrum-shots: the platform did not start\n");
         return 1;
     }
-    SetDrawTarget(FrontScreen);
-    SetAsyncLoading(0);
-    RequestStartupBatch();
+    RunLoadingScreen(&g_startupBatch, -1);
     RequestMenuBatch();
-    MakeSharedColours();
+    RunLoadingScreen(&g_menuBatch, -1);
     LoadMainBatch();
     if (credits) {
         g_script.creditFrames = 0;

@@ -165,7 +165,7 @@ void VsMatch() {
             return;
         }
         // The difficulty screen fades: it never settles.
-        if (g_match.difficulty == DifficultyNone || cam.Settled() || (GetMouseButtons() & MouseLeft)) bot.OnPoll();
+        if (g_match.difficulty == DifficultyNone || cam.Settled() || (script::HeldButtons() & MouseLeft)) bot.OnPoll();
     };
     cam.Attach();
     RunVsMatch();

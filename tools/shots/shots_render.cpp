@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
 
@@ -64,8 +65,8 @@ int main(int argc, char** argv) {
     std::ofstream captions(outDir + "/captions.tsv");
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SetWindowedMode(1);
-    if (StartPlatform() != 0) {
+    // The game's own start-up, as every tool that draws its screens begins.
+    if (StartGame() != 0) {
         std::cerr << "shots: the platform does not start\n";
         return 1;
     }
