@@ -79,7 +79,7 @@ std::vector<ScreenCase> Screens() {
          [] { return script::NowMs() < CloseAtMs; }},
         {"command picture",
          [] {
-             CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100);
+             CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100, nullptr);
              return 0;
          },
          [] { return script::NowMs() < CloseAtMs; }},

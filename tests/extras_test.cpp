@@ -387,6 +387,22 @@ TEST_F(ExtrasTest, CreditsRollWithoutItsPictureStillScrollsItsFullLength) {
     EXPECT_EQ(CountTexts(ThankYou), 1521);
 }
 
+// The menu calls the story a derivative work of Sorvane; the roll's setting
+// line must say the same.
+TEST_F(ExtrasTest, TheRollsSettingLineCreditsSorvaneAsTheSourceWork) {
+    LoadAllBatches();
+    RunCreditsRoll();
+    int settingLines = 0;
+    for (const std::string& text : script::Texts()) {
+        if (text.find("世界観") == std::string::npos) continue;
+        ++settingLines;
+        EXPECT_NE(text.find("原作"), std::string::npos) << text;
+        EXPECT_NE(text.find("Sorvane"), std::string::npos) << text;
+        EXPECT_EQ(text.find("オリジナル"), std::string::npos) << text;
+    }
+    EXPECT_GT(settingLines, 0);
+}
+
 TEST_F(ExtrasTest, TheMenusBonusEntryRunsTheRoll) {
     WriteFileText("loga.gfa", std::string(UnlockMarker) + "\n0\n");
     script::ClickAt(100, 320, 240);  // title

@@ -227,6 +227,8 @@ TEST_F(MatchRules, ResetClearsTheMatchButNotWhatTheModesSet) {
     EXPECT_EQ(g_match.boardFrozen, 0);
     EXPECT_EQ(g_match.freezeEndTurn, 0);
     EXPECT_EQ(g_match.opponentIndex, 0);
+    EXPECT_EQ(g_match.oldNumberRows, 0);
+    EXPECT_EQ(g_match.extraCallRow, 0);
     for (int d = 0; d < 10; ++d) {
         EXPECT_EQ(g_match.digitRuledOut[d], 0);
         EXPECT_EQ(g_match.cpu.absentDigits[d], 0);

@@ -35,6 +35,7 @@
 #include "match/match_state.h"
 #include "script_platform.h"
 #include "shell_fixture.h"
+#include "story/story_progress.h"
 
 namespace matchtest {
 
@@ -91,6 +92,7 @@ inline void LeaveScratchFolder(const ScratchFolder& dir) { LeaveScratchDir(dir);
 // read and the logs emptied.
 inline void StartGameState() {
     script::Reset();
+    g_storyProgress = StoryProgress{0};
     // The game's own start-up, then the batches as the menu and the first
     // choice load them (the first batch is ready by the end of the second's
     // loading screen).
@@ -105,6 +107,7 @@ inline void StartGameState() {
     SetBlendMode(BlendAlpha, 255);
     ResetMatch();
     g_match.padTop = 10;
+    g_match.maskDeadlineTurn = 0;  // as a story match's set-up leaves it
     script::ClearLogs();
 }
 
@@ -234,11 +237,11 @@ struct Bot {
         padTop = 200;
         echo = {100, 80};
         secretEcho = {100, 100};
-        answerAt = {20, 100};
+        answerAt = {32, 100};
         answerColour = ColorDarkText;
-        highLowX0 = 20;
+        highLowX0 = 32;
         highLowY = 100;
-        slashAt = {10, 100};
+        slashAt = {24, 100};
         drawLine = "引き分けです。18ターン以内に決着をつけましょう";
     }
 

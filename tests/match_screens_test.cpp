@@ -3,6 +3,8 @@
 // platform as a player would.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cpu/cpu.h"
 #include "match_screen_bot.h"
 #include "screen_model.h"
@@ -269,9 +271,32 @@ TEST_F(MatchScreens, HighLowInStoryShowsBills) {
     Bot& bot = ScriptedBot({ButtonHighLow});
     bot.padTop = 200;
     EXPECT_EQ(0, PlayTurn(LayoutStory));
-    ExpectTextAt("LOW", 20, 100);
-    ExpectTextAt(" 残り札 2枚", 20, 120);
+    ExpectTextAt("LOW", 32, 100);
+    ExpectTextAt(" 残り札 2枚", 24, 120);
     EXPECT_EQ(ColorDarkText, FindText("LOW")->colour);
+}
+
+// The story's text panel (x 15) has a frame: every answer line, the refusal
+// and the bills start past it with a margin. A leading line feed or space
+// is half a character (8 pixels) of blank.
+TEST_F(MatchScreens, StoryAnswerLinesStartInsideThePanelsFrame) {
+    const int PanelLeft = 15, Margin = 12;
+    SetSecret(g_match.cpuSecret, 9, 1, 5);
+    g_match.padTop = 200;
+    Bot& bot = ScriptedBot({1, 1, 2, 1, 2, 3, ButtonHighLow, ButtonSlash});
+    bot.padTop = 200;
+    bot.echo = {100, 80};
+    for (int turn = 0; turn < 3; ++turn) PlayTurn(LayoutStory);
+    std::set<std::string> seen;
+    for (const auto& d : script::Draws()) {
+        if (d.op != script::Op::Text || (d.y != 100 && d.y != 120)) continue;
+        const int blank = !d.name.empty() && (d.name[0] == '\n' || d.name[0] == ' ') ? 8 : 0;
+        EXPECT_GE(d.x + blank, PanelLeft + Margin) << d.name;
+        seen.insert(d.name);
+    }
+    for (const char* text : {"同じ数を複数入れる", "のはやめましょう", "0EAT-1BITE", "HIGH", "LOW",
+                             "\nスラッシュナンバーは8", " 残り札 2枚"})
+        EXPECT_EQ(1u, seen.count(text)) << text;
 }
 
 TEST_F(MatchScreens, SlashTextKeepsItsLeadingLineFeedOnTheAnswerLine) {
@@ -327,9 +352,22 @@ TEST_F(MatchScreens, SpecialCommandMarksFiveDigitsForFree) {
     std::vector<std::string> images;
     for (const auto& d : script::Draws())
         if (d.op == script::Op::Image) images.push_back(d.name);
-    EXPECT_EQ((std::vector<std::string>{"media/table.png", "media/Sayanecut.png", "media/reihu_s.png"}), images);
+    ASSERT_GE(images.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{"media/table.png", "media/Sayanecut.png", "media/reihu_s.png"}),
+              std::vector<std::string>(images.begin(), images.begin() + 3));
     EXPECT_EQ(1, CountSounds(script::SoundOp::Play, "media/el-sound03.mp3"));
-    ExpectTextAt(" 残り札 4枚", 20, 120);
+    ExpectTextAt(" 残り札 4枚", 24, 120);
+    // After the click the bills go on the turn screen drawn again, with the
+    // board's new row, not over Sayane's cut-in.
+    EXPECT_EQ("media/table.png", images[3]);
+    std::string lastImageUnderBills;
+    for (const auto& d : script::Draws()) {
+        if (d.op == script::Op::Image) lastImageUnderBills = d.name;
+        if (d.op == script::Op::Text && d.name == " 残り札 4枚") break;
+    }
+    EXPECT_NE("media/reihu_s.png", lastImageUnderBills);
+    EXPECT_NE("media/Sayanecut.png", lastImageUnderBills);
+    EXPECT_FALSE(TextsNamed("reihu").empty());
 
     // From the next turn on the button is gone and the board shows the use.
     script::ClearLogs();
@@ -362,6 +400,35 @@ TEST_F(MatchScreens, TurnScreenHasBackgroundBoardAndPad) {
     EXPECT_GT(CountImages("media/back.png"), 0);
     EXPECT_GT(static_cast<int>(TextsNamed("Player").size()), 0);
     ExpectTextAt("12", 100, 200);
+}
+
+// The HIGH&LOW button is half transparent: on the first press nothing but
+// the backdrop may lie under it, so the slot of the digits entered comes
+// only with the first digit, under the digits.
+TEST_F(MatchScreens, VsEntrySlotComesWithTheFirstDigitNotUnderTheItemButtons) {
+    ScriptedBot({1, 2, 3});
+    ReadPlayerTurn(LayoutVs);
+    int firstPressFrames = 0, frames = 0;
+    bool slot = false, highLow = false;
+    for (const auto& d : script::Draws()) {
+        if (d.op == script::Op::Clear) slot = highLow = false;
+        if (d.op == script::Op::Image && d.name == "media/entryslot.png") {
+            slot = true;
+            EXPECT_FALSE(highLow);
+            EXPECT_EQ(std::make_pair(91, 194), std::make_pair(d.x, d.y));
+        }
+        if (d.op == script::Op::Image && d.name == "media/highlow.png") highLow = true;
+        if (d.op == script::Op::Text && d.x == 100 && d.y == 200) {
+            EXPECT_TRUE(slot) << d.name;
+        }
+        if (d.op == script::Op::Flip) {
+            ++frames;
+            firstPressFrames += highLow;
+            EXPECT_NE(slot, highLow);
+        }
+    }
+    EXPECT_GT(firstPressFrames, 0);
+    EXPECT_GT(frames, firstPressFrames);
 }
 
 TEST_F(MatchScreens, ClosingTheWindowMidCallLogsNothing) {

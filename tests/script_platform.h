@@ -124,6 +124,8 @@ std::string WindowIcon();  // path given to SetWindowIcon, "" if none
 std::string NameOf(int handle);  // file path of a handle, "" if none
 // Pictures handed to PrepareImages and MIDI files to PrepareMusicFile, in order.
 std::vector<std::string> Prepared();
+// Paths of the pictures handed to ReleaseImages, in order.
+std::vector<std::string> Released();
 // Loaded while SetDeferredDecoding was on (and background loading too).
 bool IsDeferred(int handle);
 int CurrentBlend();

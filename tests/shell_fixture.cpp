@@ -57,6 +57,7 @@ const std::vector<std::string>& ShellMediaNames() {
         "youlose.png", "draw.png", "ru_ru2.png", "pra.png", "E.png", "N.png", "H.png",
         "tomine(普).png", "tomine(普２).png", "tomine(汗).png", "tomine(笑).png", "ber.png",
         "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "enemyband.png", "answerpanel.png", "padtray.png", "boardframe.png", "el-sound03.mp3",
+        "entryslot.png", "storyfirst.png", "storyretry.png",
         "battle30.mp3", "battle37.mp3", "battle36.mp3", "boss08.mp3", "鞄と少年.mp3", "v05.mp3",
         "theme01.mp3", "Sayanecut.png", "reihu_s.png", "huinn.png", "starveil.png",
         "sayane(普).png", "sayane(笑).png", "sayane(泣).png", "sayane(怒).png", "sayane(驚).png",

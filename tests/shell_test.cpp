@@ -58,14 +58,16 @@ TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
     RequestStartupBatch();
     RequestMenuBatch();
     LoadMainBatch();
-    // Read with their batches, decoded later: pictures no VS screen draws.
+    // Read with their batches, decoded when a mode that draws them is
+    // chosen: every picture only some modes draw.
     EXPECT_TRUE(script::IsDeferred(g_assets.table));
     EXPECT_TRUE(script::IsDeferred(g_assets.creditsRoll));
     EXPECT_TRUE(script::IsDeferred(g_assets.tutorialBack));
-    EXPECT_FALSE(script::IsDeferred(g_assets.buttonHard));
-    EXPECT_FALSE(script::IsDeferred(g_assets.youWin));
+    EXPECT_TRUE(script::IsDeferred(g_assets.buttonHard));
+    EXPECT_TRUE(script::IsDeferred(g_assets.youWin));
     EXPECT_FALSE(script::IsDeferred(g_assets.digits[0]));
     EXPECT_FALSE(script::IsDeferred(g_assets.plainBack));
+    EXPECT_FALSE(script::IsDeferred(g_assets.title));
     // The result screens' MIDI files are rendered ahead once the batch is in.
     const std::vector<std::string> midi = {"media/win.mid", "media/lose.mid"};
     EXPECT_EQ(script::Prepared(), midi);
@@ -76,10 +78,11 @@ TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
         const char* notExpected;
         size_t count;
     } cases[] = {
-        {MenuVs, nullptr, nullptr, 0},
+        {MenuVs, "media/youwin.png", "media/table.png", 10},
         {MenuBonus, "media/nek.png", "media/table.png", 1},
         {MenuTutorial, "media/wasitu.jpg", "media/table.png", 7},
-        {MenuStory, "media/ED.png", "media/wasitu.jpg", 25},
+        // The ending's pictures and the cut-ins are decoded when first drawn.
+        {MenuStory, "media/table.png", "media/ED.png", 27},
     };
     for (const Case& c : cases) {
         size_t before = script::Prepared().size();
@@ -96,6 +99,39 @@ TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
         if (c.notExpected) {
             EXPECT_FALSE(has(c.notExpected)) << c.choice;
         }
+    }
+}
+
+TEST_F(ShellTest, AModesPicturesAreLetGoWhenItEndsAndTheTitlesWhileItRuns) {
+    SetAsyncLoading(1);
+    RequestStartupBatch();
+    RequestMenuBatch();
+    LoadMainBatch();
+    SetAsyncLoading(0);
+    auto has = [](const std::vector<std::string>& list, const char* name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    ReleaseShellPictures();
+    std::vector<std::string> released = script::Released();
+    EXPECT_EQ(released, (std::vector<std::string>{"media/title4.png", "media/heya.jpg"}));
+
+    struct Case {
+        int choice;
+        const char* expected;
+        const char* notExpected;
+    } cases[] = {
+        {MenuVs, "media/youwin.png", "media/back.png"},
+        {MenuStory, "media/ED.png", "media/0.png"},  // the late ones too
+        {MenuTutorial, "media/wasitu.jpg", "media/table.png"},
+        {MenuBonus, "media/nek.png", "media/title4.png"},
+    };
+    for (const Case& c : cases) {
+        size_t before = script::Released().size();
+        ReleaseModePictures(c.choice);
+        std::vector<std::string> all = script::Released();
+        std::vector<std::string> mine(all.begin() + static_cast<long>(before), all.end());
+        EXPECT_TRUE(has(mine, c.expected)) << c.choice;
+        EXPECT_FALSE(has(mine, c.notExpected)) << c.choice;
     }
 }
 

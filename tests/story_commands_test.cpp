@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
 #include "story_driver.h"
 
@@ -199,6 +201,82 @@ TEST_F(StoryCommands, TominesExtraCallShowsTheCpuTurnTwiceInThatTurn) {
     EXPECT_EQ(0, cpuScreensBeforeAnswer[1]);
     EXPECT_EQ(2, cpuScreensBeforeAnswer[2]);  // the extra call and the regular one
     EXPECT_NE(0, g_match.cpuCallLog[1]);
+}
+
+// What each opponent's command leaves on the screens: Wenna's deadline plate
+// by the turn (turnCount when drawn: the CPU's screen of a turn and the
+// player's screen of the next share it) and the lose screen's reason; the
+// caption of Velka's command and her old number's rows faded under a rule;
+// Tomine's extra call bracketed with the regular one of its turn.
+TEST_F(StoryCommands, EachCommandShowsOnTheScreensItChanges) {
+    struct Case {
+        int opponent;
+        int winTurn;
+        StoryMatchResult result;
+        std::map<int, std::string> plates;  // turnCount -> the deadline plate's text
+        bool lossLine;
+        bool caption;
+        int fadedRows;
+        int bracketRow;  // -1: none
+    };
+    const Case cases[] = {
+        {0, 6, StoryMatchWon, {}, false, false, 0, -1},
+        {1, 6, StoryMatchWon, {}, false, true, 4, -1},  // fired in turn 4: the rows of turns 1 to 4
+        {2, 3, StoryMatchWon, {}, false, false, 0, 0},  // fired in turn 1: the extra call is the first row
+        {3, 3, StoryMatchWon, {}, false, false, 0, -1},  // won before it could fire
+        {3, 5, StoryMatchWon, {{3, "期限 あと2ターン"}, {4, "期限 このターン"}}, false, false, 0, -1},
+        {3, 6, StoryMatchLost, {{3, "期限 あと2ターン"}, {4, "期限 このターン"}, {5, "期限切れ"}}, true, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kStoryOpponents[c.opponent].name) + " win in turn " + std::to_string(c.winTurn));
+        StoryDriver driver;
+        std::map<int, std::set<std::string>> plates;
+        size_t seen = 0;
+        EXPECT_EQ(c.result, PlayToTurn(driver, c.opponent, c.winTurn, [&](StoryDriver& d) {
+                      plates.clear();
+                      seen = script::Draws().size();
+                      d.onPoll = [&] {
+                          const auto& draws = script::Draws();
+                          if (seen > draws.size()) seen = 0;
+                          for (; seen < draws.size(); ++seen)
+                              if (draws[seen].op == script::Op::Text && draws[seen].name.rfind("期限", 0) == 0)
+                                  plates[g_match.turnCount].insert(draws[seen].name);
+                      };
+                  }));
+        std::map<int, std::string> plateByTurn;
+        for (const auto& [turn, texts] : plates) {
+            EXPECT_EQ(1u, texts.size()) << "turn " << turn;
+            plateByTurn[turn] = *texts.begin();
+        }
+        EXPECT_EQ(c.plates, plateByTurn);
+
+        const auto loss = TextsNamed(DeadlineLossLine);
+        EXPECT_EQ(c.lossLine ? 1u : 0u, loss.size());
+        if (!loss.empty()) {
+            EXPECT_EQ(std::make_pair(100, 370), std::make_pair(loss[0].x, loss[0].y));
+        }
+        EXPECT_EQ(c.caption, !TextsNamed(HighDigitsCaption).empty());
+
+        // The player's rows as the board last drew them: faded or not, by row.
+        std::map<int, int> opacityByRow;
+        for (const auto& d : script::Draws())
+            if (d.op == script::Op::Text && d.x == 400 && d.y >= 50) opacityByRow[(d.y - 50) / 20] = d.blend;
+        int faded = 0;
+        for (const auto& [row, opacity] : opacityByRow) {
+            EXPECT_EQ(row < c.fadedRows ? 160 : 255, opacity) << "row " << row;
+            faded += opacity < 255;
+        }
+        EXPECT_EQ(c.fadedRows, faded);
+        EXPECT_EQ(c.fadedRows > 0, !TextsNamed("─").empty());
+
+        const auto top = TextsNamed("┐"), bottom = TextsNamed("┘");
+        EXPECT_EQ(c.bracketRow >= 0, !top.empty());
+        EXPECT_EQ(c.bracketRow >= 0, !bottom.empty());
+        if (c.bracketRow >= 0 && !top.empty() && !bottom.empty()) {
+            EXPECT_EQ(50 + 20 * c.bracketRow, top.back().y);
+            EXPECT_EQ(50 + 20 * (c.bracketRow + 1), bottom.back().y);
+        }
+    }
 }
 
 TEST_F(StoryCommands, WennasDeadlineIsForgottenByTheNextMatch) {

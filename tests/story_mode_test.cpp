@@ -2,7 +2,16 @@
 // flow, the opponents' commands, Escape, the window closed, and no media.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <deque>
+
+#include "app/data_paths.h"
 #include "app/modes.h"
+#include "story/story_progress.h"
 #include "story_driver.h"
 
 namespace {
@@ -209,6 +218,92 @@ TEST_F(StoryMode, WithNoMediaAtAllTheStoryStillReachesTheEnding) {
 // The window closed at any poll: a match ends the program with status 1;
 // scene pages pass and the next match ends it; once the extra match is won
 // the ending passes, the save is written and the roll ends the program.
+// What a run closed at one poll came to.
+struct ClosedRun {
+    long long poll = 0;  // where the window was closed
+    int status = 0;      // exit status, -100 when the run returned
+    bool endCalled = false;
+    int outcome = 0;     // the match's outcome at the end
+    bool saveKept = false;
+    bool reported = false;  // false: the copy died without a word
+};
+
+struct StopRun {};
+
+// Plays `run` once with the driver arranged by `arrange`, and at every poll
+// up to `polls` forks: the copy closes the window right there, as a run
+// closed at that poll from its start would be, plays on to its end and
+// reports; the original goes on to the next poll meanwhile. So each close
+// costs only what follows it.
+std::vector<ClosedRun> CloseAtEveryPoll(long long polls, const std::function<void(StoryDriver&)>& arrange,
+                                        const std::function<int()>& run, const std::string& savedText) {
+    struct Copy {
+        pid_t pid;
+        int from;  // the read end of its report
+        long long poll;
+    };
+    std::vector<ClosedRun> results;
+    std::deque<Copy> running;
+    auto collect = [&] {
+        Copy copy = running.front();
+        running.pop_front();
+        ClosedRun result;
+        if (read(copy.from, &result, sizeof result) != static_cast<ssize_t>(sizeof result)) result = ClosedRun();
+        result.poll = copy.poll;
+        close(copy.from);
+        int status = 0;
+        waitpid(copy.pid, &status, 0);
+        results.push_back(result);
+    };
+    StoryDriver driver;
+    arrange(driver);
+    long long lastPoll = 0;  // of the previous callback (polls made inside one run none)
+    int reportTo = -1;       // in a copy: where its result goes
+    script::OnPoll([&] {
+        if (reportTo < 0) {
+            if (lastPoll >= polls) throw StopRun{};
+            lastPoll = script::PollCount();
+            int channel[2];
+            if (pipe(channel) != 0) throw std::runtime_error("pipe failed");
+            std::fflush(nullptr);
+            const pid_t child = fork();
+            if (child < 0) throw std::runtime_error("fork failed");
+            if (child == 0) {
+                close(channel[0]);
+                for (const Copy& other : running) close(other.from);
+                reportTo = channel[1];
+                script::CloseWindow();
+            } else {
+                close(channel[1]);
+                running.push_back(Copy{child, channel[0], lastPoll});
+                if (running.size() > 3) collect();
+            }
+        }
+        driver.OnPoll();
+    });
+    int status = -100;
+    try {
+        status = ExitStatusOf([&] { run(); });
+    } catch (const StopRun&) {
+    } catch (...) {
+        if (reportTo >= 0) _exit(3);
+        throw;
+    }
+    if (reportTo >= 0) {
+        ClosedRun copy;
+        copy.status = status;
+        copy.endCalled = script::EndPlatformCalled();
+        copy.outcome = g_match.matchOutcome;
+        copy.saveKept = ReadFileText("loga.gfa") == savedText;
+        copy.reported = true;
+        const bool sent = write(reportTo, &copy, sizeof copy) == static_cast<ssize_t>(sizeof copy);
+        _exit(sent ? 0 : 4);
+    }
+    while (!running.empty()) collect();
+    script::OnPoll(nullptr);
+    return results;
+}
+
 TEST_F(StoryMode, ClosingTheWindowAnywhereEndsTheProgram) {
     auto arrange = [](StoryDriver& driver) {
         StartGameState();
@@ -237,20 +332,19 @@ TEST_F(StoryMode, ClosingTheWindowAnywhereEndsTheProgram) {
         script::SetKey(KeyEscape, 0);
         const long long polls = script::PollCount();
         ASSERT_GT(polls, 20);
-        for (long long at = 1; at <= polls; ++at) {
-            StoryDriver driver;
-            arrange(driver);
-            script::AtPoll(at, [] { script::CloseWindow(); });
-            const int status = ExitStatusOf([&] { c.run(); });
-            script::OnPoll(nullptr);
-            if (status == -100) {
+        const std::vector<ClosedRun> closes = CloseAtEveryPoll(polls, arrange, c.run, savedText_);
+        ASSERT_FALSE(closes.empty());
+        EXPECT_GE(closes.back().poll, polls);  // every poll up to the probe's last is covered
+        for (const ClosedRun& r : closes) {
+            ASSERT_TRUE(r.reported) << "the run closed at poll " << r.poll << " died";
+            if (r.status == -100) {
                 // Closed after the match's last check: only its result was left to draw.
-                EXPECT_NE(OutcomeRunning, g_match.matchOutcome) << "closed at poll " << at;
+                EXPECT_NE(OutcomeRunning, r.outcome) << "closed at poll " << r.poll;
             } else {
-                EXPECT_EQ(1, status) << "closed at poll " << at;
-                EXPECT_TRUE(script::EndPlatformCalled());
+                EXPECT_EQ(1, r.status) << "closed at poll " << r.poll;
+                EXPECT_TRUE(r.endCalled) << "closed at poll " << r.poll;
             }
-            EXPECT_EQ(savedText_, ReadFileText("loga.gfa"));
+            EXPECT_TRUE(r.saveKept) << "closed at poll " << r.poll;
         }
     }
 }
@@ -268,3 +362,140 @@ TEST_F(StoryMode, ClosingTheWindowInTheEndingStillUnlocksAndSaves) {
 }
 
 }  // namespace
+
+// ---- starting again from a lost match ---------------------------------------------
+
+class StoryContinue : public StoryMode {
+protected:
+    void SetUp() override {
+        StoryMode::SetUp();
+        savedPaths_ = g_paths;
+        g_paths.settingsFile = "config/keldrum/settings";  // the folder does not exist yet
+    }
+    void TearDown() override {
+        g_paths = savedPaths_;
+        StoryMode::TearDown();
+    }
+    DataPaths savedPaths_;
+};
+
+TEST(StoryProgressText, OnlyAMatchFromOneToFourCounts) {
+    const std::pair<const char*, int> cases[] = {
+        {"match=3\n", 3}, {"# comment\nmatch=4", 4}, {"match=2\r\n", 2}, {"match=1\nmatch=3\n", 3},
+        {"match=5\n", 0}, {"match=0\n", 0},         {"match=-1\n", 0}, {"match= 2\n", 0},
+        {"match=22\n", 0}, {"", 0},                 {"garbage", 0},    {nullptr, 0},
+    };
+    for (const auto& [text, match] : cases)
+        EXPECT_EQ(match, ParseStoryProgressText(text).lostMatch) << (text ? text : "null");
+}
+
+// The extra match lost after three wins: the next run (a new program run,
+// reading the file) offers its intro, and winning from there finishes the
+// story and forgets the progress.
+TEST_F(StoryContinue, LosingTheExtraMatchLetsTheNextRunStartAtItsIntro) {
+    StoryDriver first;
+    first.onPoll = [&first] {
+        if (g_match.difficulty == DifficultyExtra) {
+            first.bot.strategy = Strategy::Stall;
+            first.bot.winFromTurn = 0;
+        }
+    };
+    EXPECT_EQ(0, Run(first));
+    ASSERT_EQ(4u, first.outcomes.size());
+    EXPECT_NE(Outcome::Won, first.outcomes[3]);
+    EXPECT_EQ(4, g_storyProgress.lostMatch);
+    const std::string text = ReadFileText("config/keldrum/story-progress");
+    EXPECT_NE(std::string::npos, text.find("match=4\n")) << text;
+    EXPECT_FALSE(Exists("config/keldrum/story-progress.tmp"));
+    EXPECT_EQ(0, g_save.bonusUnlocked);
+
+    // The next program run.
+    StartGameState();
+    g_storyProgress = ReadStoryProgressFile(StoryProgressPath());
+    ASSERT_EQ(4, g_storyProgress.lostMatch);
+    // Over つづきから for its hint, then its key (the story bot lets go of
+    // any mouse button it did not press itself).
+    script::MoveMouse(150, 135);
+    script::AtMs(500, [] { script::SetKey(KeyDigit0 + 2, 1); });
+    script::AtMs(600, [] { script::SetKey(KeyDigit0 + 2, 0); });
+    StoryDriver second;
+    EXPECT_EQ(0, Run(second));
+    EXPECT_FALSE(ImageDrawsOf("media/storyretry.png").empty());
+    EXPECT_FALSE(TextsNamed("初代チャンピオン戦（vs Wenna）から始めます").empty());
+    EXPECT_EQ(std::vector<Outcome>{Outcome::Won}, second.outcomes);
+    EXPECT_EQ(PagesOf({&SceneExtraIntro, &SceneExtraWon, &SceneEnding}), second.pagesShown);
+    EXPECT_EQ(1, g_save.bonusUnlocked);
+    EXPECT_EQ(0, g_storyProgress.lostMatch);
+    EXPECT_NE(std::string::npos, ReadFileText("config/keldrum/story-progress").find("match=0\n"));
+}
+
+// What the start choice leads to, with round 2 lost before; without a lost
+// match there is no choice at all and the run starts as it always did.
+TEST_F(StoryContinue, TheStartChoiceLeadsToTheOpeningOrTheLostMatchsIntro) {
+    struct Case {
+        const char* what;
+        int lostMatch;
+        int key;       // 0: none, else the button's key (1 or 2)
+        bool escape;   // Escape on the choice screen
+        int result;
+        std::string firstPage;  // "" none
+        bool choiceShown;
+    };
+    const Case cases[] = {
+        {"from the start", 2, 1, false, -1, LastLineOf(SceneOpening.pages[0]), true},
+        {"continue", 2, 2, false, -1, LastLineOf(SceneRound2Intro.pages[0]), true},
+        {"escape", 2, 0, true, -1, "", true},
+        {"nothing lost", 0, 0, false, -1, LastLineOf(SceneOpening.pages[0]), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(true);
+        g_storyProgress.lostMatch = c.lostMatch;
+        if (c.key) {
+            script::AtMs(500, [k = c.key] { script::SetKey(KeyDigit0 + k, 1); });
+            script::AtMs(600, [k = c.key] { script::SetKey(KeyDigit0 + k, 0); });
+        }
+        if (c.escape) script::AtMs(500, [] { script::SetKey(KeyEscape, 1); });
+        StoryDriver driver;
+        driver.escapeOnPage = c.firstPage;  // leave at the first page
+        EXPECT_EQ(c.result, Run(driver));
+        EXPECT_EQ(c.firstPage.empty() ? 0u : 1u, driver.pagesShown.size());
+        if (!c.firstPage.empty() && !driver.pagesShown.empty()) {
+            EXPECT_EQ(c.firstPage, driver.pagesShown[0]);
+        }
+        EXPECT_EQ(c.choiceShown, !ImageDrawsOf("media/storyfirst.png").empty());
+        EXPECT_EQ(c.lostMatch, g_storyProgress.lostMatch);  // choosing changes nothing
+        if (c.key == 2) {
+            EXPECT_EQ(1, g_opponentAssetsLoaded[2]);  // Velka's pictures, which a round 1 win would have loaded
+        }
+        script::SetKey(KeyEscape, 0);
+    }
+}
+
+// A progress file that cannot be written: said on stderr, the progress is
+// kept for this run all the same.
+TEST_F(StoryContinue, AnUnwritableProgressFileIsReportedAndKeptInMemory) {
+    WriteFileText("config", "a file where the folder should be");
+    testing::internal::CaptureStderr();
+    RememberLostMatch(3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("cannot write the story progress file config/keldrum/story-progress"))
+        << err;
+    EXPECT_EQ(3, g_storyProgress.lostMatch);
+    RememberLostMatch(2);  // not further than round 3
+    EXPECT_EQ(3, g_storyProgress.lostMatch);
+}
+
+// A FIFO where the progress file or its temporary file should be is neither
+// waited on nor written through.
+TEST_F(StoryContinue, AFifoInPlaceOfTheProgressFileNeverHangs) {
+    ASSERT_EQ(0, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{2}));
+    std::remove("config/keldrum/story-progress");
+    ASSERT_EQ(0, mkfifo("config/keldrum/story-progress", 0644));
+    EXPECT_EQ(0, ReadStoryProgressFile(StoryProgressPath()).lostMatch);
+    std::remove("config/keldrum/story-progress");
+    ASSERT_EQ(0, mkfifo("config/keldrum/story-progress.tmp", 0644));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(-1, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{3}));
+    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("not a regular file"));
+}

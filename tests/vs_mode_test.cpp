@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "app/modes.h"
 #include "match_screen_bot.h"
@@ -152,8 +153,6 @@ TEST_F(VsMode, DifficultyScreenHoverFadeAndPresses) {
 
     auto hover = TextsNamed("(たまに作った本人も負ける)");
     ASSERT_FALSE(hover.empty());
-    EXPECT_EQ(370, hover[0].x);
-    EXPECT_EQ(245, hover[0].y);
     EXPECT_EQ(255, hover[0].blend);
     for (const auto& h : hover) EXPECT_LE(h.poll, 5);  // gone once the mouse has moved off
     EXPECT_FALSE(TextsNamed("(相手が勝つことはほぼ無い)").empty());
@@ -174,6 +173,29 @@ TEST_F(VsMode, DifficultyScreenHoverFadeAndPresses) {
         }
     }
     EXPECT_GT(backgrounds, 8);
+}
+
+// The hover texts stay on the pad's tray (x 30 to 380), under the buttons
+// and above the prompt: none runs onto the history board at its right. A
+// character is at most 16 pixels wide.
+TEST_F(VsMode, DifficultyHoverTextsStayOnTheTray) {
+    const int ys[] = {75, 135, 195, 255};
+    script::MoveMouse(300, ys[0]);
+    for (int i = 1; i < 4; ++i) script::AtPoll(4 * i, [y = ys[i]] { script::MoveMouse(300, y); });
+    script::AtPoll(16, [] { script::SetButtons(MouseLeft); });
+    EXPECT_EQ(0, SelectDifficulty());
+    std::set<std::string> hovers;
+    for (const auto& d : script::Draws()) {
+        if (d.op != script::Op::Text || d.name.rfind("(", 0) != 0) continue;
+        hovers.insert(d.name);
+        int chars = 0;
+        for (unsigned char c : d.name) chars += (c & 0xC0) != 0x80;
+        EXPECT_GE(d.x, 30) << d.name;
+        EXPECT_LE(d.x + 16 * chars, 380) << d.name;
+        EXPECT_GE(d.y, 280) << d.name;
+        EXPECT_LE(d.y + 16, 360) << d.name;
+    }
+    EXPECT_EQ(4u, hovers.size());
 }
 
 TEST_F(VsMode, DifficultyScreenEscape) {

@@ -183,6 +183,9 @@ MENU_BUTTONS = [
     ("sorvanetaisen.png", "ストーリー", "STORY MODE", "torii", "STORY", "THE TOURNAMENT"),
     ("vs1.png", "VS CPU", "フリー対戦", "cards", "VS CPU", "FREE MATCH"),
     ("sr.png", "おまけ", "BONUS", "star", "BONUS", "CREDITS"),
+    # the story's start choice after a lost match, in the menu's style
+    ("storyfirst.png", "はじめから", "FROM THE START", "torii", "START OVER", "FROM ROUND 1"),
+    ("storyretry.png", "つづきから", "CONTINUE", "star", "CONTINUE", "RETRY THE MATCH"),
 ]
 
 
@@ -814,17 +817,14 @@ def board_frame_picture():
 @picture("answerpanel.png", "png")
 def answer_panel():
     # Drawn over the VS backdrop at TURN_PLATES_AT on the player's and the
-    # CPU's turn: the slot where the call being entered shows, and the
-    # panel under the call line and the answers (and the CPU's red ones). A
-    # picture of its own, so the backdrop's tray stays whole for the other
-    # screens drawn on it (the story's secret entry puts its pad there).
+    # CPU's turn: the panel under the call line and the answers (and the
+    # CPU's red ones). A picture of its own, so the backdrop's tray stays
+    # whole for the other screens drawn on it (the story's secret entry puts
+    # its pad there). The entry slot above it is a picture of its own too.
     px, py = TURN_PLATES_AT
     w, h = ANSWER_PANEL[0] - px + ANSWER_PANEL[2] + 4, ANSWER_PANEL[1] - py + ANSWER_PANEL[3] + 5
     defs = lin("answer", [(0, ANSWER_DARK_TOP), (0.35, ANSWER_DARK), (1, ANSWER_DARK)])
-    ex, ey, ew, eh = ENTRY_SLOT
-    ex, ey = ex - px, ey - py
-    body = (f'<rect x="{ex}" y="{ey}" width="{ew}" height="{eh}" rx="6" fill="#15132b" opacity="0.6" '
-            f'stroke="{GOLD}" stroke-width="1" stroke-opacity="0.55"/>')
+    body = ""
     # the answer panel: the call plate as a tab on top, the answers below
     ax, ay, aw, ah = ANSWER_PANEL[0] - px + 1.5, ANSWER_PANEL[1] - py + 1.5, ANSWER_PANEL[2], ANSWER_PANEL[3]
     x0, x1, y0, y1, xt, ys = ax, ax + aw, ay, ay + ah, CALL_TAB_RIGHT - px, CALL_ROW_BOTTOM - py - 0.5
@@ -844,6 +844,18 @@ def answer_panel():
              f'<path d="{star_path(x1 - 16, y1 - 16, 3.5, 1.5, 4)}" fill="{GOLD}" opacity="0.8"/>')
 
     return svg_doc(w, h, body, defs)
+
+
+@picture("entryslot.png", "png")
+def entry_slot():
+    # The slot where the call being entered shows on the VS turn screen,
+    # drawn one pixel up and left of ENTRY_SLOT only while digits are being
+    # entered: on the first press the half-transparent HIGH&LOW button lies
+    # over its place.
+    ex, ey, ew, eh = ENTRY_SLOT
+    body = (f'<rect x="1" y="1" width="{ew}" height="{eh}" rx="6" fill="#15132b" opacity="0.6" '
+            f'stroke="{GOLD}" stroke-width="1" stroke-opacity="0.55"/>')
+    return svg_doc(ew + 2, eh + 2, body, "")
 
 
 def shoji(x, y, w, h, cols, row_ys, paper_top, paper_bottom, gid, bar="#c9b48e", bar_op=0.6,

@@ -24,11 +24,14 @@ int g_opponentAssetsLoaded[5] = {0, 0, 0, 0, 0};
 enum AssetKind { KindImage, KindSound };
 
 // Pictures that only some modes draw are read with their batch but decoded
-// when one of those modes is chosen (see PrepareModePictures); 0: any mode.
+// when one of those modes is chosen (see PrepareModePictures), and let go
+// again when it ends (ReleaseModePictures); 0: any mode.
 enum {
     ForTutorial = 1 << MenuTutorial,
     ForStory = 1 << MenuStory,
+    ForVs = 1 << MenuVs,
     ForCredits = 1 << MenuBonus,
+    ForMatches = ForVs | ForStory,
 };
 
 struct AssetEntry {
@@ -36,11 +39,15 @@ struct AssetEntry {
     const char* path;
     AssetKind kind;
     int onlyFor = 0;  // For... bits; 0: drawn in any mode
+    // For... bits of the modes that draw it only late (the story's ending,
+    // a special command's cut-in): decoded at its first draw rather than
+    // when the mode is chosen, so it takes no memory before.
+    int lateFor = 0;
 };
 
 static const AssetEntry StartupFiles[] = {
     {&g_assets.title, "media/title4.png", KindImage},
-    {&g_assets.creditsRoll, "media/nek.png", KindImage, ForStory | ForCredits},
+    {&g_assets.creditsRoll, "media/nek.png", KindImage, ForStory | ForCredits, ForStory},
     {&g_assets.menuMusic, "media/草原の民.mp3", KindSound},
     {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
     {&g_assets.buttonVs, "media/vs1.png", KindImage},
@@ -68,18 +75,18 @@ static const AssetEntry MenuFiles[] = {
     {&g_assets.buttonSlash, "media/slash.png", KindImage},
     {&g_assets.buttonHighLow, "media/highlow.png", KindImage},
     {&g_assets.buttonCancel, "media/cancel.png", KindImage},
-    {&g_assets.enemyTurn, "media/enemyturn.png", KindImage},
-    {&g_assets.youWin, "media/youwin.png", KindImage},
-    {&g_assets.youLose, "media/youlose.png", KindImage},
-    {&g_assets.drawResult, "media/draw.png", KindImage},
-    {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage},
+    {&g_assets.enemyTurn, "media/enemyturn.png", KindImage, ForMatches},
+    {&g_assets.youWin, "media/youwin.png", KindImage, ForMatches},
+    {&g_assets.youLose, "media/youlose.png", KindImage, ForMatches},
+    {&g_assets.drawResult, "media/draw.png", KindImage, ForMatches},
+    {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage, ForMatches},
 };
 
 static const AssetEntry MainFiles[] = {
-    {&g_assets.buttonPractice, "media/pra.png", KindImage},
-    {&g_assets.buttonEasy, "media/E.png", KindImage},
-    {&g_assets.buttonNormal, "media/N.png", KindImage},
-    {&g_assets.buttonHard, "media/H.png", KindImage},
+    {&g_assets.buttonPractice, "media/pra.png", KindImage, ForVs},
+    {&g_assets.buttonEasy, "media/E.png", KindImage, ForVs},
+    {&g_assets.buttonNormal, "media/N.png", KindImage, ForVs},
+    {&g_assets.buttonHard, "media/H.png", KindImage, ForVs},
     {&g_assets.tomineNeutral, "media/tomine(普).png", KindImage, ForTutorial | ForStory},
     {&g_assets.tomineNeutral2, "media/tomine(普２).png", KindImage, ForTutorial | ForStory},
     {&g_assets.tomineFluster, "media/tomine(汗).png", KindImage, ForTutorial | ForStory},
@@ -91,9 +98,12 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.vsMusic, "media/nv36.mp3", KindSound},
     {&g_assets.storyPanel, "media/back3.png", KindImage, ForStory},
     {&g_assets.enemyBand, "media/enemyband.png", KindImage, ForStory},
-    {&g_assets.answerPanel, "media/answerpanel.png", KindImage},
+    {&g_assets.answerPanel, "media/answerpanel.png", KindImage, ForMatches},
     {&g_assets.padTray, "media/padtray.png", KindImage},
     {&g_assets.boardFrame, "media/boardframe.png", KindImage},
+    {&g_assets.entrySlot, "media/entryslot.png", KindImage},
+    {&g_assets.buttonStoryFirst, "media/storyfirst.png", KindImage, ForStory},
+    {&g_assets.buttonStoryRetry, "media/storyretry.png", KindImage, ForStory},
     {&g_assets.commandSound, "media/el-sound03.mp3", KindSound},
     {&g_assets.battle30, "media/battle30.mp3", KindSound},
     {&g_assets.battle37, "media/battle37.mp3", KindSound},
@@ -102,8 +112,8 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.sceneMusic, "media/鞄と少年.mp3", KindSound},
     {&g_assets.endingMusic, "media/v05.mp3", KindSound},
     {&g_assets.tutorialMusic, "media/theme01.mp3", KindSound},
-    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage, ForStory},
-    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage, ForStory},
+    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage, ForStory, ForStory},
+    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage, ForStory, ForStory},
     {&g_assets.seal, "media/huinn.png", KindImage, ForStory},
     {&g_assets.buttonSpecial, "media/starveil.png", KindImage, ForStory},
     {&g_assets.sayaneNeutral, "media/sayane(普).png", KindImage, ForStory},
@@ -115,7 +125,7 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.namePlate, "media/back4.png", KindImage, ForStory},
     {&g_assets.sayaneFigure, "media/Sayane.png", KindImage, ForStory},
     {&g_assets.tomineFigure, "media/Tomine.png", KindImage, ForTutorial | ForStory},
-    {&g_assets.endingPicture, "media/ED.png", KindImage, ForStory},
+    {&g_assets.endingPicture, "media/ED.png", KindImage, ForStory, ForStory},
 };
 
 // The MIDI files the result screens play, rendered ahead once the main
@@ -216,17 +226,50 @@ void LoadMainBatch() {
     for (const char* midi : MidiFiles) PrepareMusicFile(midi);
 }
 
+static int ModePictures(int choice, int* handles, int ahead);
+
 void PrepareModePictures(int choice) {
     if (choice < MenuTutorial || choice > MenuBonus) return;
     int handles[sizeof(Assets) / sizeof(int)];
+    PrepareImages(handles, ModePictures(choice, handles, 1));
+}
+
+// Gathers the pictures that only the chosen mode draws; ahead: only those
+// it draws early on.
+static int ModePictures(int choice, int* handles, int ahead) {
     int count = 0;
     for (const auto& batch : AllFiles) {
         for (size_t i = 0; i < batch.count; ++i) {
             const AssetEntry& entry = batch.files[i];
-            if ((entry.onlyFor & (1 << choice)) && *entry.handle != -1) handles[count++] = *entry.handle;
+            if (!(entry.onlyFor & (1 << choice)) || *entry.handle == -1) continue;
+            if (ahead && (entry.lateFor & (1 << choice))) continue;
+            handles[count++] = *entry.handle;
         }
     }
-    PrepareImages(handles, count);
+    return count;
+}
+
+void ReleaseShellPictures() {
+    const int shell[] = {g_assets.title, g_assets.menuBack};
+    ReleaseImages(shell, 2);
+}
+
+void ReleaseModePictures(int choice) {
+    if (choice < MenuTutorial || choice > MenuBonus) return;
+    int handles[sizeof(Assets) / sizeof(int)];
+    int count = ModePictures(choice, handles, 0);
+    // The story's own sets and the tutorial's screenshots, where loaded.
+    if (choice == MenuStory) {
+        for (const int* h = &g_assets.pelliCut; h <= &g_assets.wennaFigure; ++h) {
+            if (*h != -1) handles[count++] = *h;
+        }
+    }
+    if (choice == MenuTutorial) {
+        for (int shot : g_assets.tutorialShots) {
+            if (shot != -1) handles[count++] = shot;
+        }
+    }
+    ReleaseImages(handles, count);
 }
 
 static const char* const LoadingTexts[4] = {

@@ -52,6 +52,9 @@ struct Assets {
     int answerPanel;    // media/answerpanel.png
     int padTray;        // media/padtray.png
     int boardFrame;     // media/boardframe.png
+    int entrySlot;      // media/entryslot.png
+    int buttonStoryFirst;  // media/storyfirst.png
+    int buttonStoryRetry;  // media/storyretry.png
     int commandSound;   // media/el-sound03.mp3
     int battle30;       // media/battle30.mp3
     int battle37;       // media/battle37.mp3
@@ -120,5 +123,11 @@ std::vector<std::string> MissingMediaFiles();
 // Hands the pictures that only the chosen mode draws to the loaders, to
 // decode while the choice sound plays (a MenuChoice; others do nothing).
 void PrepareModePictures(int choice);
+// Lets go of the decoded pictures that only the chosen mode draws (its own
+// story sets and screenshots too), once it has ended; and of the title's
+// and the menu's pictures while a mode runs. Each is decoded again when
+// next drawn (see ReleaseImages).
+void ReleaseModePictures(int choice);
+void ReleaseShellPictures();
 // Runs until no handle of the list is loading, or the window closes.
 void RunLoadingScreen(const HandleList* list, int background);

@@ -8,6 +8,7 @@
 #include "app/game.h"
 #include "app/language.h"
 #include "app/settings.h"
+#include "story/story_progress.h"
 
 #ifndef KELDRUM_VERSION
 #define KELDRUM_VERSION "0"
@@ -134,6 +135,7 @@ int RunProgram(int argc, const char* const* argv) {
     const PathInputs inputs = CurrentPathInputs(line.dataDir);
     SetUpDataPaths(ResolveDataPaths(inputs));
     g_settings = ReadSettingsFile(g_paths.settingsFile);
+    g_storyProgress = ReadStoryProgressFile(StoryProgressPath());
     if (line.fullscreen != -1) g_settings.fullscreen = line.fullscreen;
     LoadTranslations(FindTranslations(inputs.programDir));
     SetLanguage(ChooseLanguage(line.language, g_settings.language));

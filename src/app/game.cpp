@@ -48,6 +48,7 @@ static void PlayChoiceSound() {
 
 static void RunChosenMode(int choice) {
     PrepareModePictures(choice);
+    if (choice >= MenuTutorial && choice <= MenuBonus) ReleaseShellPictures();
     switch (choice) {
     case MenuTutorial:
         PlayChoiceSound();
@@ -68,6 +69,7 @@ static void RunChosenMode(int choice) {
     default:
         break;
     }
+    ReleaseModePictures(choice);
 }
 
 int StartGame() {
@@ -94,9 +96,14 @@ int StartGame() {
 
 int RunGame() {
     if (StartGame() == -1) return -1;
+    // The title shows as soon as its own picture and music are in; the
+    // rest of the first batch loads meanwhile, and a click quicker than
+    // that sees its loading screen before the menu.
+    HandleList titleFiles = {{g_assets.title, g_assets.titleMusic}, 2};
     while (PumpMessages() != -1) {
-        RunLoadingScreen(&g_startupBatch, -1);
+        RunLoadingScreen(&titleFiles, -1);
         RunTitleScreen();
+        RunLoadingScreen(&g_startupBatch, -1);
         PlaySoundHandle(g_assets.menuMusic, PlayLooped, 1);
         ClearScreen();
         DrawImage(0, 0, g_assets.menuBack, 0);

@@ -90,6 +90,36 @@ PlayerSettings ReadSettingsFile(const std::string& path) {
     return ParseSettingsText(text.c_str());
 }
 
+int WriteFileSafely(const std::string& path, const std::string& content) {
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    size_t slash = path.rfind('/');
+    std::string temp = path + ".tmp";
+    if (slash != std::string::npos && slash != 0 && !MakeFolders(path.substr(0, slash))) return -1;
+    // Without blocking: a FIFO of the temp file's name must not hang the game.
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+    struct stat info;
+    const bool special = (fd < 0 && errno == ENXIO) || (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)));
+    if (special) {
+        if (fd >= 0) close(fd);
+        return WriteNotRegular;
+    }
+    if (fd < 0) return -1;
+    bool ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    ok = (fsync(fd) == 0) && ok;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        int error = errno;
+        unlink(temp.c_str());
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
 int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
     if (path.empty()) return -1;
     char content[200];
@@ -98,35 +128,16 @@ int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
                                "fullscreen=%d\nmute=%d\n",
                                settings.fullscreen ? 1 : 0, settings.muted ? 1 : 0);
     if (settings.language != -1)
-        length += std::snprintf(content + length, sizeof content - length,
-                                "# the language chosen with L on the title screen\nlanguage=%s\n",
-                                LanguageCode(settings.language));
-    size_t slash = path.rfind('/');
-    std::string temp = path + ".tmp";
-    bool ok = slash == std::string::npos || slash == 0 || MakeFolders(path.substr(0, slash));
-    // Without blocking: a FIFO of the temp file's name must not hang the game.
-    int fd = ok ? open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644) : -1;
-    struct stat info;
-    const bool special = (fd < 0 && errno == ENXIO) || (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)));
-    if (special) {
-        if (fd >= 0) close(fd);
-        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s is not a regular file\n", path.c_str(),
-                     temp.c_str());
+        std::snprintf(content + length, sizeof content - length,
+                      "# the language chosen with L on the title screen\nlanguage=%s\n",
+                      LanguageCode(settings.language));
+    const int written = WriteFileSafely(path, content);
+    if (written == WriteNotRegular) {
+        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s.tmp is not a regular file\n",
+                     path.c_str(), path.c_str());
         return -1;
     }
-    if (fd >= 0) {
-        ok = write(fd, content, static_cast<size_t>(length)) == length;
-        ok = (close(fd) == 0) && ok;
-        ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-        if (!ok) {
-            int error = errno;
-            unlink(temp.c_str());
-            errno = error;
-        }
-    } else {
-        ok = false;
-    }
-    if (!ok) {
+    if (written != 0) {
         std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s\n", path.c_str(),
                      std::strerror(errno));
         return -1;

@@ -46,6 +46,7 @@ int ResolveCpuCall(ScreenLayout layout) {
     ClearScreen();
     at.drawBackdrop();
     DrawOwnNumberPlate(layout);
+    DrawDeadlinePlate(layout);
     DrawTextFormatAt(at.callX, at.callY, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
     DrawTextFormatAt(at.answerX, at.answerY, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
     DrawHistoryBoard(layout);

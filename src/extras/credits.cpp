@@ -32,7 +32,7 @@ const CreditLine kCreditLines[20] = {
     {1190, 20, N_("使用ライブラリ：SDL2（image・ttf・mixer）")},
     {1240, 20, N_("開発環境：GCC・CMake／フォント：VLゴシック")},
     {1390, 0, N_("シナリオ関連")},
-    {1430, 20, N_("世界観：本作オリジナル（原作なし）")},
+    {1430, 20, N_("原作・世界観：Sorvane")},
     {1470, 20, N_("シナリオ：Keldrum 開発チーム")},
     {1770, 20, "Thank you for playing!"},
 };

@@ -9,6 +9,11 @@ namespace {
 
 enum { PlayerColumnX = 400, CpuColumnX = 480, HeadingY = 30, FirstRowY = 50, RowStep = 20 };
 
+// Rows answered against a number the CPU has since replaced are drawn faded
+// (still 5:1 on the paper), with a rule under the last of them; two CPU
+// calls of one turn are joined by a bracket right of their rows.
+enum { FadedRowOpacity = 160, RuleWidth = 5, BracketX = 542 };
+
 // Backing picture and text colour, indexed by ScreenLayout.
 struct BoardStyle {
     const int* backing;  // nullptr: none
@@ -45,6 +50,40 @@ void DrawPlayerRow(int i, Colour colour) {
     }
 }
 
+// A rule two pixels thick across the player's column, on the paper's line
+// above row i: the stroke of a box-drawing line lies at half the glyph's height.
+void DrawRuleAbove(int i, Colour colour) {
+    const int y = FirstRowY + RowStep * i - RowStep / 2 - 2;
+    for (int thick = 0; thick < 2; ++thick)
+        for (int k = 0; k < RuleWidth; ++k) DrawTextAt(PlayerColumnX - 4 + 16 * k, y + thick, "─", colour, 0);
+}
+
+void DrawPlayerColumn(Colour colour) {
+    const MatchState& m = g_match;
+    int i = 0;
+    if (m.oldNumberRows > 0) {
+        SetBlendMode(BlendAlpha, FadedRowOpacity);
+        for (; i < m.oldNumberRows && i < LogCapacity && m.playerCallLog[i] != 0; ++i) DrawPlayerRow(i, colour);
+        SetBlendMode(BlendAlpha, 255);
+        DrawRuleAbove(i, colour);
+    }
+    for (; i < LogCapacity && m.playerCallLog[i] != 0; ++i) DrawPlayerRow(i, colour);
+}
+
+bool IsShownCpuRow(int j) {
+    const MatchState& m = g_match;
+    return j >= 0 && j < LogCapacity && m.cpuCallLog[j] != 0 && m.cpuResultLog.eat[j] != -1;
+}
+
+void DrawExtraCallBracket(Colour colour) {
+    const int first = g_match.extraCallRow - 1;
+    if (!IsShownCpuRow(first) || !IsShownCpuRow(first + 1)) return;
+    const int y = FirstRowY + RowStep * first;
+    DrawTextAt(BracketX, y, "┐", colour, 0);
+    DrawTextAt(BracketX, y + RowStep / 2, "│", colour, 0);
+    DrawTextAt(BracketX, y + RowStep, "┘", colour, 0);
+}
+
 }  // namespace
 
 void DrawHistoryBoard(ScreenLayout layout) {
@@ -58,10 +97,11 @@ void DrawHistoryBoard(ScreenLayout layout) {
     const Colour colour = *style.colour;
 
     DrawTextAt(PlayerColumnX, HeadingY, "Player", colour, 0);
-    for (int i = 0; i < LogCapacity && m.playerCallLog[i] != 0; ++i) DrawPlayerRow(i, colour);
+    DrawPlayerColumn(colour);
 
     if (m.difficulty != DifficultyPractice) DrawTextAt(CpuColumnX, HeadingY, "Enemy", colour, 0);
-    for (int j = 0; j < LogCapacity && m.cpuCallLog[j] != 0 && m.cpuResultLog.eat[j] != -1; ++j)
+    for (int j = 0; IsShownCpuRow(j); ++j)
         DrawCallRow(CpuColumnX, FirstRowY + RowStep * j, colour, m.cpuCallLog[j], m.cpuResultLog.eat[j],
                     m.cpuResultLog.bite[j]);
+    if (m.extraCallRow > 0) DrawExtraCallBracket(colour);
 }

@@ -28,6 +28,8 @@ void ResetMatch() {
     m.boardFrozen = 0;
     m.freezeEndTurn = 0;
     m.opponentIndex = 0;
+    m.oldNumberRows = 0;
+    m.extraCallRow = 0;
     // playerSecret, cpuSecret, currentCall, bills, commandKind, hlLetters,
     // slashValue, padTop and maskDeadlineTurn are set by the screens and
     // modes before they are read.

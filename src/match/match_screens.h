@@ -54,6 +54,9 @@ void DrawHistoryBoard(ScreenLayout layout);
 // The plate with the player's own number, drawn over the backdrop of the
 // turn screens (nothing at practice, where the player hides no number).
 void DrawOwnNumberPlate(ScreenLayout layout);
+// Beside it in a story match once the extra match's deadline is set: how
+// many of the player's turns are left to win in.
+void DrawDeadlinePlate(ScreenLayout layout);
 
 // The story's match backdrop: the table, the opponent's small portrait by
 // opponentIndex and the text panel.
@@ -68,6 +71,7 @@ int SelectDifficulty();
 void ShowVsResult();
 
 // A character's command: the table, the cut-in picture and the command
-// sound, an optional pause, the state change, then the command picture held
-// until a click (Escape counts as a click). Drawn on the current target.
-void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs);
+// sound, an optional pause, the state change, then the command picture with
+// its caption (nullptr: none) held until a click (Escape counts as a click).
+// Drawn on the current target.
+void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs, const char* caption);

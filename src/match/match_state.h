@@ -61,6 +61,9 @@ struct MatchState {
     int opponentIndex;
     int padTop;            // y of the number pad's first row; set by the mode
     int maskDeadlineTurn;  // story's extra match; set by the story
+    // What the board marks after an opponent's command (0: nothing).
+    int oldNumberRows;  // the player's first rows, answered against the CPU's number before it changed
+    int extraCallRow;   // 1 + the CPU row of an extra call; the row after it is the same turn's
     CpuKnowledge cpu;
 };
 

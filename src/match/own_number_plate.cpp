@@ -1,5 +1,5 @@
-// The plate that keeps the player's own number in view on the turn screens
-// (the player's and the CPU's), where nothing else of those screens is drawn.
+// The plates over the turn screens' backdrop (the player's and the CPU's):
+// the player's own number, and in the extra match the deadline once it is set.
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/language.h"
@@ -20,6 +20,9 @@ const PlatePlace kPlatePlaces[] = {
 
 enum { TextLeft = 22, TextTop = 9 };
 
+// The deadline plate sits right of the own-number plate, left of the board.
+enum { DeadlinePlateX = 200 };
+
 bool IsDigit(int d) { return d >= 0 && d <= 9; }
 
 }  // namespace
@@ -31,4 +34,20 @@ void DrawOwnNumberPlate(ScreenLayout layout) {
     const PlatePlace& at = kPlatePlaces[layout == LayoutStory ? 1 : 0];
     DrawImage(at.x, at.y, g_assets.namePlate, 1);
     DrawTextFormatAt(at.x + TextLeft, at.y + TextTop, ColorLightText, Tr("あなたの数字 %d%d%d"), n[0], n[1], n[2]);
+}
+
+void DrawDeadlinePlate(ScreenLayout layout) {
+    const MatchState& m = g_match;
+    if (layout != LayoutStory || m.maskDeadlineTurn <= 0) return;
+    // The player's calls that can still win: those of the turns before the
+    // deadline's turn, less the ones already made (turnCount counts them).
+    const int callsLeft = m.maskDeadlineTurn - 1 - m.turnCount;
+    const PlatePlace& at = kPlatePlaces[1];
+    const int x = DeadlinePlateX, y = at.y;
+    DrawImage(x, y, g_assets.namePlate, 1);
+    if (callsLeft >= 2) {
+        DrawTextFormatAt(x + TextLeft, y + TextTop, ColorLightText, "期限 あと%dターン", callsLeft);
+    } else {
+        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? "期限 このターン" : "期限切れ", ColorLightText, 0);
+    }
 }

@@ -20,9 +20,8 @@ struct TextAt {
 
 void DrawVsTurnBackdrop() {
     // The backdrop is a picture of its own, shared with the narration and
-    // the loading screens: the tray under the pad, the history board's frame,
-    // the slot of the call being entered and the panel under the call line
-    // and the answers are laid over it.
+    // the loading screens: the tray under the pad, the history board's frame
+    // and the panel under the call line and the answers are laid over it.
     DrawVsPadBackdrop();
     DrawImage(388, 20, g_assets.boardFrame, 1);
     DrawImage(26, 192, g_assets.answerPanel, 1);
@@ -42,17 +41,25 @@ struct TurnLayout {
     Point budget;
     const char* budgetFormat;
     int budgetPerBill;  // VS shows coins, five to a bill
+    // The slot under the digits entered, drawn only once there are some: on
+    // the first press the half-transparent HIGH&LOW button covers its place.
+    const int* entrySlot;  // nullptr: the backdrop has its own
+    Point entrySlotAt;
 };
 
 const TurnLayout kTurnLayouts[] = {
     /* LayoutVs */ {
         DrawVsTurnBackdrop, &ColorLightText, {100, 200}, {40, 270},
         {{N_("同じ数を２つ以上入れるのはやめましょう"), 40, 300}, {nullptr, 0, 0}},
-        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, N_(" 残りコイン %d枚"), 5},
+        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, N_(" 残りコイン %d枚"), 5,
+        &g_assets.entrySlot, {91, 194}},
     /* LayoutStory */ {
+        // Every line starts 17 pixels inside the panel (x 15), past its frame;
+        // the slash text's leading line feed and the bills' leading space are
+        // each half a character wide.
         DrawStoryTurnBackdrop, &ColorDarkText, {100, 80}, {100, 70},
-        {{N_("同じ数を複数入れる"), 20, 100}, {N_("のはやめましょう"), 20, 120}},
-        {20, 100}, {20, 70, 120}, 100, {10, 100}, {20, 120}, N_(" 残り札 %d枚"), 1},
+        {{N_("同じ数を複数入れる"), 32, 100}, {N_("のはやめましょう"), 32, 120}},
+        {32, 100}, {32, 82, 132}, 100, {24, 100}, {24, 120}, N_(" 残り札 %d枚"), 1, nullptr, {0, 0}},
 };
 
 const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
@@ -77,9 +84,11 @@ bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == -1; }
 void DrawTurnBackdrop(const TurnLayout& at, ScreenLayout layout) {
     at.drawBackdrop();
     DrawOwnNumberPlate(layout);
+    DrawDeadlinePlate(layout);
 }
 
 void DrawCallSoFar(const TurnLayout& at, int count) {
+    if (count > 0 && at.entrySlot) DrawImage(at.entrySlotAt.x, at.entrySlotAt.y, *at.entrySlot, 1);
     DrawEnteredDigits(at.digits.x, at.digits.y, *at.colour, g_match.currentCall, count);
 }
 
@@ -136,6 +145,15 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     FlipScreen();
     WaitMsIfOpen(1500);
     StartPadScreen();
+}
+
+// A light line with a dark rim, readable over any picture (the command
+// pictures lie over the whole table).
+void DrawCaption(int x, int y, const char* text) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) DrawTextAt(x + dx, y + dy, text, ColorDarkText, 0);
+    DrawTextAt(x, y, text, ColorLightText, 0);
 }
 
 }  // namespace
@@ -229,7 +247,10 @@ int ResolvePlayerCommand(ScreenLayout layout) {
         }
         case CommandSpecial:
             MarkSpecialCommand();
-            CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100);
+            CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100, nullptr);
+            // The bills go on the turn screen, not over the cut-in.
+            DrawTurnBackdrop(at, layout);
+            DrawHistoryBoard(layout);
             break;
     }
     DrawTextFormatAt(at.budget.x, at.budget.y, colour, Tr(at.budgetFormat), g_match.bills * at.budgetPerBill);
@@ -238,7 +259,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
     return won;
 }
 
-void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs) {
+void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs, const char* caption) {
     ScreenShown();
     DrawImage(0, 0, g_assets.table, 0);
     DrawImage(0, 0, cutInImage, 1);
@@ -246,5 +267,6 @@ void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseM
     if (pauseMs > 0) WaitMsIfOpen(pauseMs);
     if (change) change();
     DrawImage(0, 0, commandImage, 1);
+    if (caption) DrawCaption(40, 450, caption);
     WaitClickOrEscape();
 }

@@ -23,11 +23,14 @@ struct DifficultyButton {
 
 enum { DifficultyButtonX = 210, DifficultyButtonWidth = 200, DifficultyButtonHeight = 50 };
 
+// Each hover text goes on one line under the buttons, above the prompt, so
+// it stays on the pad's tray and off the history board at its right.
+enum { HoverTextX = 40, HoverTextY = 320 };
 const DifficultyButton kDifficultyButtons[] = {
-    {DifficultyPractice, &g_assets.buttonPractice, 50, N_("(相手が出てこない練習用)"), 370, 65},
-    {DifficultyEasy, &g_assets.buttonEasy, 110, N_("(相手が勝つことはほぼ無い)"), 370, 135},
-    {DifficultyNormal, &g_assets.buttonNormal, 170, N_("(そんなに強くはない)"), 370, 185},
-    {DifficultyHard, &g_assets.buttonHard, 230, N_("(たまに作った本人も負ける)"), 370, 245},
+    {DifficultyPractice, &g_assets.buttonPractice, 50, N_("(相手が出てこない練習用)"), HoverTextX, HoverTextY},
+    {DifficultyEasy, &g_assets.buttonEasy, 110, N_("(相手が勝つことはほぼ無い)"), HoverTextX, HoverTextY},
+    {DifficultyNormal, &g_assets.buttonNormal, 170, N_("(そんなに強くはない)"), HoverTextX, HoverTextY},
+    {DifficultyHard, &g_assets.buttonHard, 230, N_("(たまに作った本人も負ける)"), HoverTextX, HoverTextY},
 };
 
 bool MouseOver(const DifficultyButton& b) {

@@ -78,6 +78,11 @@ int LoadSoundFile(const char* path);
 void SetDeferredDecoding(int on);
 // Decodes deferred pictures on the loader threads (a mode about to draw them).
 void PrepareImages(const int* images, int count);
+// Lets go of decoded pictures that the coming screens do not draw: each is
+// read back as its file and decoded again at its next draw, or when
+// PrepareImages hands it to the loaders. The handles stay valid; a picture
+// whose file can no longer be read is kept as it is.
+void ReleaseImages(const int* images, int count);
 // Gets a MIDI file ready on the loader threads, so that PlayMusicFile of the
 // same path starts it at once.
 void PrepareMusicFile(const char* path);

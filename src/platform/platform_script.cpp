@@ -111,6 +111,7 @@ struct ScriptState {
     bool async = false;
     bool deferDecoding = false;
     std::vector<std::string> prepared;
+    std::vector<std::string> released;  // paths handed to ReleaseImages
     int loadPolls = 3;
     int soundLengthMs = 300;
     std::vector<HandleRecord> handles;
@@ -435,6 +436,14 @@ void PrepareImages(const int* images, int count) {
     }
 }
 
+void ReleaseImages(const int* images, int count) {
+    // Pictures here are never decoded: only what was let go is noted.
+    for (int i = 0; images && i < count; ++i) {
+        HandleRecord* h = FindHandle(images[i]);
+        if (h && h->kind == HandleKind::Image) g_script.released.push_back(h->path);
+    }
+}
+
 void PrepareMusicFile(const char* path) {
     if (path) g_script.prepared.push_back(path);
 }
@@ -655,6 +664,7 @@ std::string NameOf(int handle) {
 }
 
 std::vector<std::string> Prepared() { return g_script.prepared; }
+std::vector<std::string> Released() { return g_script.released; }
 
 bool IsDeferred(int handle) {
     HandleRecord* h = FindHandle(handle);

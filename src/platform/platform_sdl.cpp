@@ -11,7 +11,10 @@
 // picture has stayed the same for a while, the wait between passes lasts
 // until an event comes (see SdlIdleWhileStill).
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <glob.h>
+#include <link.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +123,7 @@ void MarkClosed()
     g_video.closed = true;
     if (g_video.window) SDL_HideWindow(g_video.window);
     SdlHaltAllSound();
+    SdlCancelLoading();
 }
 
 void OpenJoystick(int index)
@@ -269,6 +273,28 @@ bool OnSoftwareGl(const SDL_RendererInfo& info)
     return false;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+int KeepLoaded(struct dl_phdr_info* info, size_t, void*)
+{
+    if (info->dlpi_name && *info->dlpi_name) {
+        void* library = dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        if (library) dlclose(library);  // the mark stays; only our extra reference goes
+    }
+    return 0;
+}
+#endif
+
+// In a build with the leak check, every library loaded so far stays loaded
+// to the end: a GL driver unloaded at SDL_Quit would leave the memory it
+// keeps for itself unreachable, and the check would report it as a leak of
+// ours. Our own code is not in a library, so nothing of ours is covered.
+void KeepLibrariesLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(KeepLoaded, nullptr);
+#endif
+}
+
 bool GpuRenderNodePresent()
 {
     glob_t found;
@@ -279,12 +305,14 @@ bool GpuRenderNodePresent()
 
 // Without a GPU, OpenGL could only run on a CPU rasterizer, which the check
 // in CreateRenderer would then throw away: draw in software from the start,
-// so the GL stack is never loaded. True when software drawing was chosen.
+// so the GL stack is never loaded. The same when SDL_RENDER_DRIVER asks for
+// software drawing: the window is then shown through X shared memory too,
+// not through a GL texture. True when software drawing was chosen.
 bool ChooseSoftwareDrawing()
 {
     const char* chosenDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (chosenDriver && *chosenDriver) return SDL_strcasecmp(chosenDriver, "software") == 0;
-    if (GpuRenderNodePresent()) return false;
+    if (chosenDriver && *chosenDriver && SDL_strcasecmp(chosenDriver, "software") != 0) return false;
+    if (!(chosenDriver && *chosenDriver) && GpuRenderNodePresent()) return false;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return true;
 }
@@ -301,6 +329,7 @@ bool CreateRenderer(bool softwareOnly)
         if (softwareOnly && !(flags & SDL_RENDERER_SOFTWARE)) continue;
         SDL_Renderer* renderer = SDL_CreateRenderer(g_video.window, -1, flags);
         if (!renderer) continue;
+        KeepLibrariesLoaded();
         SDL_RendererInfo info;
         bool usable = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE);
         if (usable && !(chosenDriver && *chosenDriver) && OnSoftwareGl(info)) {
@@ -403,11 +432,13 @@ void SdlPresent()
     }
     SDL_Renderer* renderer = g_video.renderer;
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     int width = GameWidth, height = GameHeight;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     SDL_Rect rect = LetterboxRect(width, height);
+    if (rect.w != width || rect.h != height) {  // black bars around the picture
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_Texture* front = g_video.screens[FrontScreen];
     SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(front, 255);
@@ -424,6 +455,12 @@ void SdlPresent()
     g_video.exposed = false;
     g_video.lastChange = SdlClock::now();
     SdlSkipPresent();
+    // Pads are looked for once the first picture is up (the search takes a
+    // while); no pads is fine.
+    if (!g_video.padsStarted) {
+        g_video.padsStarted = true;
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    }
 }
 
 void SdlSkipPresent()
@@ -515,6 +552,11 @@ void SetWindowedMode(int windowed)
 int StartPlatform()
 {
     if (g_video.started) return 0;
+    // Pictures and sounds come and go in blocks of a megabyte or so: such
+    // blocks are always mapped on their own, so that each goes back to the
+    // system when it is freed rather than staying in the heap. (The
+    // allocator would otherwise raise this bound as the first ones are freed.)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlGuardX11();
@@ -527,7 +569,6 @@ int StartPlatform()
         SDL_Quit();
         return -1;
     }
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);  // no pads is fine
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -557,6 +598,7 @@ int StartPlatform()
     for (SdlLatch& latch : g_video.latches) latch = SdlLatch();
     g_video.kept.clear();
     g_video.pressSeen = false;
+    g_video.padsStarted = false;
     g_video.blend = 255;
     const char* presentLog = std::getenv("KELDRUM_PRESENT_LOG");
     if (presentLog && *presentLog && !g_video.presentLog) {
@@ -582,6 +624,7 @@ void EndPlatform()
 {
     if (!g_video.started) return;
     SdlStopLoaders();
+    KeepLibrariesLoaded();
     g_video.wakeEvent = 0;
     SdlReleaseDrawing();
     SdlReleaseResources();
@@ -650,6 +693,7 @@ int PumpMessages()
         if (!g_video.closed && (g_video.frontDirty || g_video.exposed) &&
             SdlClock::now() >= SdlNextPresentTime())
             SdlPresent();
+        SdlReleaseUnusedImages();
         SdlIdleWhileStill();
     } else {
         // Pure computation: read the queue now and then, never sleep.

@@ -62,6 +62,12 @@ struct ScreenFrames {
 ScreenFrames g_frames[2];
 bool g_frontHoldsBack = false;  // the front is an untouched copy of the back
 
+// A flip hands the back screen's texture to the front rather than copying
+// it: the back's own picture is then the front's, and its texture holds an
+// older one until it is needed (see RestoreBack). Most frames drawn on the
+// back start afresh and need nothing of it.
+bool g_backStale = false;
+
 // The front screen's picture from before its last bare clear, kept for
 // SelectShownScreen. Taken only when such a clear is drawn.
 SDL_Texture* g_beforeClear = nullptr;
@@ -362,6 +368,7 @@ ImageDraw ImageToDraw(int image, int transparent, int blend)
     SdlDecodeDeferred(lock, image);
     SdlResource* res = SdlReadyResource(image, ResourceImage);
     if (!res) return draw;
+    res->lastDrawn = SdlClock::now();
     // Drawn opaque, an image's alpha is ignored: a plain copy of its colours
     // at full opacity, an opaque copy of it at part opacity.
     draw.texture = res->texture;
@@ -406,8 +413,35 @@ void RunOp(const DrawOp& op)
     }
 }
 
-void RunFrame(int screen, const std::vector<DrawOp>& frame)
+void CopyTexture(SDL_Texture* from, SDL_Texture* to);
+
+// Gives the back screen's texture its own picture again (the front's).
+void RestoreBack()
 {
+    if (!g_backStale) return;
+    g_backStale = false;
+    CopyTexture(g_video.screens[FrontScreen], g_video.screens[BackScreen]);
+}
+
+// Does the first draw of a frame cover every pixel (a clear, or an opaque
+// picture over the whole screen)?
+bool CoversAll(const DrawOp& op)
+{
+    if (op.kind == DrawClear) return true;
+    if (op.kind != DrawPicture || !op.ready || op.blend < 255) return false;
+    ImageDraw draw = ImageToDraw(op.handle, op.transparent, op.blend);
+    return draw.texture && !draw.seeThrough && op.x <= 0 && op.y <= 0 && op.x + draw.width >= GameWidth &&
+           op.y + draw.height >= GameHeight;
+}
+
+// Draws a frame on a screen's texture. Drawing on the front first gives the
+// back its own picture back; so does a frame drawn over the back's picture.
+void RunFrame(int screen, const std::vector<DrawOp>& frame, bool fresh)
+{
+    if (screen == FrontScreen || !fresh || frame.empty() || !CoversAll(frame[0]))
+        RestoreBack();
+    else
+        g_backStale = false;  // every pixel is drawn anew
     SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
     for (const DrawOp& op : frame) RunOp(op);
     SdlSelectRenderTarget();
@@ -445,6 +479,7 @@ void KeepPictureBeforeClear()
 
 std::vector<Uint32> ReadScreen(int screen)
 {
+    if (screen == BackScreen) RestoreBack();
     std::vector<Uint32> pixels(GameWidth * GameHeight);
     SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
     SDL_RenderReadPixels(g_video.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), GameWidth * 4);
@@ -459,7 +494,7 @@ bool SettleOverdraw(int screen)
     if (frames.pending.empty()) return false;
     bool again = SameFrame(frames.pending, frames.repeated);
     if (again && frames.settled) return false;
-    RunFrame(screen, frames.pending);
+    RunFrame(screen, frames.pending, false);
     frames.heldKnown = false;
     std::vector<Uint32> pixels = ReadScreen(screen);
     bool same = again && pixels == frames.lastPixels;
@@ -483,7 +518,7 @@ bool SettleScreen(int screen)
         changed = !(frames.heldKnown && SameFrame(frames.pending, frames.held));
         if (changed) {
             if (screen == FrontScreen && IsBareClear(frames.pending)) KeepPictureBeforeClear();
-            RunFrame(screen, frames.pending);
+            RunFrame(screen, frames.pending, true);
             frames.held.swap(frames.pending);
             frames.heldKnown = true;
         }
@@ -547,12 +582,13 @@ void NoteDrawnDirectly()
 void CopyBackToFront()
 {
     SettleScreen(BackScreen);
-    SDL_Renderer* renderer = g_video.renderer;
-    SDL_Texture* back = g_video.screens[BackScreen];
-    SDL_SetRenderTarget(renderer, g_video.screens[FrontScreen]);
-    SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(back, 255);
-    SDL_RenderCopy(renderer, back, nullptr, nullptr);
+    // The textures trade places; the back's texture is brought up to date
+    // only if it is drawn over or read. (Already so when the back has not
+    // been drawn on since the last flip: the front holds its picture.)
+    if (!g_backStale) {
+        std::swap(g_video.screens[FrontScreen], g_video.screens[BackScreen]);
+        g_backStale = true;
+    }
     SdlSelectRenderTarget();
     ScreenFrames& front = g_frames[FrontScreen];
     front.recording = false;  // a frame being recorded is overwritten
@@ -572,6 +608,7 @@ void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
         RecordOp(DrawOp{DrawText, x, y, fontKey, false, 0, g_video.blend, colour, text});
         return;
     }
+    if (g_video.drawTarget == FrontScreen) RestoreBack();
     DrawTextPicture(x, y, text, colour, font, fontKey, g_video.blend);
     NoteDrawnDirectly();
 }
@@ -601,6 +638,7 @@ void SdlReleaseDrawing()
     g_frames[FrontScreen] = ScreenFrames();
     g_frames[BackScreen] = ScreenFrames();
     g_frontHoldsBack = false;
+    g_backStale = false;
     if (g_beforeClear) SDL_DestroyTexture(g_beforeClear);
     g_beforeClear = nullptr;
     g_beforeClearKept = false;
@@ -650,6 +688,7 @@ void SelectShownScreen()
         front.recording = false;
         front.pending.clear();
     } else if (!front.recording && front.heldKnown && IsBareClear(front.held) && g_beforeClearKept) {
+        RestoreBack();
         CopyTexture(g_beforeClear, g_video.screens[FrontScreen]);
         front.heldKnown = false;
         g_frontHoldsBack = false;
@@ -732,6 +771,7 @@ void DrawImage(int x, int y, int image, int transparent)
         return;
     }
     if (!draw.texture) return;
+    if (g_video.drawTarget == FrontScreen) RestoreBack();
     DrawImagePicture(x, y, draw, g_video.blend);
     NoteDrawnDirectly();
 }
@@ -788,6 +828,7 @@ Colour SdlProbePixel(int screen, int x, int y)
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return 0;
     // A front frame drawn here has not been shown yet: the next repaint shows it.
     if (SettleScreen(screen) && screen == FrontScreen) g_video.exposed = true;
+    if (screen == BackScreen) RestoreBack();
     SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
     SDL_Rect spot = {x, y, 1, 1};
     Uint32 pixel = 0;

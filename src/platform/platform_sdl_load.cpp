@@ -6,9 +6,14 @@
 //
 // Only regular files reach a decoder: a directory, FIFO or device in place
 // of a media file is a failed load, and files are opened without blocking.
-// A picture is sized from its header before it is decoded, and one larger
-// than any game picture is refused. Reads in progress give up as soon as the
-// platform stops, so a large file never holds up the window's close.
+// A picture is sized from its header before it is read, and one larger than
+// any game picture is refused.
+//
+// A file is read whole before a decoder sees it. Closing the window or
+// ending the platform stops the loaders (g_res.cancel): files not yet begun
+// are dropped, a read in progress gives up and its file is never decoded, so
+// no decoder meets a file cut short. EndPlatform joins the loaders; each has
+// at most the decode in hand to finish.
 //
 // Deferred pictures (SetDeferredDecoding): the workers only read the file
 // and check its kind; it is decoded when PrepareImages hands it to them or
@@ -21,7 +26,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +38,12 @@ SdlResources& g_res = *new SdlResources;
 namespace {
 
 enum { LoaderThreads = 2 };
-// The largest picture accepted, on either side (16 megapixels at most).
+// The largest picture accepted, on either side (16 megapixels at most), and
+// the largest picture file read.
 enum { MaxPictureSide = 4096 };
-
-// Set while the platform stops: reads of media files in progress fail, so
-// the decoders working on them give up.
-std::atomic<bool> g_abandonReads{false};
+const Sint64 MaxPictureFileBytes = Sint64(64) << 20;
+// Files are read in slices of this size, checking for a stop in between.
+const size_t ReadSlice = 256 * 1024;
 
 struct DecodedImage {
     SDL_Surface* surface = nullptr;
@@ -67,7 +72,6 @@ Sint64 MediaSeek(SDL_RWops* rw, Sint64 offset, int whence)
 
 size_t MediaRead(SDL_RWops* rw, void* buffer, size_t size, size_t count)
 {
-    if (g_abandonReads.load(std::memory_order_relaxed)) return 0;
     return std::fread(buffer, size, count, FileOf(rw));
 }
 
@@ -186,10 +190,24 @@ DecodedImage DecodeLoaded(SDL_Surface* loaded)
     return image;
 }
 
-// A picture is sized from its header first: one larger than any game
-// picture is refused before anything is decoded.
-DecodedImage DecodeFrom(SDL_RWops* rw)
+// A picture file read whole, once its header shows a kind and a size the
+// game can use; null otherwise, or when the loaders stop meanwhile.
+Uint8* ReadPictureFile(const std::string& path, size_t* size)
 {
+    *size = 0;
+    SDL_RWops* rw = SdlOpenMediaFile(path.c_str());
+    if (!rw) return nullptr;
+    if (!PictureSizeAcceptable(rw) || SDL_RWsize(rw) > MaxPictureFileBytes) {
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    return SdlReadOpenedFile(rw, size);
+}
+
+// Decodes a picture file held in memory (its header is checked again).
+DecodedImage DecodeBytes(const Uint8* bytes, size_t size)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return DecodedImage();
     if (!PictureSizeAcceptable(rw)) {
         SDL_RWclose(rw);
@@ -198,28 +216,14 @@ DecodedImage DecodeFrom(SDL_RWops* rw)
     return DecodeLoaded(IMG_Load_RW(rw, 1));
 }
 
-DecodedImage DecodeImage(const std::string& path) { return DecodeFrom(SdlOpenMediaFile(path.c_str())); }
-
-DecodedImage DecodeBytes(const Uint8* bytes, size_t size)
+DecodedImage DecodeImage(const std::string& path)
 {
-    return DecodeFrom(SDL_RWFromConstMem(bytes, static_cast<int>(size)));
-}
-
-// A deferred picture's file: read whole, and kept when it is a kind of
-// picture the decoder knows.
-Uint8* ReadPictureFile(const std::string& path, size_t* size)
-{
-    Uint8* bytes = SdlReadWholeFile(path, size);
-    if (!bytes) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(*size));
-    bool known = rw && (IMG_isPNG(rw) || IMG_isJPG(rw) || IMG_isBMP(rw) || IMG_isGIF(rw));
-    if (rw) SDL_RWclose(rw);
-    if (!known) {
-        SDL_free(bytes);
-        *size = 0;
-        return nullptr;
-    }
-    return bytes;
+    size_t size = 0;
+    Uint8* bytes = ReadPictureFile(path, &size);
+    if (!bytes) return DecodedImage();
+    DecodedImage image = DecodeBytes(bytes, size);
+    SDL_free(bytes);
+    return image;
 }
 
 // Decodes a deferred picture's held file with the lock let go, marking it
@@ -255,7 +259,7 @@ void StoreDeferredDecode(SdlResource& res, DecodedImage& image)
 // Tells the game's thread, which may be asleep on a still screen.
 void WakeGame()
 {
-    if (g_video.wakeEvent == 0 || g_res.stopping) return;
+    if (g_video.wakeEvent == 0 || g_res.cancel) return;
     SDL_Event event;
     SDL_zero(event);
     event.type = g_video.wakeEvent;
@@ -276,13 +280,6 @@ void StoreImage(SdlResource& res, const DecodedImage& image)
     res.state = ResourceDecoded;
 }
 
-void FreeDecoded(DecodedImage& image)
-{
-    if (image.surface) SDL_FreeSurface(image.surface);
-    if (image.opaqueSurface) SDL_FreeSurface(image.opaqueSurface);
-    image = DecodedImage();
-}
-
 // Makes the textures of a decoded image (game thread only).
 void FinishImage(SdlResource& res)
 {
@@ -293,16 +290,15 @@ void FinishImage(SdlResource& res)
     if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
     res.opaqueSurface = nullptr;
     res.state = res.texture ? ResourceReady : ResourceInvalid;
+    res.lastDrawn = SdlClock::now();
 }
 
-// One job; called with the lock held, which it drops while it works.
-void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned generation)
+// One job; called with the lock held, which it drops while it works. What
+// comes out whole is kept, even when the loaders were told to stop
+// meanwhile; what a stop cut short ends invalid.
+void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job)
 {
-    auto gone = [&] {
-        return g_res.stopping || g_res.generation != generation ||
-               job.handle >= static_cast<int>(g_res.items.size());
-    };
-    if (gone()) return;
+    if (job.handle >= static_cast<int>(g_res.items.size())) return;
     if (job.kind == ResourceImage && job.deferred) {
         SdlResource& res = g_res.items[job.handle];
         if (res.state == ResourceLoading) {
@@ -311,10 +307,6 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned 
             size_t size = 0;
             Uint8* bytes = ReadPictureFile(job.path, &size);
             lock.lock();
-            if (gone()) {
-                if (bytes) SDL_free(bytes);
-                return;
-            }
             SdlResource& read = g_res.items[job.handle];
             read.fileBytes = bytes;
             read.fileSize = size;
@@ -325,10 +317,6 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned 
         // Decode the held file, unless that is done or being done.
         if (!res.deferred || res.decoding) return;
         DecodedImage image = DecodeHeldFile(lock, res);
-        if (g_res.generation != generation) {
-            FreeDecoded(image);
-            return;
-        }
         StoreDeferredDecode(g_res.items[job.handle], image);
         return;
     }
@@ -336,10 +324,6 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned 
     if (job.kind == ResourceImage) {
         DecodedImage image = DecodeImage(job.path);
         lock.lock();
-        if (gone()) {
-            FreeDecoded(image);
-            return;
-        }
         StoreImage(g_res.items[job.handle], image);
     } else {
         // Rendering a MIDI file takes a while and nothing waits for it: it
@@ -347,39 +331,36 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job, unsigned 
         if (job.kind == ResourceMidi) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         SdlSoundFile file = SdlReadSoundFile(job.path, job.kind == ResourceMidi);
         lock.lock();
-        if (gone()) {
-            SdlFreeSoundFile(file);
-            return;
-        }
         SdlStoreSound(g_res.items[job.handle], file);
     }
 }
 
-void LoaderLoop(unsigned generation)
+void LoaderMain()
 {
     std::unique_lock<std::mutex> lock(g_res.mutex);
     for (;;) {
-        g_res.wake.wait(lock, [generation] {
-            return g_res.stopping || g_res.generation != generation || !g_res.jobs.empty();
-        });
-        if (g_res.stopping || g_res.generation != generation) return;
+        g_res.wake.wait(lock, [] { return g_res.cancel || !g_res.jobs.empty(); });
+        if (g_res.cancel) break;
         SdlLoadJob job = g_res.jobs.front();
         g_res.jobs.pop_front();
         ++g_res.busy;
-        RunJob(lock, job, generation);
+        RunJob(lock, job);
         --g_res.busy;
         g_res.done.notify_all();
-        if (g_res.generation == generation) WakeGame();
+        WakeGame();
     }
-}
-
-void LoaderMain(unsigned generation)
-{
-    LoaderLoop(generation);
     // SDL keeps an error text per thread (a failed decode sets one); threads
     // that SDL did not start must free theirs themselves, one at a time.
-    std::lock_guard<std::mutex> lock(g_res.mutex);
     SDL_TLSCleanup();
+}
+
+// A job that will not run: its handle, if still loading, turns invalid, so
+// no wait hangs on it.
+void DropJob(const SdlLoadJob& job)
+{
+    if (job.handle < 0 || job.handle >= static_cast<int>(g_res.items.size())) return;
+    SdlResource& res = g_res.items[job.handle];
+    if (res.state == ResourceLoading) res.state = ResourceInvalid;
 }
 
 }  // namespace
@@ -415,6 +396,30 @@ SDL_RWops* SdlOpenMediaFile(const char* path)
     return rw;
 }
 
+Uint8* SdlReadOpenedFile(SDL_RWops* rw, size_t* size)
+{
+    *size = 0;
+    if (!rw) return nullptr;
+    const Sint64 length = SDL_RWsize(rw);
+    Uint8* bytes = nullptr;
+    if (length > 0 && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
+        bytes = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length)));
+    size_t got = 0;
+    while (bytes && got < static_cast<size_t>(length) && !g_res.cancel.load(std::memory_order_relaxed)) {
+        const size_t want = std::min(ReadSlice, static_cast<size_t>(length) - got);
+        const size_t read = SDL_RWread(rw, bytes + got, 1, want);
+        if (read == 0) break;
+        got += read;
+    }
+    SDL_RWclose(rw);
+    if (bytes && got != static_cast<size_t>(length)) {
+        SDL_free(bytes);
+        bytes = nullptr;
+    }
+    if (bytes) *size = got;
+    return bytes;
+}
+
 bool SdlIsRegularFile(const char* path)
 {
     SDL_RWops* rw = SdlOpenMediaFile(path);
@@ -439,6 +444,7 @@ namespace {
 int QueueLoad(SdlResourceKind kind, const char* path)
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);
+    if (g_res.cancel) return -1;  // the window is closed: nothing more is loaded
     int handle = SdlAddResource(kind, ResourceLoading, path);
     bool deferred = kind == ResourceImage && g_res.deferDecoding;
     g_res.jobs.push_back(SdlLoadJob{handle, kind, path, deferred});
@@ -450,46 +456,30 @@ int QueueLoad(SdlResourceKind kind, const char* path)
 
 void SdlStartLoaders()
 {
-    // A process that ends without EndPlatform still stops the workers first.
+    // A process that ends without EndPlatform still stops the loaders first.
     static bool stopAtExit = (std::atexit(SdlStopLoaders), true);
     (void)stopAtExit;
     std::lock_guard<std::mutex> lock(g_res.mutex);
-    g_res.stopping = false;
-    g_abandonReads = false;
     g_res.cancel = false;
+    g_res.jobs.clear();
     g_res.busy = 0;
-    ++g_res.generation;
-    for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain, g_res.generation);
+    for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain);
+}
+
+void SdlCancelLoading()
+{
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    g_res.cancel = true;
+    for (const SdlLoadJob& job : g_res.jobs) DropJob(job);
+    g_res.jobs.clear();
+    g_res.wake.notify_all();
 }
 
 void SdlStopLoaders()
 {
-    // Work that no longer matters is dropped. A file being decoded right now
-    // is given a moment; past that its loader is left to finish on its own
-    // (it touches nothing that goes away) so that quitting does not wait.
-    bool finished;
-    {
-        std::unique_lock<std::mutex> lock(g_res.mutex);
-        g_res.stopping = true;
-        g_res.cancel = true;
-        g_abandonReads = true;  // a read in progress gives up at once
-        g_res.jobs.clear();
-        g_res.wake.notify_all();
-        finished = g_res.done.wait_for(lock, std::chrono::milliseconds(100), [] { return g_res.busy == 0; });
-        if (!finished) {
-            g_res.abandoned = true;
-            ++g_res.generation;
-        }
-    }
-    for (std::thread& worker : g_res.workers) {
-        if (finished)
-            worker.join();
-        else
-            worker.detach();
-    }
+    SdlCancelLoading();
+    for (std::thread& worker : g_res.workers) worker.join();
     g_res.workers.clear();
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    g_res.stopping = false;
 }
 
 bool SdlLoadersBusy()
@@ -519,8 +509,7 @@ void SdlReleaseResources()
         if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
         if (res.texture) SDL_DestroyTexture(res.texture);
         if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
-        // A loader left decoding a picture at the end still reads its file.
-        if (res.kind == ResourceImage && res.fileBytes && !res.decoding) SDL_free(res.fileBytes);
+        if (res.kind == ResourceImage && res.fileBytes) SDL_free(res.fileBytes);
         if (res.kind == ResourceImage) res.fileBytes = nullptr;
         SdlFreeSound(res);
         if (res.font) TTF_CloseFont(res.font);
@@ -557,6 +546,7 @@ void PrepareImages(const int* images, int count)
 {
     if (!images) return;
     std::lock_guard<std::mutex> lock(g_res.mutex);
+    if (g_res.cancel) return;
     for (int i = 0; i < count; ++i) {
         int handle = images[i];
         if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
@@ -565,6 +555,61 @@ void PrepareImages(const int* images, int count)
         g_res.jobs.push_back(SdlLoadJob{handle, ResourceImage, res.path, true});
         g_res.wake.notify_one();
     }
+}
+
+void ReleaseImages(const int* images, int count)
+{
+    if (!images) return;
+    for (int i = 0; i < count; ++i) {
+        const int handle = images[i];
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(g_res.mutex);
+            if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
+            const SdlResource& res = g_res.items[handle];
+            if (res.kind != ResourceImage || res.state != ResourceReady || res.deferred || !res.texture) continue;
+            path = res.path;
+        }
+        size_t size = 0;
+        Uint8* bytes = ReadPictureFile(path, &size);
+        if (!bytes) continue;  // cannot be read back: kept decoded
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        SdlResource& res = g_res.items[handle];
+        if (res.state != ResourceReady || res.deferred || !res.texture) {
+            SDL_free(bytes);
+            continue;
+        }
+        SDL_DestroyTexture(res.texture);
+        res.texture = nullptr;
+        if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
+        res.opaqueTexture = nullptr;
+        res.fileBytes = bytes;
+        res.fileSize = size;
+        res.deferred = true;
+    }
+}
+
+void SdlReleaseUnusedImages()
+{
+    // A picture unseen this long belongs to a screen the player has left;
+    // reading it back is cheap, and decoding it again takes a few
+    // milliseconds at its next draw.
+    const SdlClock::duration unused = std::chrono::seconds(20);
+    static SdlClock::time_point lastLook;
+    const SdlClock::time_point now = SdlClock::now();
+    if (now - lastLook < std::chrono::seconds(2)) return;
+    lastLook = now;
+    std::vector<int> handles;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        for (size_t i = 0; i < g_res.items.size(); ++i) {
+            const SdlResource& res = g_res.items[i];
+            if (res.kind == ResourceImage && res.state == ResourceReady && res.texture && !res.deferred &&
+                now - res.lastDrawn > unused)
+                handles.push_back(static_cast<int>(i));
+        }
+    }
+    if (!handles.empty()) ReleaseImages(handles.data(), static_cast<int>(handles.size()));
 }
 
 int IsLoading(int handle)
@@ -612,7 +657,7 @@ int LoadSoundFile(const char* path)
     }
     if (async) return QueueLoad(ResourceSound, path);
     SdlSoundFile file = SdlReadSoundFile(path, false);
-    if (!file.chunk && !file.music) return -1;
+    if (!file.chunk && !file.music && !file.streamed) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     int handle = SdlAddResource(ResourceSound, ResourceLoading, path);
     SdlStoreSound(g_res.items[handle], file);

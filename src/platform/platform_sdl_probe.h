@@ -29,6 +29,8 @@ void SdlProbeQueueClose();
 // Resizes the window (in window pixels) and puts the pointer at a point of it.
 void SdlProbeResizeWindow(int width, int height);
 void SdlProbeMovePointer(int windowX, int windowY);
+// Queues the window's close, as the window manager's close button sends it.
+void SdlProbeCloseWindow();
 
 // Queues a tap of a key (pressed and let go) as the window system would send
 // it, by the key's SDL name ("3", "Keypad 7", "H", "Return", "F11"), with

@@ -53,3 +53,13 @@ void SdlProbeQueueClose()
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
 }
+
+void SdlProbeCloseWindow()
+{
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = g_video.window ? SDL_GetWindowID(g_video.window) : 0;
+    SDL_PushEvent(&event);
+}

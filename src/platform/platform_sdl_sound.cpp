@@ -4,18 +4,17 @@
 // How sounds are held:
 // - A short sound file (under StreamBytes) is decoded once into a chunk and
 //   played on the mixer's channels, any number at once.
-// - A long one (the music) is kept as the compressed file in memory and
-//   played through SDL_mixer's music stream, which decodes it as it plays
-//   and loops it inside the decoder, without a gap. One long piece plays at
-//   a time: starting another replaces it (the game never plays two).
+// - A long one (the music) is only checked when it loads. It is opened from
+//   its file when it first plays, and played through SDL_mixer's music
+//   stream, which reads and decodes it as it plays and loops it inside the
+//   decoder, without a gap. One long piece plays at a time: starting another
+//   replaces it (the game never plays two), and the one replaced is closed.
 // - MIDI files (PlayMusicFile) are rendered once with FluidSynth and a
-//   General MIDI SoundFont into a chunk, on a loader when PrepareMusicFile
-//   asked for it ahead, and played on a channel of their own. So a jingle
-//   plays on under a streamed piece, and the SoundFont is not kept loaded.
-//   (SDL_mixer's own MIDI decoding would hold the mixer's lock, and so stop
-//   every sound, for as long as a rendering takes.)
-#include <fluidsynth.h>
-
+//   General MIDI SoundFont (platform_sdl_jingles.cpp), on a loader when
+//   PrepareMusicFile asked for it ahead, and played on a channel of their
+//   own. So a jingle plays on under a streamed piece, and the SoundFont is
+//   not kept loaded. (SDL_mixer's own MIDI decoding would hold the mixer's
+//   lock, and so stop every sound, for as long as a rendering takes.)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -33,95 +32,13 @@ namespace {
 enum { MixerChannels = 32, JingleChannel = 0 };
 // Files from this size on are music: streamed, never decoded whole.
 const size_t StreamBytes = 128 * 1024;
-const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-// FluidSynth's own default gain (0.2) leaves room for a keyboard's worth of
-// voices played live; the jingles are a few voices each, and at that gain
-// they came out some 15 dB under the music they follow. This gain puts them
-// at the music's loudness, peaks still a few dB below full scale.
-const double JingleGain = 1.15;
 
 Mix_Music* g_streaming = nullptr;  // the piece the music stream was last started with
-
-// The SoundFont: the first of SDL_SOUNDFONTS (as SDL_mixer reads it), else
-// the system's General MIDI one.
-std::string SoundFontFile()
-{
-    const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
-    if (fromEnvironment && *fromEnvironment) {
-        std::string list = fromEnvironment;
-        return list.substr(0, list.find_first_of(";:"));
-    }
-    return DefaultSoundFont;
-}
-
-// A MIDI file played through once, as the mixer's format; null when it
-// cannot be read or rendered.
-Mix_Chunk* RenderMidi(const std::string& path)
-{
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;
-    if (!SdlIsRegularFile(path.c_str())) return nullptr;  // no folder or FIFO reaches FluidSynth
-    if (!fluid_is_midifile(path.c_str())) return nullptr;  // before the SoundFont is loaded
-    const size_t limitFrames = static_cast<size_t>(rate) * 600;  // ten minutes at most
-    // One rendering at a time: FluidSynth sets up its SoundFont loaders
-    // (libinstpatch, GObject) as a synthesizer is made, and that set-up is
-    // not safe on two threads at once; the two jingles are prepared on two
-    // loaders together.
-    static std::mutex renderOneAtATime;
-    std::unique_lock<std::mutex> rendering(renderOneAtATime);
-    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
-    fluid_settings_t* settings = new_fluid_settings();
-    if (!settings) return nullptr;
-    fluid_settings_setnum(settings, "synth.sample-rate", rate);
-    fluid_settings_setnum(settings, "synth.gain", JingleGain);
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    std::vector<Sint16> pcm;
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
-    if (player && fluid_synth_sfload(synth, SoundFontFile().c_str(), 1) != FLUID_FAILED &&
-        fluid_player_add(player, path.c_str()) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
-        enum { Block = 1024 };
-        Sint16 block[Block * 2];
-        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() / 2 < limitFrames &&
-               !g_res.cancel.load(std::memory_order_relaxed)) {
-            if (fluid_synth_write_s16(synth, Block, block, 0, 2, block, 1, 2) != FLUID_OK) break;
-            pcm.insert(pcm.end(), block, block + Block * 2);
-        }
-    }
-    if (player) delete_fluid_player(player);
-    if (synth) delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
-    rendering.unlock();
-    if (pcm.empty() || g_res.cancel) return nullptr;
-
-    // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
-    SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 2, rate, format, static_cast<Uint8>(channels), rate) < 0)
-        return nullptr;
-    size_t bytes = pcm.size() * sizeof(Sint16);
-    convert.len = static_cast<int>(bytes);
-    convert.buf = static_cast<Uint8*>(SDL_malloc(bytes * (convert.len_mult > 0 ? convert.len_mult : 1)));
-    if (!convert.buf) return nullptr;
-    std::memcpy(convert.buf, pcm.data(), bytes);
-    if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
-        SDL_free(convert.buf);
-        return nullptr;
-    }
-    Uint32 length = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(convert.buf, length);
-    if (!chunk) {
-        SDL_free(convert.buf);
-        return nullptr;
-    }
-    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
-    return chunk;
-}
 
 struct SoundToPlay {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
+    bool streamed = false;
 };
 
 SoundToPlay SoundOf(int sound)
@@ -132,8 +49,46 @@ SoundToPlay SoundOf(int sound)
     if (res) {
         play.chunk = res->chunk;
         play.music = res->music;
+        play.streamed = res->streamed;
     }
     return play;
+}
+
+// Opens a long piece from its file for the music stream, and closes the
+// piece it replaces. Null when it cannot be opened (the piece playing, if
+// any, then plays on).
+Mix_Music* OpenStreamed(int sound)
+{
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        SdlResource* res = SdlReadyResource(sound, ResourceSound);
+        if (!res || !res->streamed) return nullptr;
+        if (res->music) return res->music;
+        path = res->path;
+    }
+    SDL_RWops* rw = SdlOpenMediaFile(path.c_str());
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music) return nullptr;
+    std::vector<Mix_Music*> replaced;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        for (size_t i = 0; i < g_res.items.size(); ++i) {
+            SdlResource& other = g_res.items[i];
+            if (static_cast<int>(i) == sound || !other.streamed || !other.music) continue;
+            replaced.push_back(other.music);
+            other.music = nullptr;
+        }
+        g_res.items[sound].music = music;
+    }
+    for (Mix_Music* old : replaced) {
+        if (old == g_streaming) {
+            Mix_HaltMusic();
+            g_streaming = nullptr;
+        }
+        Mix_FreeMusic(old);
+    }
+    return music;
 }
 
 bool ChannelPlays(int channel, Mix_Chunk* chunk)
@@ -231,6 +186,39 @@ int MidiHandle(const char* path)
     return handle;
 }
 
+// The samples of a ready jingle: read from the cache folder when it is kept
+// there (rendered again if that file has gone), and the other jingles read
+// from there are let go. Called with the jingle channel halted.
+Mix_Chunk* JingleChunk(int handle)
+{
+    std::string cached, path;
+    std::vector<Mix_Chunk*> released;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        if (handle < 0 || g_res.items[handle].state != ResourceReady) return nullptr;
+        if (g_res.items[handle].chunk) return g_res.items[handle].chunk;
+        cached = g_res.items[handle].renderedFile;
+        path = g_res.items[handle].path;
+        if (cached.empty()) return nullptr;
+        for (SdlResource& other : g_res.items) {
+            if (other.kind != ResourceMidi || other.renderedFile.empty() || !other.chunk) continue;
+            released.push_back(other.chunk);
+            other.chunk = nullptr;
+        }
+    }
+    for (Mix_Chunk* chunk : released) Mix_FreeChunk(chunk);
+    Mix_Chunk* chunk = SdlLoadRenderedJingle(cached);
+    if (!chunk) {
+        SdlSoundFile again = SdlReadSoundFile(path, true);
+        chunk = again.chunk ? again.chunk : SdlLoadRenderedJingle(again.renderedFile);
+        again.chunk = nullptr;
+        SdlFreeSoundFile(again);
+    }
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    g_res.items[handle].chunk = chunk;
+    return chunk;
+}
+
 // No sound of the game comes near this size. A file over it, or one whose
 // header declares more (a WAV header can claim 4 GB in a few bytes, and the
 // mixer allocates what it claims), is refused before the mixer sees it.
@@ -284,19 +272,7 @@ Uint64 DeclaredSoundBytes(const Uint8* bytes, size_t size)
 
 Uint8* SdlReadWholeFile(const std::string& path, size_t* size)
 {
-    *size = 0;
-    SDL_RWops* rw = SdlOpenMediaFile(path.c_str());  // regular files only
-    if (!rw) return nullptr;
-    Sint64 length = SDL_RWsize(rw);
-    Uint8* bytes = nullptr;
-    if (length > 0) bytes = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length)));
-    if (bytes && SDL_RWread(rw, bytes, 1, static_cast<size_t>(length)) != static_cast<size_t>(length)) {
-        SDL_free(bytes);
-        bytes = nullptr;
-    }
-    SDL_RWclose(rw);
-    if (bytes) *size = static_cast<size_t>(length);
-    return bytes;
+    return SdlReadOpenedFile(SdlOpenMediaFile(path.c_str()), size);  // regular files only
 }
 
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
@@ -307,32 +283,35 @@ SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
         ReportTooLarge(path, static_cast<Uint64>(info.st_size), "");
         return file;
     }
-    if (midi) {
-        file.chunk = RenderMidi(path);
+    if (midi) return SdlRenderJingle(path);
+    SDL_RWops* rw = SdlOpenMediaFile(path.c_str());  // regular files only
+    if (!rw) return file;
+    const Sint64 size = SDL_RWsize(rw);
+    // What the header declares, from the file's head (a long file is not
+    // read whole here).
+    Uint8 head[64 * 1024];
+    const size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    const Uint64 declared = DeclaredSoundBytes(head, got);
+    if (declared > MaxSoundBytes || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+        if (declared > MaxSoundBytes) ReportTooLarge(path, declared, "its header declares ");
+        SDL_RWclose(rw);
         return file;
     }
-    size_t size = 0;
-    Uint8* bytes = SdlReadWholeFile(path, &size);
-    if (!bytes) return file;
-    const Uint64 declared = DeclaredSoundBytes(bytes, size);
-    if (declared > MaxSoundBytes) {
-        ReportTooLarge(path, declared, "its header declares ");
+    if (size >= 0 && static_cast<size_t>(size) < StreamBytes) {
+        SDL_RWclose(rw);
+        size_t read = 0;
+        Uint8* bytes = SdlReadWholeFile(path, &read);
+        if (!bytes) return file;
+        file.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(read)), 1);
         SDL_free(bytes);
         return file;
     }
-    if (size < StreamBytes) {
-        file.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
-        SDL_free(bytes);
-        return file;
-    }
-    // The RWops is freed with the music; the bytes live as long as it.
-    file.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1);
-    if (!file.music) {
-        SDL_free(bytes);
-        return file;
-    }
-    file.bytes = bytes;
-    file.size = size;
+    // Music: only checked here (the decoder reads its head); opened again
+    // from the file when it plays.
+    Mix_Music* check = Mix_LoadMUS_RW(rw, 1);
+    if (!check) return file;
+    Mix_FreeMusic(check);
+    file.streamed = true;
     return file;
 }
 
@@ -342,7 +321,10 @@ void SdlStoreSound(SdlResource& res, SdlSoundFile& file)
     res.music = file.music;
     res.fileBytes = file.bytes;
     res.fileSize = file.size;
-    res.state = (file.chunk || file.music) ? ResourceReady : ResourceInvalid;
+    res.streamed = file.streamed;
+    res.renderedFile = file.renderedFile;
+    res.state = (file.chunk || file.music || file.streamed || !file.renderedFile.empty()) ? ResourceReady
+                                                                                            : ResourceInvalid;
     file = SdlSoundFile();
 }
 
@@ -422,8 +404,7 @@ void SdlCloseAudio()
     if (!g_res.audioOpen) return;
     SdlHaltAllSound();
     Mix_CloseAudio();
-    // A loader left rendering at the end still uses the decoders' libraries.
-    if (!g_res.abandoned) Mix_Quit();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_res.audioOpen = false;
 }
@@ -434,6 +415,7 @@ void PlaySoundHandle(int sound, int mode, int fromStart)
 {
     if (!g_res.audioOpen || g_video.closed) return;
     SoundToPlay play = SoundOf(sound);
+    if (play.streamed && !play.music) play.music = OpenStreamed(sound);
     if (play.music) PlayStreamed(play.music, mode, fromStart);
     else if (play.chunk) PlayChunk(play.chunk, mode, fromStart);
 }
@@ -453,6 +435,7 @@ void PrepareMusicFile(const char* path)
 {
     if (!g_res.audioOpen || !path) return;
     std::lock_guard<std::mutex> lock(g_res.mutex);
+    if (g_res.cancel) return;
     for (const SdlResource& res : g_res.items) {
         if (res.kind == ResourceMidi && res.path == path) return;
     }
@@ -465,12 +448,8 @@ void PlayMusicFile(const char* path, int mode)
 {
     if (!g_res.audioOpen || !path || g_video.closed) return;
     int handle = MidiHandle(path);
-    Mix_Chunk* chunk = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        if (handle >= 0 && g_res.items[handle].state == ResourceReady) chunk = g_res.items[handle].chunk;
-    }
     Mix_HaltChannel(JingleChannel);  // replaces the jingle playing
+    Mix_Chunk* chunk = JingleChunk(handle);
     if (!chunk || g_video.closed) return;
     if (Mix_PlayChannel(JingleChannel, chunk, mode == PlayLooped ? -1 : 0) < 0) return;
     if (mode == PlayAndWait) WaitWhilePlaying(JingleChannel, chunk);

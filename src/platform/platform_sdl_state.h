@@ -90,6 +90,7 @@ struct SdlVideo {
     std::deque<SdlKeptPress> kept;  // oldest first, at most PressesKept
     unsigned pressCount = 0;
     bool pressSeen = false;   // any key / button / pad press (WaitAnyInput)
+    bool padsStarted = false; // SDL's joystick part started (after the first present)
     std::vector<SDL_Joystick*> joysticks;
 
     int blend = 255;  // opacity of image and text draws
@@ -117,14 +118,19 @@ struct SdlResource {
     bool seeThrough = false;               // some pixel has alpha below 255
     int width = 0, height = 0;
     bool deferred = false;   // held compressed in fileBytes until first needed
+    SdlClock::time_point lastDrawn;  // last draw (or when its texture was made)
     bool decoding = false;   // a thread is decoding the held file now
     // the file as read, for deferred pictures and streamed music
     Uint8* fileBytes = nullptr;
     size_t fileSize = 0;
-    // sounds: short ones decoded (chunk), long ones streamed as they play
-    // (music, decoding fileBytes); MIDI files rendered once into a chunk
+    // sounds: short ones decoded (chunk), long ones streamed from their file
+    // as they play (music, opened at the first play and closed when another
+    // piece replaces it); MIDI files rendered once, kept in the cache folder
+    // (renderedFile, read into chunk when played) or else in chunk
     Mix_Chunk* chunk = nullptr;  // null for a silent sound (no audio device)
     Mix_Music* music = nullptr;
+    bool streamed = false;
+    std::string renderedFile;
     // fonts
     TTF_Font* font = nullptr;
 };
@@ -143,16 +149,16 @@ struct SdlResources {
     std::vector<SdlResource> items;
     std::deque<SdlLoadJob> jobs;
     std::vector<std::thread> workers;
-    int busy = 0;             // loaders working on a job
-    unsigned generation = 0;  // loaders of an older generation end
-    bool abandoned = false;   // a loader was left to finish on its own at the end
-    std::atomic<bool> cancel{false};  // long work in progress gives up (the loaders stop)
-    bool stopping = false;
+    int busy = 0;  // loaders working on a job
+    // The one stop flag of the loaders, set when the window closes or the
+    // platform ends: they take no further job, and reads and MIDI renderings
+    // in progress give up. Written with the mutex held; read anywhere.
+    std::atomic<bool> cancel{false};
     bool async = false;
     bool deferDecoding = false;
     bool audioOpen = false;
 };
-// Made once and never destroyed: a loader left running at exit still finds it.
+// Made once and never destroyed, so the loaders can still be stopped at exit.
 extern SdlResources& g_res;
 
 // ---- text -------------------------------------------------------------------
@@ -204,16 +210,26 @@ int SdlGameKeyDown(int key);
 
 // Loading and handles (platform_sdl_load.cpp).
 void SdlStartLoaders();
+// Stops loading (the window closed): files not yet begun are dropped and
+// their handles turn invalid; reads in progress give up. Does not wait.
+void SdlCancelLoading();
+// Stops loading and joins the loaders: none runs once this returns.
 void SdlStopLoaders();
 void SdlReleaseResources();
 SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller holds g_res.mutex
 // Decodes a deferred picture now, or waits for the loader decoding it.
 void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle);
 bool SdlLoadersBusy();  // files queued or being read
+// Lets go of decoded pictures that have not been drawn for a good while
+// (see ReleaseImages); looks at most once every few seconds.
+void SdlReleaseUnusedImages();
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 // Opens a media file for reading, without blocking; null unless it is a
 // regular file. Every loader (pictures, sounds, music, fonts) reads through it.
 SDL_RWops* SdlOpenMediaFile(const char* path);
+// Reads an opened media file whole into memory (SDL_malloc) and closes it;
+// null when it cannot be read or the loaders stop meanwhile.
+Uint8* SdlReadOpenedFile(SDL_RWops* rw, size_t* size);
 bool SdlIsRegularFile(const char* path);
 
 // Start-up checks (platform_sdl_startup.cpp): a display to show the window
@@ -253,10 +269,16 @@ struct SdlSoundFile {
     Mix_Music* music = nullptr;
     Uint8* bytes = nullptr;  // what music decodes from
     size_t size = 0;
+    bool streamed = false;     // music to open from its file when it plays
+    std::string renderedFile;  // a MIDI file's rendering in the cache folder
 };
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi);  // midi: rendered into a chunk
 void SdlStoreSound(SdlResource& res, SdlSoundFile& file);  // caller holds g_res.mutex
 void SdlFreeSoundFile(SdlSoundFile& file);
 void SdlFreeSound(SdlResource& res);  // game thread
+// MIDI jingles (platform_sdl_jingles.cpp): renders a MIDI file, or finds
+// its rendering in the cache folder; and reads a cached rendering back.
+SdlSoundFile SdlRenderJingle(const std::string& path);
+Mix_Chunk* SdlLoadRenderedJingle(const std::string& cacheFile);
 // Reads a whole file into memory (SDL_malloc); null when it cannot be read.
 Uint8* SdlReadWholeFile(const std::string& path, size_t* size);

@@ -19,9 +19,17 @@ void FreezeBoard() {
 
 int HighDigit() { return std::rand() % 5 + 5; }
 
+int FirstFreeSlot(const int* log) {
+    int i = 0;
+    while (i < LogCapacity && log[i] != 0) ++i;
+    return i;
+}
+
 // Velka: a new number of three digits from 5 to 9, and 0 to 4 sealed on the pad.
+// The board fades the rows answered so far: they were answered for the old number.
 void SwapToHighDigits() {
     MatchState& m = g_match;
+    m.oldNumberRows = FirstFreeSlot(m.playerCallLog);
     for (int d = 0; d < 10; ++d) m.digitRuledOut[d] = d <= 4 ? 1 : 0;
     int* s = m.cpuSecret;
     s[0] = HighDigit();
@@ -29,9 +37,11 @@ void SwapToHighDigits() {
     do s[2] = HighDigit(); while (s[2] == s[0] || s[2] == s[1]);
 }
 
-// Tomine: the CPU calls once more at once.
+// Tomine: the CPU calls once more at once. The board pairs this call with
+// the regular one that follows it.
 void ExtraCpuCall() {
     MatchState& m = g_match;
+    m.extraCallRow = FirstFreeSlot(m.cpuCallLog) + 1;
     ChooseCpuCall();
     if (m.matchOutcome == OutcomePlayerWon) return;
     if (ResolveCpuCall(LayoutStory) == 1) {
@@ -46,10 +56,15 @@ void ArmDeadline() { g_match.maskDeadlineTurn = g_match.turnCount + 3; }
 
 }  // namespace
 
-const OpponentCommand FreezeCommand = {&g_assets.pelliCut, &g_assets.pelliCommand, FreezeBoard, nullptr};
-const OpponentCommand HighDigitsCommand = {&g_assets.velkaCut, &g_assets.velkaCommand, SwapToHighDigits, nullptr};
-const OpponentCommand ExtraCallCommand = {&g_assets.tomineCut, &g_assets.tomineCommand, nullptr, ExtraCpuCall};
-const OpponentCommand DeadlineCommand = {&g_assets.wennaCut, &g_assets.wennaCommand, ArmDeadline, nullptr};
+const char* const HighDigitsCaption = "相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！";
+const char* const DeadlineLossLine = "マスカレードの期限までに当てられませんでした。";
+
+const OpponentCommand FreezeCommand = {&g_assets.pelliCut, &g_assets.pelliCommand, FreezeBoard, nullptr, nullptr};
+const OpponentCommand HighDigitsCommand = {&g_assets.velkaCut, &g_assets.velkaCommand, SwapToHighDigits, nullptr,
+                                           HighDigitsCaption};
+const OpponentCommand ExtraCallCommand = {&g_assets.tomineCut, &g_assets.tomineCommand, nullptr, ExtraCpuCall,
+                                          nullptr};
+const OpponentCommand DeadlineCommand = {&g_assets.wennaCut, &g_assets.wennaCommand, ArmDeadline, nullptr, nullptr};
 
 bool OpponentCommandFires(const StoryOpponent& opponent) {
     const MatchState& m = g_match;
@@ -59,6 +74,6 @@ bool OpponentCommandFires(const StoryOpponent& opponent) {
 void FireOpponentCommand(const StoryOpponent& opponent) {
     const OpponentCommand& c = *opponent.command;
     g_match.playerCloseCall = -1;
-    CommandCutIn(*c.cutIn, *c.commandImage, c.change, 0);
+    CommandCutIn(*c.cutIn, *c.commandImage, c.change, 0, c.caption);
     if (c.after) c.after();
 }

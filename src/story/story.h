@@ -9,13 +9,19 @@ enum StoryMatchResult { StoryMatchWon, StoryMatchLost, StoryMatchDrawn, StoryMat
 enum { StoryPadTop = 200, StoryStartBills = 4, StoryTurnLimit = 18 };
 
 // An opponent's command: the cut-in and command pictures, the state change
-// made between them, and what happens after the click (nullptr: nothing).
+// made between them, what happens after the click (nullptr: nothing) and the
+// line that tells the player what changed, under the command picture.
 struct OpponentCommand {
     const int* cutIn;
     const int* commandImage;
     void (*change)();
     void (*after)();
+    const char* caption;  // nullptr: none
 };
+
+extern const char* const HighDigitsCaption;
+// The lose screen's reason when the extra match's deadline ended it.
+extern const char* const DeadlineLossLine;
 
 extern const OpponentCommand FreezeCommand;      // Pelli
 extern const OpponentCommand HighDigitsCommand;  // Velka
@@ -53,3 +59,8 @@ void FireOpponentCommand(const StoryOpponent& opponent);
 
 // One match, from its set-up to the drawn result screen.
 StoryMatchResult RunStoryMatch(const StoryOpponent& opponent);
+
+// Asks where a story run starts after the match lostMatch (1 to 4) was lost:
+// 0 the opening, lostMatch that match's intro, -1 Escape or the window closed.
+// Gives 0 at once for any other lostMatch.
+int ChooseStoryStart(int lostMatch);

@@ -10,6 +10,7 @@
 #include "match/match_screens.h"
 #include "platform/platform.h"
 #include "story/story.h"
+#include "story/story_progress.h"
 #include "story/story_scenes.h"
 
 namespace {
@@ -93,6 +94,10 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     }
     DrawTextFormatAt(100, 350, ColorDarkText, Tr("相手のナンバーは%d%d%dでした。"), m.cpuSecret[0], m.cpuSecret[1],
                      m.cpuSecret[2]);
+    // The extra match's deadline takes the match in its own turn, before the
+    // CPU calls: say so where the other results put their second line.
+    if (m.matchOutcome == OutcomeCpuWon && m.maskDeadlineTurn > 0 && m.turnCount == m.maskDeadlineTurn)
+        DrawTextAt(100, 370, DeadlineLossLine, ColorDarkText, 0);
     return result;
 }
 
@@ -187,15 +192,26 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
 
 int RunStoryMode() {
     const int sceneMusic = g_assets.sceneMusic;
+    // After a lost match the player may start again from its intro.
+    int startMatch = 0;  // 0: the opening; 1 to 4: that match's intro
+    if (g_storyProgress.lostMatch != 0) {
+        WaitButtonRelease();
+        startMatch = ChooseStoryStart(g_storyProgress.lostMatch);
+        if (startMatch == -1) return -1;
+    }
     PlaySoundHandle(sceneMusic, PlayLooped, 1);
     WaitButtonRelease();
-    if (PlayScene(SceneOpening, sceneMusic) == -1) return -1;
+    if (startMatch == 0 && PlayScene(SceneOpening, sceneMusic) == -1) return -1;
 
-    for (const StoryOpponent& o : kStoryOpponents) {
+    for (int i = startMatch == 0 ? 0 : startMatch - 1; i < 4; ++i) {
+        const StoryOpponent& o = kStoryOpponents[i];
+        // A run started at this match has not loaded the set an earlier win would have.
+        if (i + 1 == startMatch && !o.setOnFirstPage) LoadOpponentImageSet(o.opponentIndex);
         if (PlayIntro(o) == -1) return -1;
         StoryMatchResult result = RunStoryMatch(o);
         if (result == StoryMatchQuit) return -1;
         if (result == StoryMatchWon) LoadOpponentImageSet(o.setOnWinResult);
+        if (result != StoryMatchWon) RememberLostMatch(o.opponentIndex);
         WaitClickOrEscape();  // Escape on a result screen counts as a click
         PlaySoundHandle(sceneMusic, PlayLooped, 1);
         if (result != StoryMatchWon) {
@@ -210,6 +226,7 @@ int RunStoryMode() {
     PlaySoundHandle(g_assets.endingMusic, PlayLooped, 1);
     if (PlayScene(SceneEnding, g_assets.endingMusic) == -1) return -1;
     StopSound(g_assets.endingMusic);
+    ForgetStoryProgress();
     g_save.bonusUnlocked = 1;
     WriteSaveFile();
     RunCreditsRoll();

@@ -35,6 +35,7 @@ const char* const MediaFiles[] = {
     "cancel.png", "enemyturn.png", "youwin.png", "youlose.png", "draw.png", "ru_ru2.png", "pra.png", "E.png",
     "N.png", "H.png", "tomine(普).png", "tomine(普２).png", "tomine(汗).png", "tomine(笑).png", "ber.png",
     "table.png", "button68.mp3", "back2.png", "nv36.mp3", "back3.png", "enemyband.png", "answerpanel.png", "padtray.png", "boardframe.png", "el-sound03.mp3", "battle30.mp3",
+    "entryslot.png", "storyfirst.png", "storyretry.png",
     "battle37.mp3", "battle36.mp3", "boss08.mp3", "鞄と少年.mp3", "v05.mp3", "theme01.mp3", "Sayanecut.png",
     "reihu_s.png", "huinn.png", "starveil.png", "sayane(普).png", "sayane(笑).png", "sayane(泣).png",
     "sayane(怒).png", "sayane(驚).png", "tomine_u2.png", "back4.png", "Sayane.png", "Tomine.png", "ED.png",
@@ -76,7 +77,7 @@ struct PlaceRule {
 
 const PlaceRule Places[] = {
     {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 192}, {"padtray.png", 30, 2}, {"boardframe.png", 388, 20},
-    {"koori.png", 380, 10}, {"enemyturn.png", 50, 50},
+    {"koori.png", 380, 10}, {"enemyturn.png", 50, 50}, {"entryslot.png", 91, 194},
 };
 
 std::string MediaPath(const std::string& name) { return SourceDir + "/media/" + name; }
@@ -320,6 +321,7 @@ const std::vector<Layer> kVsSecret = {{"back.png", 0, 0, 0}, {"padtray.png", 30,
 const std::vector<Layer> kVsBack = {{"back.png", 0, 0, 0}};
 const std::vector<Layer> kStoryTurn = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"back2.png", 380, 10, 1},
                                        {"back4.png", 24, 156, 1}};
+const std::vector<Layer> kStoryDeadline = {{"table.png", 0, 0, 0}, {"back4.png", 200, 156, 1}};
 const std::vector<Layer> kStoryCpu = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1},
                                       {"enemyband.png", 26, 64, 1}, {"back2.png", 380, 10, 1}};
 
@@ -376,6 +378,7 @@ TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
         {"story: answers and bills", kStoryTurn, 20, 100, 170, 36, 10, 10, 10},
         {"story: history board", kStoryTurn, 400, 30, 150, 436, 10, 10, 10},
         {"story: own number", kStoryTurn, 46, 165, 130, 17, 225, 225, 225},
+        {"story: deadline plate", kStoryDeadline, 222, 165, 130, 17, 225, 225, 225},
     };
     for (const TextGround& t : grounds) {
         SetDrawTarget(BackScreen);

@@ -3,6 +3,7 @@
 // waits and the pacing of the poll loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,12 +216,96 @@ std::vector<unsigned char> JpegDeclaring(int width, int height)
     return bytes;
 }
 
+// A PNG of random RGB pixels, stored without compression: a few megabytes
+// of picture data that takes the decoder a while.
+std::vector<unsigned char> NoisePng(int width, int height)
+{
+    std::vector<unsigned char> raw;
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < width * 3; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            raw.push_back(static_cast<unsigned char>(seed >> 16));
+        }
+    }
+    std::vector<unsigned char> zlib = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size(); at += 65535) {
+        const size_t length = std::min<size_t>(65535, raw.size() - at);
+        zlib.push_back(at + length == raw.size() ? 1 : 0);
+        zlib.insert(zlib.end(), {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+                                 static_cast<unsigned char>(~length), static_cast<unsigned char>(~length >> 8)});
+        zlib.insert(zlib.end(), raw.begin() + at, raw.begin() + at + length);
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) zlib.push_back(static_cast<unsigned char>(((b << 16) | a) >> shift));
+
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto put32 = [&bytes](uint32_t v) {
+        for (int i = 3; i >= 0; --i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto chunk = [&](const char* type, const unsigned char* data, size_t size) {
+        put32(static_cast<uint32_t>(size));
+        size_t start = bytes.size();
+        bytes.insert(bytes.end(), type, type + 4);
+        bytes.insert(bytes.end(), data, data + size);
+        put32(Crc32(bytes.data() + start, bytes.size() - start));
+    };
+    std::vector<unsigned char> header;
+    for (uint32_t v : {static_cast<uint32_t>(width), static_cast<uint32_t>(height)})
+        for (int i = 3; i >= 0; --i) header.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    chunk("IHDR", header.data(), header.size());
+    for (size_t at = 0; at < zlib.size(); at += 8192)
+        chunk("IDAT", zlib.data() + at, std::min<size_t>(8192, zlib.size() - at));
+    chunk("IEND", nullptr, 0);
+    return bytes;
+}
+
+// What the code writes to stderr (the decoders' libraries print there).
+std::string StderrOf(const std::function<void()>& code)
+{
+    std::fflush(stderr);
+    char path[] = "/tmp/keldrum-stderr-XXXXXX";
+    const int file = mkstemp(path);
+    if (file < 0) return "could not capture stderr";
+    const int saved = dup(2);
+    dup2(file, 2);
+    code();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    lseek(file, 0, SEEK_SET);
+    while ((got = read(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    close(file);
+    unlink(path);
+    return text;
+}
+
 // Polls like a loading screen until the handle is no longer loading.
 int WaitForLoad(int handle)
 {
     Clock::time_point start = Clock::now();
     while (IsLoading(handle) == 1 && SecondsSince(start) < 10) PumpMessages();
     return IsLoading(handle);
+}
+
+// Closes the window as its close button does; true once the platform has
+// seen it.
+bool CloseTheWindow()
+{
+    SdlProbeCloseWindow();
+    Clock::time_point start = Clock::now();
+    while (PumpMessages() == 0 && SecondsSince(start) < 10) {
+    }
+    return PumpMessages() == -1;
 }
 
 bool Lit(Colour c)
@@ -243,6 +329,8 @@ protected:
         // Headless by default, with a sound device that plays in real time.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Rendered jingles go to a cache folder of the test's own.
+        setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
         SetWindowedMode(1);
         ASSERT_EQ(StartPlatform(), 0);
         SetWindowTitle("Keldrum");
@@ -890,20 +978,40 @@ TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)
     char pattern[] = "/tmp/keldrum-busy-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string dir = pattern;
-    WriteBigBmp(dir + "/big.bmp", 1500, 1500);
+    const std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1200, 1200);
     WriteMidi(dir + "/long.mid", 240);  // two minutes of sound to render
     WriteFile(dir + "/tiny.png", TinyPng, sizeof TinyPng);
+    const int batch = 12;
+    auto requestBatch = [&] {
+        SetAsyncLoading(1);
+        std::vector<int> handles;
+        for (int i = 0; i < batch; ++i) handles.push_back(LoadImageFile(big.c_str()));
+        SetAsyncLoading(0);
+        return handles;
+    };
+
+    // What ending and loading cost on this machine as it is loaded now.
+    ASSERT_EQ(StartPlatform(), 0);
+    Clock::time_point start = Clock::now();
+    EndPlatform();
+    const double idleEnd = SecondsSince(start);
+    ASSERT_EQ(StartPlatform(), 0);
+    start = Clock::now();
+    for (int handle : requestBatch()) ASSERT_EQ(WaitForLoad(handle), 0);
+    const double wholeBatch = SecondsSince(start);
+    EndPlatform();
 
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(StartPlatform(), 0);
         PrepareMusicFile((dir + "/long.mid").c_str());
-        SetAsyncLoading(1);
-        for (int i = 0; i < 20; ++i) LoadImageFile((dir + "/big.bmp").c_str());
-        SetAsyncLoading(0);
+        requestBatch();
         WaitMs(50);  // the loaders are at work
-        Clock::time_point start = Clock::now();
+        start = Clock::now();
         EndPlatform();
-        EXPECT_LT(SecondsSince(start), 0.3);
+        // The end waits for the files being decoded at most, never for the batch.
+        EXPECT_LT(SecondsSince(start), idleEnd + wholeBatch / 4)
+            << "an idle end takes " << idleEnd << " s, the whole batch " << wholeBatch << " s";
     }
     // And the platform starts again and loads as before.
     ASSERT_EQ(StartPlatform(), 0);
@@ -912,6 +1020,61 @@ TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)
     SetAsyncLoading(0);
     EXPECT_EQ(WaitForLoad(image), 0);
     EndPlatform();
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(SdlPlatformLifetime, ClosingTheWindowDropsTheFilesNotYetBegun)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/keldrum-close-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1500, 1500);
+    ASSERT_EQ(StartPlatform(), 0);
+    SetAsyncLoading(1);
+    std::vector<int> handles;
+    for (int i = 0; i < 20; ++i) handles.push_back(LoadImageFile(big.c_str()));
+    SetAsyncLoading(0);
+    ASSERT_TRUE(CloseTheWindow());
+    int stillLoading = 0;
+    for (int handle : handles) stillLoading += IsLoading(handle) == 1;
+    EXPECT_LE(stillLoading, 2) << "only the files the two loaders had begun may go on";
+    for (int handle : handles) EXPECT_NE(WaitForLoad(handle), 1);
+    EndPlatform();
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(SdlPlatformLifetime, CuttingLoadsShortPrintsNothing)
+{
+    // Closing the window or ending the platform at any moment of a batch:
+    // no decoder may see a file cut short and complain about it.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/keldrum-cut-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string noise = dir + "/noise.png";
+    const std::vector<unsigned char> png = NoisePng(800, 600);
+    WriteFile(noise, png.data(), png.size());
+    int started = 0;
+    const std::string printed = StderrOf([&] {
+        for (int round = 0; round < 8; ++round) {
+            if (StartPlatform() != 0) return;
+            ++started;
+            SetAsyncLoading(1);
+            for (int i = 0; i < 24; ++i) LoadImageFile(noise.c_str());
+            SetAsyncLoading(0);
+            WaitMs(3 + 7 * round);
+            if (round % 2 == 0) CloseTheWindow();
+            EndPlatform();
+        }
+    });
+    EXPECT_EQ(started, 8);
+    EXPECT_EQ(printed, "");
     std::string command = "rm -rf '" + dir + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
@@ -1017,6 +1180,102 @@ TEST_F(SdlPlatform, AJinglePlaysOnUnderTheMusicAndTwiceWhenPlayedTwice)
     EXPECT_EQ(SdlChannelsPlaying(), 0);
 }
 
+// The renderings kept in a cache folder: file name -> inode.
+std::vector<std::pair<std::string, ino_t>> CachedJingles(const std::string& folder)
+{
+    std::vector<std::pair<std::string, ino_t>> found;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return found;
+    while (dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        struct stat info;
+        if (name.rfind("jingle-", 0) == 0 && stat((folder + "/" + name).c_str(), &info) == 0)
+            found.emplace_back(name, info.st_ino);
+    }
+    closedir(listing);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST_F(SdlPlatform, JinglesAreRenderedOnceIntoTheCacheFolderAndAgainWhenTheirFileChanges)
+{
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
+    const std::string jingle = dir + "/jingle.mid";
+    const std::string folder = dir + "/cache/keldrum";
+    // Plays it to its end (after the loaders rendered it, or found it) and
+    // gives how long that took.
+    auto playThrough = [&jingle] {
+        PrepareMusicFile(jingle.c_str());
+        Clock::time_point start = Clock::now();
+        PlayMusicFile(jingle.c_str(), PlayAndWait);
+        return SecondsSince(start);
+    };
+    auto restart = [] {
+        EndPlatform();
+        ASSERT_EQ(StartPlatform(), 0);
+    };
+
+    WriteMidi(jingle, 1);  // half a second
+    EXPECT_GT(playThrough(), 0.45);
+    const auto first = CachedJingles(folder);
+    ASSERT_EQ(first.size(), 1u);
+
+    // A later run plays the kept rendering: the file is the very same.
+    restart();
+    EXPECT_GT(playThrough(), 0.45);
+    EXPECT_EQ(CachedJingles(folder), first);
+
+    // The MIDI file changed: rendered again, and the new length is heard.
+    WriteMidi(jingle, 3);  // a second and a half
+    restart();
+    EXPECT_GT(playThrough(), 1.4);
+    EXPECT_EQ(CachedJingles(folder).size(), 2u);
+
+    // A damaged rendering (cut short) is rendered again, not played cut short.
+    for (const auto& entry : CachedJingles(folder)) {
+        const std::string path = folder + "/" + entry.first;
+        ASSERT_EQ(truncate(path.c_str(), 100), 0);
+    }
+    restart();
+    EXPECT_GT(playThrough(), 1.4);
+    PlayMusicFile(jingle.c_str(), PlayInBackground);
+    EXPECT_EQ(SdlChannelsPlaying(), 1);
+}
+
+TEST_F(SdlPlatform, JinglesPlayWhereTheCacheFolderCannotBeWritten)
+{
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
+    const std::string jingle = dir + "/jingle.mid";
+    WriteMidi(jingle, 1);
+    // A file where the cache folder would be: no folder can be made there,
+    // whoever runs the test.
+    const std::string blocked = dir + "/not-a-folder";
+    WriteFile(blocked, "x", 1);
+    for (const std::string& cache : {blocked, blocked + "/deeper"}) {
+        SCOPED_TRACE(cache);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        EndPlatform();
+        ASSERT_EQ(StartPlatform(), 0);
+        PrepareMusicFile(jingle.c_str());
+        Clock::time_point start = Clock::now();
+        PlayMusicFile(jingle.c_str(), PlayAndWait);
+        EXPECT_GT(SecondsSince(start), 0.45);
+        PlayMusicFile(jingle.c_str(), PlayInBackground);
+        EXPECT_EQ(SdlChannelsPlaying(), 1);
+    }
+    // No HOME and no XDG_CACHE_HOME: nowhere to keep it, and it still plays.
+    const char* home = getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    unsetenv("XDG_CACHE_HOME");
+    unsetenv("HOME");
+    EndPlatform();
+    ASSERT_EQ(StartPlatform(), 0);
+    Clock::time_point start = Clock::now();
+    PlayMusicFile(jingle.c_str(), PlayAndWait);
+    EXPECT_GT(SecondsSince(start), 0.45);
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
 {
     std::string big = dir + "/big.bmp";
@@ -1062,6 +1321,44 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     SetBlendMode(BlendNone, 0);
     EXPECT_NEAR(static_cast<int>((SdlProbePixel(BackScreen, 30, 10) >> 8) & 0xFF), 128, 3);
     SetDrawTarget(FrontScreen);
+}
+
+TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
+{
+    const std::string copy = dir + "/copy.png";
+    WriteFile(copy, TinyPng, sizeof TinyPng);
+    SetAsyncLoading(1);
+    int waiting = LoadImageFile(good.c_str());
+    SetAsyncLoading(0);
+    ASSERT_EQ(WaitForLoad(waiting), 0);
+    int atOnce = LoadImageFile(good.c_str());
+    int fileGoes = LoadImageFile(copy.c_str());
+    ASSERT_GE(atOnce, 0);
+    ASSERT_GE(fileGoes, 0);
+    auto drawAll = [&] {
+        SetDrawTarget(BackScreen);
+        ClearScreen();
+        DrawImage(10, 10, waiting, 1);
+        DrawImage(20, 10, atOnce, 0);
+        DrawImage(30, 10, fileGoes, 1);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 10, 10), 0u);  // see-through pixel
+        EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);  // drawn opaque
+        EXPECT_EQ(SdlProbePixel(BackScreen, 31, 11), 0xFF0000u);
+        SetDrawTarget(FrontScreen);
+    };
+    drawAll();
+    unlink(copy.c_str());
+    int all[] = {waiting, atOnce, fileGoes, -1, 999};
+    for (int round = 0; round < 2; ++round) {  // released twice, handed to the loaders or not
+        ReleaseImages(all, 5);
+        if (round == 1) PrepareImages(all, 3);
+        for (int handle : {waiting, atOnce, fileGoes}) EXPECT_EQ(IsLoading(handle), 0);
+        drawAll();
+        int width = 0, height = 0;
+        EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
+        EXPECT_EQ(width, 4);
+    }
 }
 
 TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)

@@ -45,7 +45,7 @@ if "$PREFIX/bin/keldrum" --version | grep -q '^keldrum [0-9]'; then pass "--vers
 # A folder without media/ or a save file, and XDG folders not made yet.
 PLACE="$SCRATCH/somewhere"
 mkdir -p "$PLACE"
-export XDG_DATA_HOME="$SCRATCH/xdg-data" XDG_CONFIG_HOME="$SCRATCH/xdg-config"
+export XDG_DATA_HOME="$SCRATCH/xdg-data" XDG_CONFIG_HOME="$SCRATCH/xdg-config" XDG_CACHE_HOME="$SCRATCH/xdg-cache"
 # A display nobody uses, unless INSTALL_TEST_DISPLAY gives one.
 start_xvfb "${INSTALL_TEST_DISPLAY:-}" || exit 1
 

@@ -27,8 +27,8 @@ trap cleanup EXIT
 # A display nobody uses, unless WINDOW_TEST_DISPLAY gives one.
 start_xvfb "${WINDOW_TEST_DISPLAY:-}" || exit 1
 
-# Choices made with F11 and M are kept in the scratch folder too.
-export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data"
+# Choices made with F11 and M, and the rendered jingles, are kept in the scratch folder too.
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
 # The game starts in Japanese whatever the machine's locale; the English
 # steps switch with L.
 unset LANGUAGE LC_ALL LC_MESSAGES

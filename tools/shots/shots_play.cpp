@@ -21,6 +21,8 @@
 #include "match/match_screens.h"
 #include "match_screen_bot.h"
 #include "screen_model.h"
+#include "story/story.h"
+#include "story_driver.h"
 
 using namespace matchtest;
 
@@ -345,6 +347,8 @@ void StoryScreens(int opponent) {
                   [](const Picture& p) { return HasText(p, "call(enemy)"); });
         cam.Watch(tag + "-starveil", "story vs " + who + ": Starveil used",
                   [](const Picture& p) { return Shows(p, "media/reihu_s.png"); });
+        cam.Watch(tag + "-starveil-bills", "story vs " + who + ": the bills after Starveil",
+                  [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "reihu"); });
         bot = PressingBot({ButtonSpecial}, LayoutStory);
     }
     PlayTurnAndCpu(LayoutStory, opponent == 3 ? nullptr : &bot, cam);
@@ -370,6 +374,90 @@ void StorySecret() {
     cam.Report();
 }
 
+// ---- story matches played through, for the opponents' commands on screen ----------
+
+// A close call in turn 1, calls that miss everything after, the winning call
+// in winTurn (0: never), against the CPU's number as it stands.
+std::vector<int> StoryPlan(int turn, int winTurn) {
+    const int* s = g_match.cpuSecret;
+    std::vector<int> call;
+    if (turn == winTurn) return {s[0], s[1], s[2]};
+    if (turn == 1) {
+        for (int x = 0; x < 10; ++x)
+            if (x != s[0] && x != s[1] && x != s[2]) return {s[0], s[1], x};
+    }
+    for (int x = 9; x >= 0 && call.size() < 3; --x)
+        if (x != s[0] && x != s[1] && x != s[2]) call.push_back(x);
+    return call;
+}
+
+// Plays the match again with the clock a second later while the CPU wins
+// before the moments of the match come (it finds the player's number early
+// on some readings).
+void StoryCommandMatch(int opponent, int winTurn, Camera& cam, std::function<bool()> played) {
+    for (long long clock = 5000; clock < 5100; ++clock) {
+        StartGameState();
+        for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);
+        storytest::StoryDriver driver;
+        driver.clockSeconds = clock;
+        driver.bot.secret = {{7, 3, 9}};
+        driver.bot.planner = [winTurn](int turn) { return StoryPlan(turn, winTurn); };
+        driver.scanned = driver.bot.scanned = script::Draws().size();
+        cam.then = [&driver] { driver.OnPoll(); };
+        cam.Attach();
+        RunStoryMatch(kStoryOpponents[opponent - 1]);
+        PumpMessages();  // the result screen, as the story's click wait sees it
+        script::OnPoll(nullptr);
+        if (played()) break;
+    }
+    cam.Report();
+}
+
+// The story's start choice after a lost extra match, つづきから hovered.
+void StoryStartChoice() {
+    StartGameState();
+    Camera cam;
+    cam.Watch("story-start-choice", "story: where to start after a lost match",
+              [](const Picture& p) { return HasText(p, "から始めます"); });
+    script::MoveMouse(150, 135);
+    long long now = script::NowMs();
+    script::AtMs(now + 300, [] { script::SetKey(KeyDigit0 + 2, 1); });
+    script::AtMs(now + 400, [] { script::SetKey(KeyDigit0 + 2, 0); });
+    cam.Attach();
+    ChooseStoryStart(4);
+    script::OnPoll(nullptr);
+    cam.Report();
+}
+
+void StoryCommandMarks() {
+    {
+        Camera cam;
+        cam.Watch("story2-hightide", "story vs Velka: High Tide and its line",
+                  [](const Picture& p) { return HasText(p, HighDigitsCaption); });
+        cam.Watch("story2-faded", "story vs Velka: rows of the old number faded", [](const Picture& p) {
+            return TurnFrame(p) && g_match.oldNumberRows > 0 && g_match.turnCount >= 5;
+        });
+        StoryCommandMatch(2, 7, cam, [] { return g_match.matchOutcome == OutcomePlayerWon; });
+    }
+    {
+        Camera cam;
+        cam.Watch("story3-paired", "story vs Tomine: the extra call paired", [](const Picture& p) {
+            return TurnFrame(p) && HasText(p, "┘") && g_match.turnCount >= 2;
+        });
+        StoryCommandMatch(3, 4, cam, [] { return g_match.matchOutcome == OutcomePlayerWon; });
+    }
+    {
+        Camera cam;
+        cam.Watch("story4-deadline-cpu", "story vs Wenna: the deadline set",
+                  [](const Picture& p) { return HasText(p, "call(enemy)") && HasText(p, "期限"); });
+        cam.Watch("story4-deadline-last", "story vs Wenna: the deadline's last turn",
+                  [](const Picture& p) { return TurnFrame(p) && HasText(p, "期限 このターン"); });
+        cam.Watch("story4-deadline-lost", "story vs Wenna: lost at the deadline",
+                  [](const Picture& p) { return HasText(p, DeadlineLossLine); });
+        StoryCommandMatch(4, 0, cam, [] { return g_match.turnCount == g_match.maskDeadlineTurn; });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -390,6 +478,8 @@ int main(int argc, char** argv) {
     VsPause();
     for (int who = 1; who <= 4; ++who) StoryScreens(who);
     StorySecret();
+    StoryCommandMarks();
+    StoryStartChoice();
     LeaveScratchFolder(dir);
     return 0;
 }

@@ -1,0 +1,411 @@
+// SDL implementation of platform.h: the MIDI jingles (PlayMusicFile).
+//
+// A MIDI file is rendered once with FluidSynth and a General MIDI SoundFont
+// into samples in the mixer's format, and the samples are kept on disk in
+// the user's cache folder ($XDG_CACHE_HOME/keldrum, else ~/.cache/keldrum),
+// under a name made from the MIDI file's contents, the SoundFont and the
+// mixer's format. A later run finds them there and never loads the
+// SoundFont; a MIDI file that changed gets a new name and is rendered again.
+// The samples are read from the cache when the jingle plays and let go when
+// another jingle replaces it. Where the cache folder cannot be written, the
+// rendering is kept in memory instead and plays all the same.
+//
+// Renderings run one at a time: FluidSynth's set-up writes process-wide
+// state (its log functions), and one rendering at a time also keeps the
+// loaders' peak memory down. After a rendering, the heap FluidSynth freed
+// (the SoundFont's samples) goes back to the system.
+#include <fluidsynth.h>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform_sdl_state.h"
+
+namespace {
+
+const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+const char CacheMagic[8] = {'K', 'L', 'D', 'J', 'N', 'G', 'L', '1'};
+const int MaxJingleSeconds = 600;  // ten minutes at most
+// FluidSynth's own default gain (0.2) leaves room for a keyboard's worth of
+// voices played live; the jingles are a few voices each, and at that gain
+// they came out some 15 dB under the music they follow. This gain puts them
+// at the music's loudness, peaks still a few dB below full scale.
+const double JingleGain = 1.15;
+
+std::mutex g_renderOne;  // one rendering at a time
+
+// The SoundFont: the first of SDL_SOUNDFONTS (as SDL_mixer reads it), else
+// the system's General MIDI one.
+std::string SoundFontFile()
+{
+    const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
+    if (fromEnvironment && *fromEnvironment) {
+        std::string list = fromEnvironment;
+        return list.substr(0, list.find_first_of(";:"));
+    }
+    return DefaultSoundFont;
+}
+
+// The SoundFont is read through these, a slice at a time, so that a stop of
+// the loaders ends its loading at once. Its name carries a prefix that only
+// they take, so FluidSynth's own loader cannot read the file in their place
+// once they have given up.
+const char SoundFontPrefix[] = "keldrum-soundfont:";
+const size_t SoundFontSlice = 256 * 1024;
+
+void* OpenSoundFont(const char* name)
+{
+    const size_t prefix = sizeof SoundFontPrefix - 1;
+    if (std::strncmp(name, SoundFontPrefix, prefix) != 0) return nullptr;
+    return SdlOpenMediaFile(name + prefix);  // regular files only
+}
+
+int ReadSoundFont(void* buffer, fluid_long_long_t count, void* handle)
+{
+    char* to = static_cast<char*>(buffer);
+    while (count > 0) {
+        if (g_res.cancel.load(std::memory_order_relaxed)) return FLUID_FAILED;
+        const size_t want = static_cast<size_t>(std::min<fluid_long_long_t>(count, SoundFontSlice));
+        if (SDL_RWread(static_cast<SDL_RWops*>(handle), to, 1, want) != want) return FLUID_FAILED;
+        to += want;
+        count -= static_cast<fluid_long_long_t>(want);
+    }
+    return FLUID_OK;
+}
+
+int SeekSoundFont(void* handle, fluid_long_long_t offset, int origin)
+{
+    const int whence = origin == SEEK_CUR ? RW_SEEK_CUR : origin == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
+    return SDL_RWseek(static_cast<SDL_RWops*>(handle), offset, whence) < 0 ? FLUID_FAILED : FLUID_OK;
+}
+
+fluid_long_long_t TellSoundFont(void* handle)
+{
+    const Sint64 at = SDL_RWtell(static_cast<SDL_RWops*>(handle));
+    return at < 0 ? FLUID_FAILED : at;
+}
+
+int CloseSoundFont(void* handle)
+{
+    return SDL_RWclose(static_cast<SDL_RWops*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+// Loads the SoundFont into the synthesizer; false when it cannot be read or
+// the loaders stop meanwhile.
+bool LoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings)
+{
+    fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
+    if (!loader) return false;
+    fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont, CloseSoundFont);
+    fluid_synth_add_sfloader(synth, loader);  // the synthesizer owns it from here
+    const std::string name = SoundFontPrefix + SoundFontFile();
+    return fluid_synth_sfload(synth, name.c_str(), 1) != FLUID_FAILED;
+}
+
+struct MixerFormat {
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+};
+
+bool QueryMixer(MixerFormat* mixer)
+{
+    return Mix_QuerySpec(&mixer->rate, &mixer->format, &mixer->channels) != 0 && mixer->rate > 0 &&
+           mixer->channels > 0;
+}
+
+size_t FrameBytes(const MixerFormat& mixer)
+{
+    return static_cast<size_t>(SDL_AUDIO_BITSIZE(mixer.format) / 8) * static_cast<size_t>(mixer.channels);
+}
+
+// FNV-1a, 64 bits: enough to tell the game's few MIDI files apart.
+Uint64 Fnv(const void* data, size_t size, Uint64 hash = 0xcbf29ce484222325ull)
+{
+    const Uint8* bytes = static_cast<const Uint8*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// The cache file's name: the MIDI file's contents, and what else shapes the
+// samples (the SoundFont file as it stands, the mixer's format).
+std::string CacheName(const Uint8* midi, size_t size, const MixerFormat& mixer)
+{
+    Uint64 hash = Fnv(midi, size);
+    const std::string font = SoundFontFile();
+    hash = Fnv(font.data(), font.size(), hash);
+    hash = Fnv(&JingleGain, sizeof JingleGain, hash);
+    struct stat info;
+    if (stat(font.c_str(), &info) == 0) {
+        long long stamp[2] = {static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtime)};
+        hash = Fnv(stamp, sizeof stamp, hash);
+    }
+    char name[96];
+    std::snprintf(name, sizeof name, "jingle-%016llx-%zu-%d-%x-%d.pcm", static_cast<unsigned long long>(hash), size,
+                  mixer.rate, mixer.format, mixer.channels);
+    return name;
+}
+
+// $XDG_CACHE_HOME/keldrum, else ~/.cache/keldrum; empty when neither is
+// known. Relative values are ignored, as the base directory rules say.
+std::string CacheFolder()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/keldrum";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/keldrum";
+    return std::string();
+}
+
+bool MakeFolder(const std::string& folder)
+{
+    if (mkdir(folder.c_str(), 0700) == 0) return true;
+    if (errno == EEXIST) return true;
+    if (errno != ENOENT) return false;
+    size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    if (!MakeFolder(folder.substr(0, slash))) return false;
+    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+struct CacheHeader {
+    char magic[8];
+    Uint32 rate;
+    Uint32 format;
+    Uint32 channels;
+    Uint32 bytes;
+};
+
+// A cache file being written: under a temporary name, renamed into place
+// once complete, so no reader ever sees half a file.
+struct CacheWriter {
+    int fd = -1;
+    std::string temporary, final;
+    Uint32 written = 0;
+    bool failed = false;
+};
+
+bool OpenCacheWriter(CacheWriter* out, const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || !MakeFolder(folder)) return false;
+    std::string temporary = folder + "/." + name + ".XXXXXX";
+    std::vector<char> pattern(temporary.begin(), temporary.end());
+    pattern.push_back('\0');
+    int fd = mkstemp(pattern.data());
+    if (fd < 0) return false;
+    out->fd = fd;
+    out->temporary = pattern.data();
+    out->final = folder + "/" + name;
+    CacheHeader blank = {};  // written for real at the end
+    out->failed = write(fd, &blank, sizeof blank) != static_cast<ssize_t>(sizeof blank);
+    return true;
+}
+
+void WriteCache(CacheWriter* out, const void* data, size_t length)
+{
+    const Uint8* bytes = static_cast<const Uint8*>(data);
+    size_t done = 0;
+    while (!out->failed && done < length) {
+        ssize_t n = write(out->fd, bytes + done, length - done);
+        if (n <= 0) out->failed = true;
+        else done += static_cast<size_t>(n);
+    }
+    out->written += static_cast<Uint32>(done);
+}
+
+// Puts the header in and the file in place; false (and nothing left
+// behind) when any write failed or nothing was written.
+bool FinishCacheWriter(CacheWriter* out, const MixerFormat& mixer, bool keep)
+{
+    CacheHeader header;
+    std::memcpy(header.magic, CacheMagic, sizeof header.magic);
+    header.rate = static_cast<Uint32>(mixer.rate);
+    header.format = mixer.format;
+    header.channels = static_cast<Uint32>(mixer.channels);
+    header.bytes = out->written;
+    bool ok = keep && !out->failed && out->written > 0 &&
+              pwrite(out->fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    ok = close(out->fd) == 0 && ok;
+    if (ok && std::rename(out->temporary.c_str(), out->final.c_str()) == 0) return true;
+    unlink(out->temporary.c_str());
+    return false;
+}
+
+// The MIDI file played through once, as the mixer's samples: written
+// straight to the cache file when there is one and the mixer takes the
+// synthesizer's own format (stereo 16-bit), else returned. Empty and false
+// when it cannot be read or rendered. Called with g_renderOne held.
+bool RenderSamples(const Uint8* midi, size_t size, const MixerFormat& mixer, CacheWriter* cache,
+                   std::vector<Uint8>* samplesOut)
+{
+    if (size < 4 || std::memcmp(midi, "MThd", 4) != 0) return false;  // before the SoundFont is loaded
+    const bool direct = cache && mixer.format == AUDIO_S16SYS && mixer.channels == 2;
+    const size_t limitFrames = static_cast<size_t>(mixer.rate) * MaxJingleSeconds;
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) return false;
+    fluid_settings_setnum(settings, "synth.sample-rate", mixer.rate);
+    fluid_settings_setnum(settings, "synth.gain", JingleGain);
+    fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    // Only the instruments the file plays are read from the SoundFont.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    // Only this thread uses the synthesizer: no lock around its calls (our
+    // SoundFont reader runs inside them).
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    std::vector<Sint16> pcm;
+    size_t frames = 0;
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
+    if (player && LoadSoundFont(synth, settings) &&
+        fluid_player_add_mem(player, midi, size) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
+        enum { Block = 1024 };
+        Sint16 block[Block * 2];
+        while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && frames < limitFrames &&
+               !g_res.cancel.load(std::memory_order_relaxed)) {
+            if (fluid_synth_write_s16(synth, Block, block, 0, 2, block, 1, 2) != FLUID_OK) break;
+            if (direct)
+                WriteCache(cache, block, sizeof block);
+            else
+                pcm.insert(pcm.end(), block, block + Block * 2);
+            frames += Block;
+        }
+    }
+    if (player) delete_fluid_player(player);
+    if (synth) delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    if (frames == 0 || g_res.cancel) return false;
+    if (direct) return true;
+
+    // Stereo 16-bit at the mixer's rate, converted when the mixer differs.
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 2, mixer.rate, mixer.format, static_cast<Uint8>(mixer.channels),
+                          mixer.rate) < 0)
+        return false;
+    size_t bytes = pcm.size() * sizeof(Sint16);
+    std::vector<Uint8>& samples = *samplesOut;
+    samples.resize(bytes * static_cast<size_t>(convert.len_mult > 0 ? convert.len_mult : 1));
+    std::memcpy(samples.data(), pcm.data(), bytes);
+    std::vector<Sint16>().swap(pcm);
+    convert.len = static_cast<int>(bytes);
+    convert.buf = samples.data();
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) return false;
+    samples.resize(static_cast<size_t>(convert.needed ? convert.len_cvt : convert.len));
+    if (cache) WriteCache(cache, samples.data(), samples.size());
+    return !samples.empty();
+}
+
+Mix_Chunk* ChunkOf(Uint8* samples, Uint32 length)
+{
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples, length);
+    if (!chunk) {
+        SDL_free(samples);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+    return chunk;
+}
+
+}  // namespace
+
+namespace {
+
+// Opens a cache file and checks its header against the mixer and its size;
+// the number of sample bytes that follow, or 0 (and rw closed) when it does not fit.
+Uint32 OpenCacheFile(const std::string& cacheFile, SDL_RWops** rw)
+{
+    MixerFormat mixer;
+    *rw = nullptr;
+    if (!QueryMixer(&mixer)) return 0;
+    SDL_RWops* file = SdlOpenMediaFile(cacheFile.c_str());  // regular files only, never blocks
+    if (!file) return 0;
+    CacheHeader header;
+    const Sint64 size = SDL_RWsize(file);
+    const Sint64 limit = static_cast<Sint64>(mixer.rate) * MaxJingleSeconds * static_cast<Sint64>(FrameBytes(mixer));
+    bool fits = SDL_RWread(file, &header, sizeof header, 1) == 1 &&
+                std::memcmp(header.magic, CacheMagic, sizeof header.magic) == 0 &&
+                header.rate == static_cast<Uint32>(mixer.rate) && header.format == mixer.format &&
+                header.channels == static_cast<Uint32>(mixer.channels) && header.bytes > 0 &&
+                static_cast<Sint64>(header.bytes) <= limit && header.bytes % FrameBytes(mixer) == 0 &&
+                size == static_cast<Sint64>(sizeof header + header.bytes);
+    if (!fits) {
+        SDL_RWclose(file);
+        return 0;
+    }
+    *rw = file;
+    return header.bytes;
+}
+
+}  // namespace
+
+Mix_Chunk* SdlLoadRenderedJingle(const std::string& cacheFile)
+{
+    SDL_RWops* rw = nullptr;
+    const Uint32 length = OpenCacheFile(cacheFile, &rw);
+    if (!rw) return nullptr;
+    Uint8* samples = static_cast<Uint8*>(SDL_malloc(length));
+    if (samples && SDL_RWread(rw, samples, 1, length) != length) {
+        SDL_free(samples);
+        samples = nullptr;
+    }
+    SDL_RWclose(rw);
+    return samples ? ChunkOf(samples, length) : nullptr;
+}
+
+SdlSoundFile SdlRenderJingle(const std::string& path)
+{
+    SdlSoundFile file;
+    MixerFormat mixer;
+    if (!QueryMixer(&mixer)) return file;
+    size_t size = 0;
+    Uint8* midi = SdlReadWholeFile(path, &size);  // regular files only: no folder or FIFO reaches FluidSynth
+    if (!midi) return file;
+    std::lock_guard<std::mutex> one(g_renderOne);
+    const std::string folder = CacheFolder();
+    const std::string name = CacheName(midi, size, mixer);
+    const std::string cached = folder.empty() ? std::string() : folder + "/" + name;
+    SDL_RWops* found = nullptr;
+    if (!cached.empty() && OpenCacheFile(cached, &found) > 0) {
+        // Found, and its header and size fit (a damaged file is rendered
+        // again): read when the jingle plays.
+        SDL_RWclose(found);
+        SDL_free(midi);
+        file.renderedFile = cached;
+        return file;
+    }
+    CacheWriter writer;
+    const bool caching = !cached.empty() && OpenCacheWriter(&writer, folder, name);
+    std::vector<Uint8> samples;
+    bool rendered = RenderSamples(midi, size, mixer, caching ? &writer : nullptr, &samples);
+    const bool kept = caching && FinishCacheWriter(&writer, mixer, rendered);
+    if (kept) {
+        file.renderedFile = cached;
+    } else if (rendered && samples.empty()) {
+        // Written straight to a cache file that then failed: rendered again
+        // into memory.
+        rendered = RenderSamples(midi, size, mixer, nullptr, &samples);
+    }
+    SDL_free(midi);
+    // What FluidSynth freed (the SoundFont's samples) goes back to the system.
+    malloc_trim(0);
+    if (!file.renderedFile.empty() || !rendered) return file;
+    // No cache: the samples stay in memory.
+    const Uint32 length = static_cast<Uint32>(samples.size());
+    Uint8* held = static_cast<Uint8*>(SDL_malloc(length));
+    if (!held) return file;
+    std::memcpy(held, samples.data(), length);
+    file.chunk = ChunkOf(held, length);
+    return file;
+}
