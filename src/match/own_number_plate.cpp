@@ -46,8 +46,8 @@ void DrawDeadlinePlate(ScreenLayout layout) {
     const int x = DeadlinePlateX, y = at.y;
     DrawImage(x, y, g_assets.namePlate, 1);
     if (callsLeft >= 2) {
-        DrawTextFormatAt(x + TextLeft, y + TextTop, ColorLightText, "期限 あと%dターン", callsLeft);
+        DrawTextFormatAt(x + TextLeft, y + TextTop, ColorLightText, Tr("期限 あと%dターン"), callsLeft);
     } else {
-        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? "期限 このターン" : "期限切れ", ColorLightText, 0);
+        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? Tr("期限 このターン") : Tr("期限切れ"), ColorLightText, 0);
     }
 }

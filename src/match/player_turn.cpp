@@ -267,6 +267,6 @@ void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseM
     if (pauseMs > 0) WaitMsIfOpen(pauseMs);
     if (change) change();
     DrawImage(0, 0, commandImage, 1);
-    if (caption) DrawCaption(40, 450, caption);
+    if (caption) DrawCaption(40, 450, Tr(caption));
     WaitClickOrEscape();
 }
