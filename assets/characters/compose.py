@@ -58,6 +58,18 @@ def outlined_text(x, y, s, size, fill, family="DejaVu Sans", weight="bold", anch
     return rim + text(x, y, s, size, fill, family, weight, anchor, extra=extra)
 
 
+# The language of the texts on the pictures: "ja", or "en" for the English
+# versions in media/en/ (make_characters.py --lang en).
+LANG = "ja"
+
+# The English subtitles of the banners, by character.
+BANNER_SUB_EN = {
+    "pelli": "ROUND 1  ICE FAIRY",
+    "velka": "ROUND 2  CARD WITCH",
+    "tomine": "FINAL  HEAD MAID",
+    "wenna": "EXTRA  FIRST CHAMPION",
+}
+
 BANNER = {
     # name: (width, subtitle, strip colours)
     "pelli": (256, "ROUND 1  氷の妖精", ("#2f6fb8", "#8fd6f6")),
@@ -95,7 +107,11 @@ def banner(key, c):
     items = [clipped(cid, inside), path(strip, stroke=INK, sw=3)]
     items.append(path("M 17,7 L %s,7 L %s,51 L 7,51 Z" % (num(w - 8), num(w - 18)), stroke="#f0c040", sw=1.2, extra='opacity="0.8"'))
     items.append(outlined_text(112, 34, c["name"], 25, "#fff6e0", weight="bold", sw=5, extra='font-style="italic"'))
-    items.append(outlined_text(112, 49, sub, 10.5, "#ffe6a0", family=JP, weight="bold", sw=3))
+    if LANG == "en":
+        items.append(outlined_text(112, 49, BANNER_SUB_EN[key], 9.5, "#ffe6a0", weight="bold", sw=3,
+                                   extra='letter-spacing="0.6"'))
+    else:
+        items.append(outlined_text(112, 49, sub, 10.5, "#ffe6a0", family=JP, weight="bold", sw=3))
     return document(w, h, defs, items)
 
 
@@ -207,15 +223,25 @@ def title():
                       extra='font-style="italic" stroke="#7a1a22" stroke-width="2"'))
     items.append(path("M 48,166 L 372,166", stroke="#f0c040", sw=3))
     items.append(path("M 48,172 L 330,172", stroke="#e8452e", sw=2))
-    items.append(outlined_text(50, 198, "数当てカードバトル  EAT & BITE", 19, "#fff6e0", family=JP, sw=4))
+    if LANG == "en":
+        items.append(outlined_text(50, 198, "The number-guessing card duel", 18, "#fff6e0", sw=4))
+    else:
+        items.append(outlined_text(50, 198, "数当てカードバトル  EAT & BITE", 19, "#fff6e0", family=JP, sw=4))
     # the three hidden digits
     for i, d in enumerate((3, 8, 1)):
         items.append(card(62 + i * 74, 232 + (i % 2) * 8, 62, 88, d, (-6, 3, 8)[i], colour=("#c8323c", "#2f3566", "#c8323c")[i]))
-    items.append(outlined_text(58, 366, "3 EAT で勝利！", 18, "#ffe27a", family=JP, sw=4))
+    if LANG == "en":
+        items.append(outlined_text(58, 366, "3 EAT wins!", 18, "#ffe27a", weight="bold", sw=4))
+    else:
+        items.append(outlined_text(58, 366, "3 EAT で勝利！", 18, "#ffe27a", family=JP, sw=4))
     # prompt
     items.append(path("M 150,418 L 490,418 L 470,462 L 130,462 Z", fill="#120f26", stroke="#f0c040", sw=2, extra='opacity="0.85"'))
-    items.append(outlined_text(320, 439, "クリックしてスタート", 18, "#fff6e0", family=JP, anchor="middle", sw=4))
-    items.append(text(320, 456, "Click to start", 12, "#f0c040", anchor="middle"))
+    if LANG == "en":
+        items.append(outlined_text(320, 439, "Click to start", 19, "#fff6e0", weight="bold", anchor="middle", sw=4))
+        items.append(text(320, 456, "EAT & BITE", 12, "#f0c040", anchor="middle"))
+    else:
+        items.append(outlined_text(320, 439, "クリックしてスタート", 18, "#fff6e0", family=JP, anchor="middle", sw=4))
+        items.append(text(320, 456, "Click to start", 12, "#f0c040", anchor="middle"))
     return document(640, 480, defs, items)
 
 

@@ -59,6 +59,10 @@ STANDING = {
 BANNERS = {"pelli_u2": "pelli", "velka_u": "velka", "tomine_u2": "tomine", "wenna_u": "wenna"}
 
 
+# The pictures that carry Japanese text, made again in English by --lang en.
+LOCALISED = {"title4.png", "pelli_u2.png", "velka_u.png", "tomine_u2.png", "wenna_u.png"}
+
+
 def pictures():
     """Yields (file name, svg text) for every picture."""
     for stem, key, marks in PORTRAITS:
@@ -82,8 +86,11 @@ def main():
     ap.add_argument("--media", default=os.path.join(here, "..", "..", "media"))
     ap.add_argument("--svg", default=None, help="also keep the SVG sources here")
     ap.add_argument("--no-quantize", action="store_true")
+    ap.add_argument("--lang", default="ja", choices=("ja", "en"),
+                    help="en: only the pictures with text, in English (for media/en)")
     ap.add_argument("only", nargs="*", help="file names to make (default: all)")
     a = ap.parse_args()
+    compose.LANG = a.lang
     rsvg = shutil.which("rsvg-convert")
     if not rsvg:
         sys.exit("rsvg-convert is needed (Debian package librsvg2-bin)")
@@ -93,6 +100,8 @@ def main():
     try:
         for name, svg in pictures():
             if a.only and name not in a.only:
+                continue
+            if a.lang != "ja" and name not in LOCALISED:
                 continue
             src = os.path.join(tmp, "p.svg")
             with open(src, "w", encoding="utf-8") as f:

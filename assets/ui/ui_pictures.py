@@ -8,10 +8,11 @@ vector style: rounded shapes, soft gradients, a #2a2440 outline, deep
 indigo for dark panels, cream paper for light ones, vermilion and gold
 accents.
 
-usage: ui_pictures.py OUTDIR
+usage: ui_pictures.py OUTDIR [en]
 writes OUTDIR/<name>.svg for every picture and OUTDIR/manifest.tsv with one
 line per picture: svg file name, media file name, output kind (png, png8,
-jpg).  Only the Python standard library is used; the random motifs come from
+jpg).  With "en" only the pictures that carry Japanese text are written, in
+English, for media/en/.  Only the Python standard library is used; the random motifs come from
 fixed seeds, so every run writes the same files.
 """
 
@@ -138,14 +139,24 @@ def fmt(v):
     return f"{v:.1f}"
 
 
-PICTURES = []  # (media name, kind, width, height, svg text)
+PICTURES = []  # (media name, kind, svg function)
+LOCALISED = set()  # media names of the pictures that carry Japanese text
+
+# The language of the lettering: "ja", or "en" for media/en/ (set by main).
+LANG = "ja"
 
 
-def picture(name, kind):
+def picture(name, kind, localised=False):
     def wrap(fn):
         PICTURES.append((name, kind, fn))
+        if localised:
+            LOCALISED.add(name)
         return fn
     return wrap
+
+
+def in_language(ja, en):
+    return en if LANG == "en" else ja
 
 
 # =============================================================== buttons ==
@@ -167,14 +178,14 @@ def card_face(w, h, gid, top, bottom, rx=10, inset_line=GOLD, inset_op=0.9, sw=3
 
 
 MENU_BUTTONS = [
-    # media name, Japanese label, English label, icon
-    ("tyuto.png", "チュートリアル", "TUTORIAL", "book"),
-    ("sorvanetaisen.png", "ストーリー", "STORY MODE", "torii"),
-    ("vs1.png", "VS CPU", "フリー対戦", "cards"),
-    ("sr.png", "おまけ", "BONUS", "star"),
+    # media name, label, sub-label, icon; then the English label and sub-label
+    ("tyuto.png", "チュートリアル", "TUTORIAL", "book", "TUTORIAL", "LEARN THE RULES"),
+    ("sorvanetaisen.png", "ストーリー", "STORY MODE", "torii", "STORY", "THE TOURNAMENT"),
+    ("vs1.png", "VS CPU", "フリー対戦", "cards", "VS CPU", "FREE MATCH"),
+    ("sr.png", "おまけ", "BONUS", "star", "BONUS", "CREDITS"),
     # the story's start choice after a lost match, in the menu's style
-    ("storyfirst.png", "はじめから", "FROM THE START", "torii"),
-    ("storyretry.png", "つづきから", "CONTINUE", "star"),
+    ("storyfirst.png", "はじめから", "FROM THE START", "torii", "START OVER", "FROM ROUND 1"),
+    ("storyretry.png", "つづきから", "CONTINUE", "star", "CONTINUE", "RETRY THE MATCH"),
 ]
 
 
@@ -207,7 +218,12 @@ def menu_button(label, sub, icon):
     body += f'<circle cx="27" cy="25" r="17" fill="url(#badge)" stroke="{OUTLINE}" stroke-width="2.5"/>'
     body += menu_icon(icon, 27, 25)
     latin_label = all(ord(ch) < 128 for ch in label)
-    if latin_label:
+    latin_sub = all(ord(ch) < 128 for ch in sub)
+    if latin_label and latin_sub:
+        body += text(123, 29, label, 21, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
+        body += text(123, 43, sub, 9.5, LATIN, fill=VERMILION_DARK, weight="bold",
+                     anchor="middle", spacing=1.5)
+    elif latin_label:
         body += text(123, 29, label, 21, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
         body += jp_bold(123, 43, sub, 11, fill=VERMILION_DARK, anchor="middle", weight_px=0.3)
     else:
@@ -218,20 +234,23 @@ def menu_button(label, sub, icon):
     return svg_doc(w, h, body, defs)
 
 
-for _name, _label, _sub, _icon in MENU_BUTTONS:
-    picture(_name, "png")(lambda l=_label, s=_sub, i=_icon: menu_button(l, s, i))
+for _name, _label, _sub, _icon, _en_label, _en_sub in MENU_BUTTONS:
+    picture(_name, "png", localised=True)(
+        lambda l=_label, s=_sub, i=_icon, el=_en_label, es=_en_sub: menu_button(
+            in_language(l, el), in_language(s, es), i))
 
 
 DIFFICULTY_BUTTONS = [
-    # media name, label, Japanese, accent colour, filled pips (of 3), -1 = practice
-    ("pra.png", "PRACTICE", "練習", "#5fb39c", -1),
-    ("E.png", "EASY", "かんたん", "#79b4e3", 1),
-    ("N.png", "NORMAL", "ふつう", GOLD, 2),
-    ("H.png", "HARD", "むずかしい", VERMILION, 3),
+    # media name, label, Japanese, accent colour, filled pips (of 3), -1 = practice;
+    # the English line that stands for the Japanese one
+    ("pra.png", "PRACTICE", "練習", "#5fb39c", -1, "warm-up"),
+    ("E.png", "EASY", "かんたん", "#79b4e3", 1, "gentle"),
+    ("N.png", "NORMAL", "ふつう", GOLD, 2, "standard"),
+    ("H.png", "HARD", "むずかしい", VERMILION, 3, "tough"),
 ]
 
 
-def difficulty_button(label, jp, accent, pips):
+def difficulty_button(label, jp, accent, pips, en):
     # The picture keeps the 200x50 click area, but the art ends at x 152 and
     # the rest is left clear: the hover hint is drawn in light text from x 160
     # of the button on, underneath the button.
@@ -247,7 +266,10 @@ def difficulty_button(label, jp, accent, pips):
     # the label, and the Japanese name under it
     size = 17 if len(label) > 6 else 18
     body += text(27, 27, label, size, LATIN_COND, fill=TEXT_LIGHT, weight="bold", spacing=0.4)
-    body += jp_bold(28, 42, jp, 10.5, fill=GOLD_LIGHT, weight_px=0.2)
+    if LANG == "en":
+        body += text(28, 42, en, 10.5, LATIN, fill=GOLD_LIGHT, weight="bold", spacing=0.5)
+    else:
+        body += jp_bold(28, 42, jp, 10.5, fill=GOLD_LIGHT, weight_px=0.2)
     # level marks at the right end of the second row
     if pips == -2:
         pass  # no level marks: the caller draws its own
@@ -265,8 +287,9 @@ def difficulty_button(label, jp, accent, pips):
     return svg_doc(w, h, body, defs)
 
 
-for _name, _label, _jp, _acc, _pips in DIFFICULTY_BUTTONS:
-    picture(_name, "png")(lambda l=_label, j=_jp, a=_acc, p=_pips: difficulty_button(l, j, a, p))
+for _name, _label, _jp, _acc, _pips, _en in DIFFICULTY_BUTTONS:
+    picture(_name, "png", localised=True)(
+        lambda l=_label, j=_jp, a=_acc, p=_pips, e=_en: difficulty_button(l, j, a, p, e))
 
 
 def digit_card(d):
@@ -338,7 +361,7 @@ def chart_segment():
     return svg_doc(w, h, body, defs)
 
 
-@picture("huinn.png", "png")
+@picture("huinn.png", "png", localised=True)
 def seal_overlay():
     # Drawn at full opacity over a ruled-out digit card: a light veil, a red
     # diagonal tape and a round "封" stamp; the digit still shows through.
@@ -348,7 +371,8 @@ def seal_overlay():
             f'<g transform="rotate(-12 36 58)">'
             f'<circle cx="36" cy="58" r="16" fill="{VERMILION}" opacity="0.82" stroke="{VERMILION_DARK}" stroke-width="2"/>'
             f'<circle cx="36" cy="58" r="12.5" fill="none" stroke="{CREAM}" stroke-width="1.3" opacity="0.9"/>'
-            + jp_bold(36, 65.5, "封", 18, fill=CREAM, anchor="middle", weight_px=0.9)
+            + (text(36, 62, "OUT", 9.5, LATIN, fill=CREAM, weight="bold", anchor="middle")
+               if LANG == "en" else jp_bold(36, 65.5, "封", 18, fill=CREAM, anchor="middle", weight_px=0.9))
             + '</g>')
     return svg_doc(w, h, body)
 
@@ -508,7 +532,7 @@ def enemy_band():
     return svg_doc(w, h, body, defs)
 
 
-@picture("koori.png", "png")
+@picture("koori.png", "png", localised=True)
 def ice_cover():
     w, h = 250, 460
     rnd = random.Random(11)
@@ -568,11 +592,15 @@ def ice_cover():
     body += flake(196, 380, 28, 3, 0.85)
     body += text(125, 330, "FROZEN", 26, LATIN, fill="#ffffff", weight="bold", anchor="middle",
                  stroke="#3d6f9e", sw=4, spacing=3)
-    body += jp_bold(125, 356, "履歴凍結中", 15, fill="#2f5f8e", anchor="middle", weight_px=0.5)
+    if LANG == "en":
+        body += text(125, 354, "HISTORY ON ICE", 13, LATIN, fill="#2f5f8e", weight="bold", anchor="middle",
+                     spacing=1)
+    else:
+        body += jp_bold(125, 356, "履歴凍結中", 15, fill="#2f5f8e", anchor="middle", weight_px=0.5)
     return svg_doc(w, h, body, defs)
 
 
-@picture("enemyturn.png", "png")
+@picture("enemyturn.png", "png", localised=True)
 def enemy_turn_banner():
     w, h = 330, 170
     defs = (lin("rib", [(0, "#f06a4a"), (1, VERMILION_DARK)])
@@ -598,7 +626,9 @@ def enemy_turn_banner():
     # caption plate above
     body += (f'<g transform="rotate(-5.5 165 40)"><rect x="100" y="22" width="130" height="26" rx="13" fill="{INDIGO}" '
              f'stroke="{GOLD}" stroke-width="2"/>'
-             + jp_bold(165, 41, "相手のターン", 15, fill=GOLD_LIGHT, anchor="middle", weight_px=0.4)
+             + (text(165, 40, "RIVAL'S TURN", 12.5, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle",
+                     spacing=1) if LANG == "en"
+                else jp_bold(165, 41, "相手のターン", 15, fill=GOLD_LIGHT, anchor="middle", weight_px=0.4))
              + '</g>')
     body += f'<path d="{sparkle_path(300, 30, 12)}" fill="{GOLD_LIGHT}"/>'
     body += f'<path d="{sparkle_path(40, 150, 8)}" fill="{GOLD_LIGHT}"/>'
@@ -1125,7 +1155,7 @@ def rays(cx, cy, n, r, colour, opacity, phase=0.0):
     return f'<g fill="{colour}" opacity="{opacity}">{out}</g>'
 
 
-@picture("youwin.png", "png24")
+@picture("youwin.png", "png24", localised=True)
 def result_win():
     w, h = 640, 480
     defs = (rad("sky", [(0, "#fff4d2"), (0.55, "#f7d582"), (1, "#e9a94a")], 0.5, 0.38, 0.8)
@@ -1136,7 +1166,12 @@ def result_win():
     body += (f'<circle cx="320" cy="170" r="112" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="3"/>'
              f'<circle cx="320" cy="170" r="100" fill="none" stroke="{VERMILION}" stroke-width="5"/>'
              f'<circle cx="320" cy="170" r="92" fill="none" stroke="{GOLD}" stroke-width="2"/>')
-    body += jp_bold(320, 224, "勝利", 64, fill=VERMILION, anchor="middle", weight_px=2, spacing=6)
+    if LANG == "en":
+        body += (f'<path d="{star_path(320, 188, 56, 24)}" fill="{VERMILION}" stroke="{VERMILION_DARK}" '
+                 f'stroke-width="3" stroke-linejoin="round"/>'
+                 f'<path d="{star_path(320, 188, 26, 11)}" fill="{GOLD_LIGHT}"/>')
+    else:
+        body += jp_bold(320, 224, "勝利", 64, fill=VERMILION, anchor="middle", weight_px=2, spacing=6)
     body += text(320, 132, "VICTORY", 16, LATIN, fill=GOLD_DARK, weight="bold", anchor="middle", spacing=6)
     # title on a ribbon
     body += (f'<path d="M64,262 L576,262 L592,286 L576,310 L64,310 L48,286 Z" fill="{INDIGO}" stroke="{OUTLINE}" stroke-width="3"/>'
@@ -1166,7 +1201,7 @@ def result_win():
     return svg_doc(w, h, body, defs)
 
 
-@picture("youlose.png", "png24")
+@picture("youlose.png", "png24", localised=True)
 def result_lose():
     w, h = 640, 480
     defs = (lin("sky", [(0, "#2a2a5c"), (1, "#121028")])
@@ -1189,7 +1224,12 @@ def result_lose():
     body += (f'<circle cx="320" cy="170" r="112" fill="#3b3a78" stroke="{OUTLINE}" stroke-width="3"/>'
              f'<circle cx="320" cy="170" r="100" fill="none" stroke="#8f9ae0" stroke-width="4" opacity="0.8"/>'
              f'<circle cx="320" cy="170" r="92" fill="none" stroke="{GOLD}" stroke-width="1.5" opacity="0.6"/>')
-    body += jp_bold(320, 224, "敗北", 64, fill="#c8d0ff", anchor="middle", weight_px=2, spacing=6)
+    if LANG == "en":
+        # a waning moon in place of the word
+        body += (f'<circle cx="320" cy="186" r="46" fill="#c8d0ff"/>'
+                 f'<circle cx="342" cy="172" r="42" fill="#3b3a78"/>')
+    else:
+        body += jp_bold(320, 224, "敗北", 64, fill="#c8d0ff", anchor="middle", weight_px=2, spacing=6)
     body += text(320, 132, "DEFEAT", 16, LATIN, fill="#8f9ae0", weight="bold", anchor="middle", spacing=6)
     # teardrops
     for x, y in ((212, 236), (430, 110)):
@@ -1204,7 +1244,7 @@ def result_lose():
     return svg_doc(w, h, body, defs)
 
 
-@picture("draw.png", "png24")
+@picture("draw.png", "png24", localised=True)
 def result_draw():
     w, h = 640, 480
     defs = (lin("left", [(0, "#f7d582"), (1, "#e39a52")])
@@ -1222,7 +1262,10 @@ def result_draw():
              f'<path d="{star_path(370, 160, 22, 9)}" fill="{GOLD}"/></g>')
     body += (f'<circle cx="320" cy="92" r="34" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="3"/>'
              f'<circle cx="320" cy="92" r="28" fill="none" stroke="{VERMILION}" stroke-width="2.5"/>')
-    body += jp_bold(320, 101, "引分", 22, fill=VERMILION, anchor="middle", weight_px=0.8)
+    if LANG == "en":
+        body += text(320, 99, "TIE", 18, LATIN, fill=VERMILION, weight="bold", anchor="middle", spacing=1)
+    else:
+        body += jp_bold(320, 101, "引分", 22, fill=VERMILION, anchor="middle", weight_px=0.8)
     body += (f'<path d="M64,262 L576,262 L592,286 L576,310 L64,310 L48,286 Z" fill="{INDIGO}" stroke="{OUTLINE}" stroke-width="3"/>'
              f'<path d="M68,268 H572 M68,304 H572" stroke="{GOLD}" stroke-width="1.5"/>')
     body += text(320, 302, "DRAW", 40, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle",
@@ -1233,7 +1276,7 @@ def result_draw():
     return svg_doc(w, h, body, defs)
 
 
-@picture("ru_ru2.png", "png")
+@picture("ru_ru2.png", "png", localised=True)
 def pause_veil():
     w, h = 640, 480
     defs = lin("plate", [(0, "#2f2a5c", 0.95), (1, "#1a1738", 0.95)])
@@ -1245,8 +1288,12 @@ def pause_veil():
              f'<rect x="323" y="188" width="7" height="24" rx="2" fill="{CREAM}"/>')
     body += text(320, 268, "PAUSE", 46, LATIN, fill=CREAM, weight="bold", anchor="middle",
                  stroke=OUTLINE, sw=5, spacing=8)
-    body += jp_bold(320, 302, "スペースキーで再開 / Escでタイトルへ", 15, fill=GOLD_LIGHT,
-                    anchor="middle", weight_px=0.3)
+    if LANG == "en":
+        body += text(320, 300, "Space to go on / Esc for the title", 14, LATIN, fill=GOLD_LIGHT,
+                     weight="bold", anchor="middle")
+    else:
+        body += jp_bold(320, 302, "スペースキーで再開 / Escでタイトルへ", 15, fill=GOLD_LIGHT,
+                        anchor="middle", weight_px=0.3)
     return svg_doc(w, h, body, defs)
 
 
@@ -1348,12 +1395,13 @@ def mask_path(x, y, s, fill, op):
 
 
 COMMANDS = [
-    # media name, display name, Japanese reading, band top/bottom, name glow, accent, motif
-    ("reihu_s.png", "Starveil", "スターヴェール", "#2e2a7a", "#14122e", GOLD, GOLD_LIGHT, "stars"),
-    ("touhu_s.png", "Frostbind", "フロストバインド", "#7fc0ea", "#2c5f98", "#bfe9ff", "#ffffff", "frost"),
-    ("koihu_s.png", "High Tide", "ハイタイド", "#1d7f98", "#0f3556", "#7fe0e0", GOLD_LIGHT, "tide"),
-    ("tominenosekai_s.png", "Maid's Encore", "メイド・アンコール", "#3a3550", "#121018", "#f3e2ff", CREAM, "encore"),
-    ("kamen_s.png", "Masquerade", "マスカレード", "#8a2a56", "#3a1238", "#ff9fc0", GOLD, "mask"),
+    # media name, display name, Japanese reading (in English, whose command it
+    # is), band top/bottom, name glow, accent, motif
+    ("reihu_s.png", "Starveil", "スターヴェール|SAYANE", "#2e2a7a", "#14122e", GOLD, GOLD_LIGHT, "stars"),
+    ("touhu_s.png", "Frostbind", "フロストバインド|PELLI", "#7fc0ea", "#2c5f98", "#bfe9ff", "#ffffff", "frost"),
+    ("koihu_s.png", "High Tide", "ハイタイド|VELKA", "#1d7f98", "#0f3556", "#7fe0e0", GOLD_LIGHT, "tide"),
+    ("tominenosekai_s.png", "Maid's Encore", "メイド・アンコール|TOMINE", "#3a3550", "#121018", "#f3e2ff", CREAM, "encore"),
+    ("kamen_s.png", "Masquerade", "マスカレード|WENNA", "#8a2a56", "#3a1238", "#ff9fc0", GOLD, "mask"),
 ]
 
 
@@ -1424,11 +1472,17 @@ def command_picture(name, reading, top, bottom, glow, accent, motif):
                f'stroke="{OUTLINE}" stroke-width="3"/>'
                + text(145, cy - 59, "SPECIAL COMMAND", 15, LATIN, fill=CREAM, weight="bold",
                       anchor="middle", spacing=1.5))
-    read_w = 24 + 17 * len(reading)
+    reading, owner = reading.split("|")
+    if LANG == "en":
+        read_w = 40 + 12 * len(owner)
+        lettering = text(600 - read_w / 2, cy + 71, owner, 15, LATIN, fill=accent, weight="bold",
+                         anchor="middle", spacing=2)
+    else:
+        read_w = 24 + 17 * len(reading)
+        lettering = jp_bold(600 - read_w / 2, cy + 71, reading, 17, fill=accent, anchor="middle",
+                            weight_px=0.4)
     caption += (f'<rect x="{600 - read_w}" y="{cy + 50}" width="{read_w}" height="30" rx="15" fill="{INDIGO}" '
-                f'stroke="{accent}" stroke-width="2.5"/>'
-                + jp_bold(600 - read_w / 2, cy + 71, reading, 17, fill=accent, anchor="middle",
-                          weight_px=0.4))
+                f'stroke="{accent}" stroke-width="2.5"/>' + lettering)
     body = f'<g transform="rotate({angle} 320 {cy})">{band}{title}{caption}</g>'
     # motif particles around the band, outside it
     extra = ""
@@ -1453,18 +1507,22 @@ def command_picture(name, reading, top, bottom, glow, accent, motif):
 
 
 for _c in COMMANDS:
-    picture(_c[0], "png")(lambda c=_c: command_picture(*c[1:]))
+    picture(_c[0], "png", localised=True)(lambda c=_c: command_picture(*c[1:]))
 
 
 # ================================================================== main ==
 def main():
-    if len(sys.argv) != 2:
-        sys.stderr.write("usage: ui_pictures.py OUTDIR\n")
+    global LANG
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] not in ("ja", "en")):
+        sys.stderr.write("usage: ui_pictures.py OUTDIR [en]\n")
         return 2
     out = sys.argv[1]
+    LANG = sys.argv[2] if len(sys.argv) == 3 else "ja"
     os.makedirs(out, exist_ok=True)
     lines = []
     for name, kind, fn in PICTURES:
+        if LANG != "ja" and name not in LOCALISED:
+            continue
         stem = name.rsplit(".", 1)[0]
         svg_name = stem + ".svg"
         with open(os.path.join(out, svg_name), "w", encoding="utf-8") as f:

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/colours.h"
+#include "app/language.h"
 #include "app/main_menu.h"
 
 Assets g_assets;
@@ -155,7 +156,10 @@ static void RequestFiles(const AssetEntry* files, size_t count, HandleList* list
     for (size_t i = 0; i < count; ++i) {
         const AssetEntry& entry = files[i];
         if (entry.onlyFor) SetDeferredDecoding(1);
-        *entry.handle = entry.kind == KindImage ? LoadImageFile(entry.path) : LoadSoundFile(entry.path);
+        if (entry.kind == KindImage)
+            LoadPictureInto(entry.handle, entry.path);
+        else
+            *entry.handle = LoadSoundFile(entry.path);
         if (entry.onlyFor) SetDeferredDecoding(0);
         AddHandle(list, *entry.handle);
     }
@@ -172,6 +176,7 @@ void ResetAssets() {
     g_tutorialShotsLoaded = 0;
     g_loadingCounter = 0;
     for (int& loaded : g_opponentAssetsLoaded) loaded = 0;
+    ForgetLocalisedPictures();
 }
 
 // A regular file that can be opened for reading. Opened without blocking,

@@ -1,10 +1,12 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/data_paths.h"
 #include "app/game.h"
+#include "app/language.h"
 #include "app/settings.h"
 #include "match/daily_number.h"
 #include "story/story_progress.h"
@@ -18,10 +20,12 @@ const char* const GameVersion = KELDRUM_VERSION;
 const char* const UsageText =
     "Usage: keldrum [OPTION]...\n"
     "Keldrum: you and the computer each hide a three-digit number and take turns\n"
-    "guessing the other's. The game's text is in Japanese.\n"
+    "guessing the other's. It speaks Japanese or English: the locale chooses\n"
+    "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and L on the title screen switches.\n"
     "\n"
     "  --fullscreen      start in full screen\n"
     "  --windowed        start in a window\n"
+    "  --lang ja|en      play in Japanese or English\n"
     "  --data-dir DIR    read the game's pictures and sounds from DIR/media\n"
     "  --daily-date DATE play the daily number of DATE (YYYY-MM-DD) rather than\n"
     "                    today's; a day already tried is played without a record\n"
@@ -36,15 +40,19 @@ const char* const UsageText =
     "\n"
     "The save file is $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/),\n"
     "or loga.gfa beside media/ when the game is started from its own folder.\n"
-    "Full screen and sound choices are kept in $XDG_CONFIG_HOME/keldrum/settings.\n"
+    "Full screen, sound and language choices are kept in\n"
+    "$XDG_CONFIG_HOME/keldrum/settings.\n"
     "Every match is kept in records.sqlite3 beside the save file; R on the main\n"
     "menu shows the records.\n"
     "\n"
     "使い方: keldrum [オプション]...\n"
     "コンピューターとお互いに三桁の数を隠し、交互に相手の数を当て合うゲームです。\n"
+    "日本語と英語で遊べます。ロケール (LANGUAGE、LC_ALL、LC_MESSAGES、LANG) で決まり、\n"
+    "タイトル画面の L キーで切り替えられます。\n"
     "\n"
     "  --fullscreen      フルスクリーンで起動する\n"
     "  --windowed        ウィンドウで起動する\n"
+    "  --lang ja|en      日本語 (ja) か英語 (en) で遊ぶ\n"
     "  --data-dir DIR    画像と音を DIR/media から読み込む\n"
     "  --daily-date DATE 今日の一問の代わりに DATE (YYYY-MM-DD) の問題で遊ぶ\n"
     "                    （挑戦済みの日は記録に残さずに遊べる）\n"
@@ -59,11 +67,11 @@ const char* const UsageText =
     "\n"
     "セーブファイルは $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/) です。\n"
     "ゲームのフォルダー (media/ と loga.gfa のある場所) から起動したときは、そこの loga.gfa を使います。\n"
-    "フルスクリーンと音の設定は $XDG_CONFIG_HOME/keldrum/settings に残ります。\n"
+    "フルスクリーン、音、言語の設定は $XDG_CONFIG_HOME/keldrum/settings に残ります。\n"
     "対戦の記録はセーブファイルと同じ場所の records.sqlite3 に残り、メインメニューの R で見られます。\n";
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    CommandLine line = {LaunchPlay, -1, "", "", ""};
+    CommandLine line = {LaunchPlay, -1, "", -1, "", ""};
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i] ? argv[i] : "";
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -86,6 +94,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
                 return line;
             }
             line.dailyDate = date;
+        } else if (std::strncmp(arg, "--lang=", 7) == 0 || std::strcmp(arg, "--lang") == 0) {
+            const char* code = arg[6] == '=' ? arg + 7 : (i + 1 < argc ? argv[i + 1] : nullptr);
+            if (arg[6] != '=') ++i;
+            line.language = LanguageFromCode(code);
+            if (line.language == -1) {
+                line.action = LaunchBadUsage;
+                line.error = "option '--lang' needs ja or en";
+                return line;
+            }
         } else if (std::strncmp(arg, "--data-dir=", 11) == 0) {
             line.dataDir = arg + 11;
         } else if (std::strcmp(arg, "--data-dir") == 0) {
@@ -109,6 +126,13 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
+int ChooseLanguage(int fromCommandLine, int remembered) {
+    if (fromCommandLine != -1) return fromCommandLine;
+    if (remembered != -1) return remembered;
+    return LanguageFromLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                              std::getenv("LANG"));
+}
+
 int RunProgram(int argc, const char* const* argv) {
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
@@ -124,10 +148,13 @@ int RunProgram(int argc, const char* const* argv) {
         default:
             break;
     }
-    SetUpDataPaths(ResolveDataPaths(CurrentPathInputs(line.dataDir)));
+    const PathInputs inputs = CurrentPathInputs(line.dataDir);
+    SetUpDataPaths(ResolveDataPaths(inputs));
     g_settings = ReadSettingsFile(g_paths.settingsFile);
     g_storyProgress = ReadStoryProgressFile(StoryProgressPath());
     if (line.fullscreen != -1) g_settings.fullscreen = line.fullscreen;
     g_daily.forcedDate = line.dailyDate;
+    LoadTranslations(FindTranslations(inputs.programDir));
+    SetLanguage(ChooseLanguage(line.language, g_settings.language));
     return RunGame();
 }

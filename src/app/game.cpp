@@ -4,6 +4,7 @@
 #include "app/colours.h"
 #include "app/data_paths.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "app/records.h"
@@ -12,12 +13,32 @@
 #include "app/settings.h"
 #include "platform/platform.h"
 
-void RunTitleScreen() {
-    StopSound(g_assets.menuMusic);
+// The title picture, and in its corner the key that switches the language,
+// named in the language it switches to.
+static void DrawTitleScreen() {
     ClearScreen();
     DrawImage(0, 0, g_assets.title, 1);
+    DrawTextAt(TitleLanguageKeyX, TitleLanguageKeyY, g_language == LanguageEnglish ? "L: 日本語" : "L: English",
+               ColorLightText, 0);
+}
+
+void SwitchLanguage() {
+    SetLanguage(g_language == LanguageEnglish ? LanguageJapanese : LanguageEnglish);
+    g_settings.language = g_language;
+    RememberPlayerChoices();
+}
+
+void RunTitleScreen() {
+    StopSound(g_assets.menuMusic);
+    DrawTitleScreen();
     PlaySoundHandle(g_assets.titleMusic, PlayLooped, 1);
     while (!IsClickDown() && PumpMessages() != -1) {
+        if (IsKeyDown(KeyL) != 1) continue;
+        SwitchLanguage();
+        DrawTitleScreen();
+        // One switch per press: the key is let go first.
+        while (IsKeyDown(KeyL) == 1 && PumpMessages() != -1) {
+        }
     }
     StopSound(g_assets.titleMusic);
 }

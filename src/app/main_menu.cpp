@@ -5,6 +5,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/save_file.h"
 #include "platform/platform.h"
 
@@ -20,10 +21,10 @@ struct MenuButton {
 };
 
 static const MenuButton MenuButtons[] = {
-    {&g_assets.buttonTutorial, 50, 50, MenuTutorial, 0, "初めての方は是非", 255, 65},
-    {&g_assets.buttonStory, 50, 110, MenuStory, 0, "Sorvaneの２次創作です", 255, 125},
-    {&g_assets.buttonVs, 50, 170, MenuVs, 0, "キャラは登場しません", 255, 185},
-    {&g_assets.buttonBonus, 50, 230, MenuBonus, 1, "完全におまけです", 255, 245},
+    {&g_assets.buttonTutorial, 50, 50, MenuTutorial, 0, N_("初めての方は是非"), 255, 65},
+    {&g_assets.buttonStory, 50, 110, MenuStory, 0, N_("Sorvaneの２次創作です"), 255, 125},
+    {&g_assets.buttonVs, 50, 170, MenuVs, 0, N_("キャラは登場しません"), 255, 185},
+    {&g_assets.buttonBonus, 50, 230, MenuBonus, 1, N_("完全におまけです"), 255, 245},
 };
 static const int MenuButtonCount = sizeof MenuButtons / sizeof MenuButtons[0];
 
@@ -69,9 +70,9 @@ void RunMainMenu() {
         RunLoadingScreen(&g_menuBatch, g_assets.menuBack);
         ClearScreen();
         DrawImage(0, 0, g_assets.menuBack, 0);
-        DrawTextAt(40, 350, "モードを選択してください", ColorLightText, 0);
-        DrawTextAt(40, 400, "（初見の方はチュートリアルを見てから、対戦のpracticeモードを", ColorLightText, 0);
-        DrawTextAt(40, 430, "一回やるのを強く推奨します", ColorLightText, 0);
+        DrawTextAt(40, 350, Tr("モードを選択してください"), ColorLightText, 0);
+        DrawTextAt(40, 400, Tr("（初見の方はチュートリアルを見てから、対戦のpracticeモードを"), ColorLightText, 0);
+        DrawTextAt(40, 430, Tr("一回やるのを強く推奨します"), ColorLightText, 0);
 
         for (int i = 0; i < MenuButtonCount; ++i) {
             if (ButtonShown(MenuButtons[i])) DrawImage(MenuButtons[i].x, MenuButtons[i].y, *MenuButtons[i].image, 1);
@@ -83,9 +84,9 @@ void RunMainMenu() {
 
         const MenuButton* hover = ButtonUnderMouse();
         if (hover) {
-            DrawTextAt(hover->hintX, hover->hintY, hover->hint, ColorDarkText, 0);
+            DrawTextAt(hover->hintX, hover->hintY, Tr(hover->hint), ColorDarkText, 0);
             if (hover->value == MenuVs && g_save.hardHighScore > 0) {
-                DrawTextFormatAt(450, 185, ColorDarkText, "ハイスコア(Hard):%d", g_save.hardHighScore);
+                DrawTextFormatAt(450, 185, ColorDarkText, Tr("ハイスコア(Hard):%d"), g_save.hardHighScore);
             }
         }
 

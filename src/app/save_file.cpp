@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/data_paths.h"
+#include "app/language.h"
 #include "platform/platform.h"
 
 SaveData g_save = {0, 0};
@@ -79,7 +80,7 @@ static void Step() {
     SetDrawTarget(FrontScreen);
     SetBlendMode(BlendNone, 0);
     ClearScreen();
-    DrawTextAt(100, 100, "ファイルが読み込めないよ！", MakeColor(225, 225, 225), 0);
+    DrawTextAt(100, 100, Tr("ファイルが読み込めないよ！"), MakeColor(225, 225, 225), 0);
     WaitAnyInput();
     ExitProgram(0);
 }

@@ -9,9 +9,10 @@
 #include <unistd.h>
 
 #include "app/data_paths.h"
+#include "app/language.h"
 #include "platform/platform.h"
 
-PlayerSettings g_settings = {0, 0};
+PlayerSettings g_settings = {0, 0, -1};
 
 namespace {
 
@@ -37,6 +38,10 @@ void ApplyLine(const std::string& line, PlayerSettings* settings) {
     if (equals == std::string::npos) return;
     std::string name = Trim(line.substr(0, equals));
     std::string value = Trim(line.substr(equals + 1));
+    if (name == "language") {
+        if (LanguageFromCode(value.c_str()) != -1) settings->language = LanguageFromCode(value.c_str());
+        return;
+    }
     if (value != "0" && value != "1") return;
     for (const SettingField& f : kSettingFields) {
         if (name == f.name) settings->*f.field = value == "1" ? 1 : 0;
@@ -54,7 +59,7 @@ bool MakeFolders(const std::string& folder) {
 }  // namespace
 
 PlayerSettings ParseSettingsText(const char* text) {
-    PlayerSettings settings = {0, 0};
+    PlayerSettings settings = {0, 0, -1};
     std::string all = text ? text : "";
     size_t start = 0;
     while (start <= all.size()) {
@@ -71,7 +76,7 @@ PlayerSettings ParseSettingsText(const char* text) {
 // or a folder of that name gives the defaults at once.
 PlayerSettings ReadSettingsFile(const std::string& path) {
     int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return PlayerSettings{0, 0};
+    if (fd < 0) return PlayerSettings{0, 0, -1};
     struct stat info;
     std::string text;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -117,11 +122,15 @@ int WriteFileSafely(const std::string& path, const std::string& content) {
 
 int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
     if (path.empty()) return -1;
-    char content[160];
-    std::snprintf(content, sizeof content,
-                  "# Keldrum's window and sound, as F11 and M last left them\n"
-                  "fullscreen=%d\nmute=%d\n",
-                  settings.fullscreen ? 1 : 0, settings.muted ? 1 : 0);
+    char content[200];
+    int length = std::snprintf(content, sizeof content,
+                               "# Keldrum's window and sound, as F11 and M last left them\n"
+                               "fullscreen=%d\nmute=%d\n",
+                               settings.fullscreen ? 1 : 0, settings.muted ? 1 : 0);
+    if (settings.language != -1)
+        std::snprintf(content + length, sizeof content - length,
+                      "# the language chosen with L on the title screen\nlanguage=%s\n",
+                      LanguageCode(settings.language));
     const int written = WriteFileSafely(path, content);
     if (written == WriteNotRegular) {
         std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s.tmp is not a regular file\n",

@@ -7,12 +7,14 @@
 struct PlayerSettings {
     int fullscreen;  // 1: start in full screen
     int muted;       // 1: every sound silent
+    int language = -1;  // Language chosen with L on the title screen; -1: none, the locale decides
 };
 
 // Program-wide: the choices the game starts with. Both 0 until read.
 extern PlayerSettings g_settings;
 
-// Reads "name=value" lines; anything missing or unreadable keeps its default (0).
+// Reads "name=value" lines; anything missing or unreadable keeps its default
+// (0, and -1 for the language).
 PlayerSettings ParseSettingsText(const char* text);
 // A missing or unreadable file gives the defaults.
 PlayerSettings ReadSettingsFile(const std::string& path);
@@ -26,6 +28,7 @@ int WriteSettingsFile(const std::string& path, const PlayerSettings& settings);
 // file's name: it is neither waited on nor followed.
 enum { WriteNotRegular = -2 };
 int WriteFileSafely(const std::string& path, const std::string& content);
-// Writes the platform's current choices to the settings file in use; the
-// platform calls it after F11, Alt+Enter or M.
+// Writes the platform's current choices and the language in use to the
+// settings file in use; the platform calls it after F11, Alt+Enter or M,
+// the title screen after L.
 void RememberPlayerChoices();

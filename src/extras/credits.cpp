@@ -4,6 +4,7 @@
 
 #include "app/assets.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/modes.h"
 #include "platform/platform.h"
 
@@ -14,25 +15,25 @@ enum { CreditFrames = 1521, CreditFrameWaitMs = 7, CreditLastFrameHoldMs = 1000 
 }  // namespace
 
 const CreditLine kCreditLines[20] = {
-    {230, 20, "Keldrum 製作"},
-    {410, 0, "グラフィック関連"},
-    {460, 20, "立ち絵：Keldrum 開発チーム"},
-    {500, 20, "背景：Keldrum 開発チーム"},
-    {540, 20, "エンディング絵：Keldrum 開発チーム"},
-    {580, 20, "その他の絵・編集・画面構成：Keldrum 開発チーム"},
-    {730, 0, "音楽関連"},
-    {780, 20, "BGM：Keldrum 開発チーム（音源 FluidR3_GM）"},
-    {820, 20, "BGM・効果音：Keldrum 開発チーム"},
-    {860, 20, "システム音・効果音：Keldrum 開発チーム"},
-    {900, 20, "効果音（MIDI）の音源：TimGM6mb"},
-    {1050, 0, "システム・プログラム関連"},
-    {1090, 20, "プログラム・構成：Keldrum 開発チーム"},
-    {1140, 20, "デバッグ：Keldrum 開発チーム"},
-    {1190, 20, "使用ライブラリ：SDL2（image・ttf・mixer）"},
-    {1240, 20, "開発環境：GCC・CMake／フォント：VLゴシック"},
-    {1390, 0, "シナリオ関連"},
-    {1430, 20, "原作・世界観：Sorvane"},
-    {1470, 20, "シナリオ：Keldrum 開発チーム"},
+    {230, 20, N_("Keldrum 製作")},
+    {410, 0, N_("グラフィック関連")},
+    {460, 20, N_("立ち絵：Keldrum 開発チーム")},
+    {500, 20, N_("背景：Keldrum 開発チーム")},
+    {540, 20, N_("エンディング絵：Keldrum 開発チーム")},
+    {580, 20, N_("その他の絵・編集・画面構成：Keldrum 開発チーム")},
+    {730, 0, N_("音楽関連")},
+    {780, 20, N_("BGM：Keldrum 開発チーム（音源 FluidR3_GM）")},
+    {820, 20, N_("BGM・効果音：Keldrum 開発チーム")},
+    {860, 20, N_("システム音・効果音：Keldrum 開発チーム")},
+    {900, 20, N_("効果音（MIDI）の音源：TimGM6mb")},
+    {1050, 0, N_("システム・プログラム関連")},
+    {1090, 20, N_("プログラム・構成：Keldrum 開発チーム")},
+    {1140, 20, N_("デバッグ：Keldrum 開発チーム")},
+    {1190, 20, N_("使用ライブラリ：SDL2（image・ttf・mixer）")},
+    {1240, 20, N_("開発環境：GCC・CMake／フォント：VLゴシック")},
+    {1390, 0, N_("シナリオ関連")},
+    {1430, 20, N_("原作・世界観：Sorvane")},
+    {1470, 20, N_("シナリオ：Keldrum 開発チーム")},
     {1770, 20, "Thank you for playing!"},
 };
 
@@ -43,7 +44,7 @@ void RunCreditsRoll() {
     for (int i = 0; i < CreditFrames; ++i) {
         DrawImage(0, -i, g_assets.creditsRoll, 1);
         for (const CreditLine& line : kCreditLines)
-            DrawTextWithFont(line.x, line.baseY - i, line.text, colour, g_assets.creditsFont, 0);
+            DrawTextWithFont(line.x, line.baseY - i, Tr(line.text), colour, g_assets.creditsFont, 0);
         if (IsKeyDown(KeyEscape)) break;  // this frame is not shown
         if (PumpMessages() == -1) {
             EndPlatform();

@@ -1,6 +1,7 @@
 // The call history board at the right of the match screens.
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/language.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -40,7 +41,7 @@ void DrawPlayerRow(int i, Colour colour) {
             DrawTextFormatAt(PlayerColumnX, y, colour, "slash %d", m.slashValue);
             break;
         case LogCodeSpecial:
-            DrawTextAt(PlayerColumnX, y, "reihu", colour, 0);
+            DrawTextAt(PlayerColumnX, y, Tr("reihu"), colour, 0);
             break;
         default:
             DrawCallRow(PlayerColumnX, y, colour, m.playerCallLog[i], m.playerResultLog.eat[i],

@@ -2,6 +2,7 @@
 // the player's own number, and in the extra match the deadline once it is set.
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/language.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -32,7 +33,7 @@ void DrawOwnNumberPlate(ScreenLayout layout) {
     if (g_match.difficulty == DifficultyPractice || !IsDigit(n[0]) || !IsDigit(n[1]) || !IsDigit(n[2])) return;
     const PlatePlace& at = kPlatePlaces[layout == LayoutStory ? 1 : 0];
     DrawImage(at.x, at.y, g_assets.namePlate, 1);
-    DrawTextFormatAt(at.x + TextLeft, at.y + TextTop, ColorLightText, "あなたの数字 %d%d%d", n[0], n[1], n[2]);
+    DrawTextFormatAt(at.x + TextLeft, at.y + TextTop, ColorLightText, Tr("あなたの数字 %d%d%d"), n[0], n[1], n[2]);
 }
 
 void DrawDeadlinePlate(ScreenLayout layout) {
@@ -45,8 +46,8 @@ void DrawDeadlinePlate(ScreenLayout layout) {
     const int x = DeadlinePlateX, y = at.y;
     DrawImage(x, y, g_assets.namePlate, 1);
     if (callsLeft >= 2) {
-        DrawTextFormatAt(x + TextLeft, y + TextTop, ColorLightText, "期限 あと%dターン", callsLeft);
+        DrawTextFormatAt(x + TextLeft, y + TextTop, ColorLightText, Tr("期限 あと%dターン"), callsLeft);
     } else {
-        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? "期限 このターン" : "期限切れ", ColorLightText, 0);
+        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? Tr("期限 このターン") : Tr("期限切れ"), ColorLightText, 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -49,16 +50,16 @@ struct TurnLayout {
 const TurnLayout kTurnLayouts[] = {
     /* LayoutVs */ {
         DrawVsTurnBackdrop, &ColorLightText, {100, 200}, {40, 270},
-        {{"同じ数を２つ以上入れるのはやめましょう", 40, 300}, {nullptr, 0, 0}},
-        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, " 残りコイン %d枚", 5,
+        {{N_("同じ数を２つ以上入れるのはやめましょう"), 40, 300}, {nullptr, 0, 0}},
+        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, N_(" 残りコイン %d枚"), 5,
         &g_assets.entrySlot, {91, 194}},
     /* LayoutStory */ {
         // Every line starts 17 pixels inside the panel (x 15), past its frame;
         // the slash text's leading line feed and the bills' leading space are
         // each half a character wide.
         DrawStoryTurnBackdrop, &ColorDarkText, {100, 80}, {100, 70},
-        {{"同じ数を複数入れる", 32, 100}, {"のはやめましょう", 32, 120}},
-        {32, 100}, {32, 82, 132}, 100, {24, 100}, {24, 120}, " 残り札 %d枚", 1, nullptr, {0, 0}},
+        {{N_("同じ数を複数入れる"), 32, 100}, {N_("のはやめましょう"), 32, 120}},
+        {32, 100}, {32, 82, 132}, 100, {24, 100}, {24, 120}, N_(" 残り札 %d枚"), 1, nullptr, {0, 0}},
 };
 
 const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
@@ -140,7 +141,7 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     DrawTurnBackdrop(at, layout);
     DrawCallSoFar(at, 3);
     for (const TextAt& line : at.refusal)
-        if (line.text) DrawTextAt(line.x, line.y, line.text, *at.colour, 0);
+        if (line.text) DrawTextAt(line.x, line.y, Tr(line.text), *at.colour, 0);
     FlipScreen();
     WaitMsIfOpen(1500);
     StartPadScreen();
@@ -240,7 +241,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
         case CommandSlash: {
             int value = AnswerSlash();
             WaitMsIfOpen(1);
-            DrawTextFormatAt(at.slash.x, at.slash.y, colour, "\nスラッシュナンバーは%d", value);
+            DrawTextFormatAt(at.slash.x, at.slash.y, colour, Tr("\nスラッシュナンバーは%d"), value);
             PayItemCost();
             break;
         }
@@ -252,7 +253,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             DrawHistoryBoard(layout);
             break;
     }
-    DrawTextFormatAt(at.budget.x, at.budget.y, colour, at.budgetFormat, g_match.bills * at.budgetPerBill);
+    DrawTextFormatAt(at.budget.x, at.budget.y, colour, Tr(at.budgetFormat), g_match.bills * at.budgetPerBill);
     WaitMsIfOpen(1000);
     ClearScreen();
     return won;
@@ -266,6 +267,6 @@ void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseM
     if (pauseMs > 0) WaitMsIfOpen(pauseMs);
     if (change) change();
     DrawImage(0, 0, commandImage, 1);
-    if (caption) DrawCaption(40, 450, caption);
+    if (caption) DrawCaption(40, 450, Tr(caption));
     WaitClickOrEscape();
 }

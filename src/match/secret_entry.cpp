@@ -2,6 +2,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -25,10 +26,10 @@ const SecretEntryPositions kPositions[] = {
     /* LayoutStory */ {{40, 120}, {100, 100}, {40, 200}, {40, 100}, {40, 200}},
 };
 
-const char* const kPrompt = "あなたのナンバーを設定してください";
-const char* const kRefusal = "同じ数字を２つ以上入力しないでください";
-const char* const kConfirmation = "あなたのナンバーは%d%d%dとなりました";
-const char* const kFollowUp = "では、コマンドを入力してください";
+const char* const kPrompt = N_("あなたのナンバーを設定してください");
+const char* const kRefusal = N_("同じ数字を２つ以上入力しないでください");
+const char* const kConfirmation = N_("あなたのナンバーは%d%d%dとなりました");
+const char* const kFollowUp = N_("では、コマンドを入力してください");
 
 void DrawSecretSoFar(const SecretEntryPositions& at, int count) {
     DrawEnteredDigits(at.digits.x, at.digits.y, ColorLightText, g_match.playerSecret, count);
@@ -43,7 +44,7 @@ int ReadSecretDigit(const SecretEntryPositions& at, int slot) {
         SetDrawTarget(BackScreen);
         DrawVsPadBackdrop();
         DrawNumberPad(PadDigitsOnly);
-        if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, kPrompt, ColorLightText, 0);
+        if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, Tr(kPrompt), ColorLightText, 0);
         DrawSecretSoFar(at, slot);
         int hit = TakePadPress(PadDigitsOnly);
         g_match.playerSecret[slot] = hit;
@@ -80,7 +81,7 @@ int EnterPlayerSecret(ScreenLayout layout) {
         ClearScreen();
         DrawVsPadBackdrop();
         DrawSecretSoFar(at, 3);
-        DrawTextAt(at.refusal.x, at.refusal.y, kRefusal, ColorLightText, 0);
+        DrawTextAt(at.refusal.x, at.refusal.y, Tr(kRefusal), ColorLightText, 0);
         FlipScreen();
         WaitMsIfOpen(1500);
         StartPadScreen();
@@ -92,8 +93,8 @@ int EnterPlayerSecret(ScreenLayout layout) {
     const int* d = g_match.playerSecret;
     ClearScreen();
     DrawVsPadBackdrop();
-    DrawTextFormatAt(at.confirmation.x, at.confirmation.y, ColorLightText, kConfirmation, d[0], d[1], d[2]);
-    DrawTextAt(at.followUp.x, at.followUp.y, kFollowUp, ColorLightText, 0);
+    DrawTextFormatAt(at.confirmation.x, at.confirmation.y, ColorLightText, Tr(kConfirmation), d[0], d[1], d[2]);
+    DrawTextAt(at.followUp.x, at.followUp.y, Tr(kFollowUp), ColorLightText, 0);
     FlipScreen();
     WaitMsIfOpen(800);
     SetDrawTarget(FrontScreen);

@@ -2,6 +2,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/modes.h"
 #include "app/records.h"
 #include "app/save_file.h"
@@ -28,10 +29,10 @@ enum { DifficultyButtonX = 210, DifficultyButtonWidth = 200, DifficultyButtonHei
 // it stays on the pad's tray and off the history board at its right.
 enum { HoverTextX = 40, HoverTextY = 320 };
 const DifficultyButton kDifficultyButtons[] = {
-    {DifficultyPractice, &g_assets.buttonPractice, 50, "(相手が出てこない練習用)", HoverTextX, HoverTextY},
-    {DifficultyEasy, &g_assets.buttonEasy, 110, "(相手が勝つことはほぼ無い)", HoverTextX, HoverTextY},
-    {DifficultyNormal, &g_assets.buttonNormal, 170, "(そんなに強くはない)", HoverTextX, HoverTextY},
-    {DifficultyHard, &g_assets.buttonHard, 230, "(たまに作った本人も負ける)", HoverTextX, HoverTextY},
+    {DifficultyPractice, &g_assets.buttonPractice, 50, N_("(相手が出てこない練習用)"), HoverTextX, HoverTextY},
+    {DifficultyEasy, &g_assets.buttonEasy, 110, N_("(相手が勝つことはほぼ無い)"), HoverTextX, HoverTextY},
+    {DifficultyNormal, &g_assets.buttonNormal, 170, N_("(そんなに強くはない)"), HoverTextX, HoverTextY},
+    {DifficultyHard, &g_assets.buttonHard, 230, N_("(たまに作った本人も負ける)"), HoverTextX, HoverTextY},
 };
 
 // The daily number's entry, under the four levels (key 5).
@@ -58,9 +59,9 @@ struct ResultScreen {
 };
 const ResultScreen kResultScreens[] = {
     {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid", nullptr, nullptr},
-    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", "スコアは%dでした。", "スコアは%dでした。"},
-    {OutcomeDraw, &g_assets.drawResult, "media/lose.mid", "20ターン以内に数を特定しましょう",
-     "引き分けです。20ターン以内に決着をつけましょう"},
+    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", N_("スコアは%dでした。"), N_("スコアは%dでした。")},
+    {OutcomeDraw, &g_assets.drawResult, "media/lose.mid", N_("20ターン以内に数を特定しましょう"),
+     N_("引き分けです。20ターン以内に決着をつけましょう")},
 };
 
 // Waits as for any result screen (a click, Enter or Escape made after it
@@ -99,7 +100,7 @@ void ShowVsResult() {
             DrawImage(0, 0, *r.image, 0);
             if (first) StopSound(g_assets.vsMusic);
             if (const char* line = practice ? r.practiceLine : r.line)
-                DrawTextFormatAt(100, 370, ColorDarkText, line, score);
+                DrawTextFormatAt(100, 370, ColorDarkText, Tr(line), score);
             if (first) {
                 PlayMusicFile(r.music, PlayInBackground);
                 if (m.matchOutcome == OutcomePlayerWon) {
@@ -109,7 +110,7 @@ void ShowVsResult() {
                 }
                 if (m.dailyMatch) copied = SetClipboardText(DailyShareText(g_daily.date).c_str()) == 0;
             }
-            DrawTextFormatAt(100, 350, ColorDarkText, practice ? "ナンバーは%d%d%dでした。" : "相手のナンバーは%d%d%dでした。",
+            DrawTextFormatAt(100, 350, ColorDarkText, practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
                              m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
             if (copied) DrawTextAt(100, 398, kDailyCopiedText, ColorDarkText, 0);
             DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
@@ -157,11 +158,11 @@ int SelectDifficulty() {
         SetDrawTarget(BackScreen);
         // Not cleared: drawn at 225 over the last frame, a hover text fades out.
         DrawImage(0, 0, g_assets.plainBack, 0);
-        DrawTextAt(40, 360, "難易度を選択してください", ColorLightText, 0);
+        DrawTextAt(40, 360, Tr("難易度を選択してください"), ColorLightText, 0);
         for (const DifficultyButton& b : kDifficultyButtons) {
             if (MouseOver(b)) {
                 SetBlendMode(BlendAlpha, 255);
-                DrawTextAt(b.hoverX, b.hoverY, b.hoverText, ColorLightText, 0);
+                DrawTextAt(b.hoverX, b.hoverY, Tr(b.hoverText), ColorLightText, 0);
             } else {
                 SetBlendMode(BlendAlpha, 130);
             }

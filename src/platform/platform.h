@@ -24,6 +24,7 @@ enum {
     KeyH = 6,
     KeyS = 7,
     KeyC = 8,
+    KeyL = 9,
     KeyDigit0 = 10,  // .. KeyDigit0 + 9
     KeyR = 20,
     KeyV = 21,

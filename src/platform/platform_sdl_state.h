@@ -38,6 +38,7 @@ enum {
     LatchC,
     LatchR,
     LatchV,
+    LatchL,
     LatchDigit0,  // .. LatchDigit0 + 9
     LatchCount = LatchDigit0 + 10,
 };

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/assets.h"
+#include "app/language.h"
 #include "cpu/cpu.h"
 #include "match/match_screens.h"
 #include "story/story.h"
@@ -56,8 +57,8 @@ void ArmDeadline() { g_match.maskDeadlineTurn = g_match.turnCount + 3; }
 
 }  // namespace
 
-const char* const HighDigitsCaption = "相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！";
-const char* const DeadlineLossLine = "マスカレードの期限までに当てられませんでした。";
+const char* const HighDigitsCaption = N_("相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！");
+const char* const DeadlineLossLine = N_("マスカレードの期限までに当てられませんでした。");
 
 const OpponentCommand FreezeCommand = {&g_assets.pelliCut, &g_assets.pelliCommand, FreezeBoard, nullptr, nullptr};
 const OpponentCommand HighDigitsCommand = {&g_assets.velkaCut, &g_assets.velkaCommand, SwapToHighDigits, nullptr,

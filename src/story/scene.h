@@ -6,11 +6,15 @@
 // from (40, 380) a line every 30 pixels), so a row names only what differs:
 //
 //     {.portraits = {Opponent(&g_assets.pelliNeutral), Player(&g_assets.sayaneNeutral)},
-//      .speaker = "Pelli", .lines = {"……▼"}}
+//      .speaker = "Pelli", .lines = {N_("……▼")}}
+//
+// Speakers and lines are drawn through Tr (app/language.h), so every text
+// of a page is marked with N_ for the catalogue.
 #pragma once
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/language.h"
 
 // An image at a place; image nullptr (or an invalid handle) draws nothing.
 struct ScenePicture {

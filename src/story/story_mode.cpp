@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/modes.h"
 #include "app/records.h"
 #include "app/save_file.h"
@@ -67,8 +68,8 @@ struct StoryResult {
 };
 const StoryResult kStoryResults[] = {
     {OutcomeCpuWon, StoryMatchLost, &g_assets.youLose, "media/lose.mid", nullptr},
-    {OutcomePlayerWon, StoryMatchWon, &g_assets.youWin, "media/win.mid", "スコアは%dでした。"},
-    {OutcomeDraw, StoryMatchDrawn, &g_assets.drawResult, "media/lose.mid", "引き分けです。18ターン以内に決着をつけましょう"},
+    {OutcomePlayerWon, StoryMatchWon, &g_assets.youWin, "media/win.mid", N_("スコアは%dでした。")},
+    {OutcomeDraw, StoryMatchDrawn, &g_assets.drawResult, "media/lose.mid", N_("引き分けです。18ターン以内に決着をつけましょう")},
 };
 
 // A closed window ends the program during a story match.
@@ -89,16 +90,16 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     for (const StoryResult& r : kStoryResults) {
         if (r.outcome != m.matchOutcome) continue;
         DrawImage(0, 0, *r.image, 0);
-        if (r.line) DrawTextFormatAt(100, 370, ColorDarkText, r.line, MatchScore(m.bills, m.turnCount));
+        if (r.line) DrawTextFormatAt(100, 370, ColorDarkText, Tr(r.line), MatchScore(m.bills, m.turnCount));
         PlayMusicFile(r.music, PlayInBackground);
         result = r.result;
     }
-    DrawTextFormatAt(100, 350, ColorDarkText, "相手のナンバーは%d%d%dでした。", m.cpuSecret[0], m.cpuSecret[1],
+    DrawTextFormatAt(100, 350, ColorDarkText, Tr("相手のナンバーは%d%d%dでした。"), m.cpuSecret[0], m.cpuSecret[1],
                      m.cpuSecret[2]);
     // The extra match's deadline takes the match in its own turn, before the
     // CPU calls: say so where the other results put their second line.
     if (m.matchOutcome == OutcomeCpuWon && m.maskDeadlineTurn > 0 && m.turnCount == m.maskDeadlineTurn)
-        DrawTextAt(100, 370, DeadlineLossLine, ColorDarkText, 0);
+        DrawTextAt(100, 370, Tr(DeadlineLossLine), ColorDarkText, 0);
     return result;
 }
 
@@ -136,7 +137,7 @@ void LoadOpponentImageSet(int set) {
     if (set < 1 || set > 4 || g_opponentAssetsLoaded[set]) return;
     SetAsyncLoading(0);
     const StoryImageSet& s = kImageSets[set];
-    for (int i = 0; i < s.count; ++i) *s.files[i].handle = LoadImageFile(s.files[i].path);
+    for (int i = 0; i < s.count; ++i) LoadPictureInto(s.files[i].handle, s.files[i].path);
     g_opponentAssetsLoaded[set] = 1;
 }
 

@@ -37,158 +37,158 @@ constexpr ScenePicture WennaDefeated = ExtraOpponent(&g_assets.wennaDefeated);
 
 const ScenePage Opening[] = {
     {.background = PlainBack,
-     .lines = {"ここはルメッセ。結界に閉ざされ、知る者も少ない世界。",
-               "人間も、妖怪や神々も、ゆるやかな秩序のもとで暮らしている。▼"},
+     .lines = {N_("ここはルメッセ。結界に閉ざされ、知る者も少ない世界。"),
+               N_("人間も、妖怪や神々も、ゆるやかな秩序のもとで暮らしている。▼")},
      .lineDelayMs = 50},
     {.background = PlainBack,
-     .lines = {"いま、人里を中心に、あるカードゲームが流行っている。",
-               "近ごろでは、里の商店街が大会を催すほどの人気ぶりだ。▼"},
+     .lines = {N_("いま、人里を中心に、あるカードゲームが流行っている。"),
+               N_("近ごろでは、里の商店街が大会を催すほどの人気ぶりだ。▼")},
      .lineDelayMs = 50},
     {.background = PlainBack,
-     .lines = {"もとは、外の世界から迷い込んだ者たちの遊びだったという。",
-               "暇つぶしに始めた者から、またたく間に広まり、気がつけば",
-               "腕比べの場まで設けられていた。それが事の起こりである。▼"},
+     .lines = {N_("もとは、外の世界から迷い込んだ者たちの遊びだったという。"),
+               N_("暇つぶしに始めた者から、またたく間に広まり、気がつけば"),
+               N_("腕比べの場まで設けられていた。それが事の起こりである。▼")},
      .lineDelayMs = 50},
     {.background = PlainBack,
-     .lines = {"今日の大会は、優勝賞品がとびきり豪華とあって、",
-               "大勢の人間や妖怪たちが参加を申し込んだ。",
-               "そして賞品目当てに、とある神社の巫女も名を連ねていた。▼"},
+     .lines = {N_("今日の大会は、優勝賞品がとびきり豪華とあって、"),
+               N_("大勢の人間や妖怪たちが参加を申し込んだ。"),
+               N_("そして賞品目当てに、とある神社の巫女も名を連ねていた。▼")},
      .lineDelayMs = 50},
     {.background = PlainBack,
-     .lines = {"彼女は予選を難なく勝ち抜き、準々決勝へと駒を進めた。▼"},
+     .lines = {N_("彼女は予選を難なく勝ち抜き、準々決勝へと駒を進めた。▼")},
      .lineDelayMs = 50},
-    {.speaker = "司会",
-     .lines = {"いよいよ本戦開幕です！　優勝賞品はなんと食券一年分！",
-               "選手の皆さん、どうぞ全力でがんばってください！▼"},
+    {.speaker = N_("司会"),
+     .lines = {N_("いよいよ本戦開幕です！　優勝賞品はなんと食券一年分！"),
+               N_("選手の皆さん、どうぞ全力でがんばってください！▼")},
      .lineDelayMs = 50},
 };
 
 const ScenePage Round1Intro[] = {
     {.portraits = {SayaneNeutral}, .speaker = "Sayane", .standingPicture = SayaneStanding,
-     .lines = {"今日は私が勝たせてもらうわよ。さて、一回戦の相手は誰かしら？▼"}},
+     .lines = {N_("今日は私が勝たせてもらうわよ。さて、一回戦の相手は誰かしら？▼")}},
     {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Pelli",
      .standingPicture = OpponentFigure(&g_assets.pelliFigure),
-     .lines = {"あたいの相手はあんたなの？　ふふん、こんなの楽勝だもんね！▼"}},
+     .lines = {N_("あたいの相手はあんたなの？　ふふん、こんなの楽勝だもんね！▼")}},
     {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Sayane",
-     .lines = {"……ええ、初戦は楽勝みたいね。▼"}},
+     .lines = {N_("……ええ、初戦は楽勝みたいね。▼")}},
 };
 
 const ScenePage Round1Taunt[] = {
     {.portraits = {PelliSmile, SayaneCry}, .speaker = "Pelli",
-     .lines = {"やったー、あたいの勝ち！",
-               "あんたなんて、ぜーんぜん大したことないね！▼"}},
+     .lines = {N_("やったー、あたいの勝ち！"),
+               N_("あんたなんて、ぜーんぜん大したことないね！▼")}},
 };
 
 const ScenePage Round1Won[] = {
     {.portraits = {PelliCry, SayaneSmile}, .speaker = "Pelli",
-     .lines = {"ちぇっ、楽勝だと思ったのになー。▼"}},
+     .lines = {N_("ちぇっ、楽勝だと思ったのになー。▼")}},
     {.portraits = {PelliCry, SayaneSmile}, .speaker = "Sayane",
-     .lines = {"あんた、今までどうやって勝ってきたのよ？▼"}},
+     .lines = {N_("あんた、今までどうやって勝ってきたのよ？▼")}},
     {.portraits = {PelliCry, SayaneSmile}, .speaker = "Pelli",
-     .lines = {"相手をみーんな凍らせてやっただけだもん。▼"}},
+     .lines = {N_("相手をみーんな凍らせてやっただけだもん。▼")}},
     {.portraits = {PelliCry, SayaneSmile}, .speaker = "Sayane",
-     .lines = {"審判、よっぽどぼんやりしてたのね……▼"}},
+     .lines = {N_("審判、よっぽどぼんやりしてたのね……▼")}},
 };
 
 const ScenePage Round2Intro[] = {
     {.portraits = {SayaneNeutral}, .speaker = "Sayane",
-     .lines = {"さてと、二回戦の相手は……▼"}},
+     .lines = {N_("さてと、二回戦の相手は……▼")}},
     {.portraits = {VelkaNeutral, SayaneNeutral}, .speaker = "Velka",
      .standingPicture = OpponentFigure(&g_assets.velkaFigure),
-     .lines = {"私だよ。やっぱりサヤネも出てたんだね。▼"}},
+     .lines = {N_("私だよ。やっぱりサヤネも出てたんだね。▼")}},
     {.portraits = {VelkaNeutral, SayaneAngry}, .speaker = "Sayane",
-     .lines = {"食券は絶対に渡さないわよ！▼"}},
+     .lines = {N_("食券は絶対に渡さないわよ！▼")}},
 };
 
 const ScenePage Round2Taunt[] = {
     {.portraits = {VelkaSmile, SayaneCry}, .speaker = "Velka",
-     .lines = {"残念だったね、サヤネ。悪いけど、優勝は私がもらうよ。▼"}},
+     .lines = {N_("残念だったね、サヤネ。悪いけど、優勝は私がもらうよ。▼")}},
 };
 
 const ScenePage Round2Won[] = {
     {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Sayane",
-     .lines = {"正義は必ず勝つのよ！▼"}},
+     .lines = {N_("正義は必ず勝つのよ！▼")}},
     {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Velka",
-     .lines = {"……やれやれ、調子がいいんだから。▼"}},
+     .lines = {N_("……やれやれ、調子がいいんだから。▼")}},
 };
 
 const ScenePage FinalIntro[] = {
-    {.speaker = "司会",
-     .lines = {"さあ、残るはあと二人！　これより決勝戦を始めます！",
-               "恩高神社の巫女、恩高サヤネ選手！　対するは……▼"}},
-    {.speaker = "司会",
-     .lines = {"……ヴェルミア邸のメイド長、野空トミネ選手です！▼"}},
+    {.speaker = N_("司会"),
+     .lines = {N_("さあ、残るはあと二人！　これより決勝戦を始めます！"),
+               N_("恩高神社の巫女、恩高サヤネ選手！　対するは……▼")}},
+    {.speaker = N_("司会"),
+     .lines = {N_("……ヴェルミア邸のメイド長、野空トミネ選手です！▼")}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
-     .lines = {"なんであんたが出てるのよ？",
-               "ヴェルミア邸に食券なんて要らないじゃない！▼"}},
+     .lines = {N_("なんであんたが出てるのよ？"),
+               N_("ヴェルミア邸に食券なんて要らないじゃない！▼")}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Tomine",
      .standingPicture = OpponentFigure(&g_assets.tomineFigure),
-     .lines = {"お嬢様が、面白そうだから出てみなさい、と仰いまして……▼"}},
+     .lines = {N_("お嬢様が、面白そうだから出てみなさい、と仰いまして……▼")}},
     {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
-     .lines = {"上等じゃない。決勝で負けましたって報告させてあげるわ。▼"}},
+     .lines = {N_("上等じゃない。決勝で負けましたって報告させてあげるわ。▼")}},
 };
 
 const ScenePage FinalTaunt[] = {
     {.portraits = {TomineSmile, SayaneCry}, .speaker = "Tomine",
-     .lines = {"どうやら、わたくしの勝ちでございますね。",
-               "お嬢様へのよいお土産話ができました。▼"}},
+     .lines = {N_("どうやら、わたくしの勝ちでございますね。"),
+               N_("お嬢様へのよいお土産話ができました。▼")}},
 };
 
 const ScenePage FinalWon[] = {
     {.portraits = {TomineFluster, SayaneSmile}, .speaker = "Tomine",
-     .lines = {"お嬢様、まことに申し訳ございません……▼"}},
+     .lines = {N_("お嬢様、まことに申し訳ございません……▼")}},
 };
 
 const ScenePage ExtraIntro[] = {
-    {.speaker = "司会",
-     .lines = {"さあ皆さん、お待ちかね！　本日のメインイベントです！",
-               "優勝者・恩高サヤネ選手に、初代チャンピオンが挑みます！▼"}},
+    {.speaker = N_("司会"),
+     .lines = {N_("さあ皆さん、お待ちかね！　本日のメインイベントです！"),
+               N_("優勝者・恩高サヤネ選手に、初代チャンピオンが挑みます！▼")}},
     {.portraits = {SayaneSurprise}, .speaker = "Sayane",
-     .lines = {"えっ？　どういうこと？",
-               "まだ終わりじゃないの？▼"}},
-    {.speaker = "司会",
-     .lines = {"それでは初代チャンピオン、湯原ウェンナ選手、",
-               "どうぞご入場ください！▼"}},
+     .lines = {N_("えっ？　どういうこと？"),
+               N_("まだ終わりじゃないの？▼")}},
+    {.speaker = N_("司会"),
+     .lines = {N_("それでは初代チャンピオン、湯原ウェンナ選手、"),
+               N_("どうぞご入場ください！▼")}},
     {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Sayane",
-     .lines = {"初代チャンピオンって……前の大会で優勝したの、あんたなの？▼"}},
+     .lines = {N_("初代チャンピオンって……前の大会で優勝したの、あんたなの？▼")}},
     {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Wenna",
      .standingPicture = OpponentFigure(&g_assets.wennaFigure),
-     .lines = {"そうだよ！　さあ、楽しく勝負しよっ！▼"}},
+     .lines = {N_("そうだよ！　さあ、楽しく勝負しよっ！▼")}},
     {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Sayane",
-     .lines = {"望むところよ！　その勝負、受けて立つわ！▼"}},
+     .lines = {N_("望むところよ！　その勝負、受けて立つわ！▼")}},
 };
 
 const ScenePage ExtraTaunt[] = {
     {.portraits = {WennaSmile, SayaneCry}, .speaker = "Wenna",
-     .lines = {"わーい、わたしの勝ちだね！",
-               "食券も、わたしがもらっちゃうね！▼"}},
+     .lines = {N_("わーい、わたしの勝ちだね！"),
+               N_("食券も、わたしがもらっちゃうね！▼")}},
     {.portraits = {SayaneCry}, .speaker = "Sayane",
-     .lines = {"うう……あと少しだったのに……▼"}},
+     .lines = {N_("うう……あと少しだったのに……▼")}},
 };
 
 const ScenePage ExtraWon[] = {
     {.portraits = {WennaDefeated, SayaneSmile}, .speaker = "Sayane",
-     .lines = {"これで文句なしの優勝よね！",
-               "食券一年分は私のものよ！▼"}},
+     .lines = {N_("これで文句なしの優勝よね！"),
+               N_("食券一年分は私のものよ！▼")}},
 };
 
 // The first page lays three dots over one another at one place; the rest is
 // told over the closing picture.
 const ScenePage Ending[] = {
     {.background = PlainBack,
-     .lines = {"………", "……", "…"},
+     .lines = {N_("………"), N_("……"), N_("…")},
      .lineStep = 0, .lineDelayMs = 100},
     {.background = EndingPicture,
-     .lines = {"こうしてサヤネは、見事に食券を手に入れた。",
-               "優勝のおかげで恩高神社の名も広く知られるようになり、",
-               "参拝客が増えて、お賽銭もずいぶんと集まったという。▼"},
+     .lines = {N_("こうしてサヤネは、見事に食券を手に入れた。"),
+               N_("優勝のおかげで恩高神社の名も広く知られるようになり、"),
+               N_("参拝客が増えて、お賽銭もずいぶんと集まったという。▼")},
      .lineDelayMs = 80},
     {.background = EndingPicture,
-     .lines = {"神社が潤い、サヤネの懐もすっかり温かくなって、",
-               "次の満月の夜には、境内で宴会を開く予定なのだとか。▼"},
+     .lines = {N_("神社が潤い、サヤネの懐もすっかり温かくなって、"),
+               N_("次の満月の夜には、境内で宴会を開く予定なのだとか。▼")},
      .lineDelayMs = 80},
     {.background = EndingPicture,
-     .lines = {"ルメッセは、今日も平和である……▼"}},
+     .lines = {N_("ルメッセは、今日も平和である……▼")}},
 };
 
 }  // namespace

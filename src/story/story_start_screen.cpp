@@ -4,6 +4,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "platform/platform.h"
 #include "story/story.h"
 
@@ -24,8 +25,8 @@ enum { ButtonX = 50, HintX = 255 };
 
 // The hint of the second button, by the lost match (1 to 4).
 const char* const kRetryHints[] = {
-    "", "一回戦（vs Pelli）から始めます", "二回戦（vs Velka）から始めます", "決勝戦（vs Tomine）から始めます",
-    "初代チャンピオン戦（vs Wenna）から始めます",
+    "", N_("一回戦（vs Pelli）から始めます"), N_("二回戦（vs Velka）から始めます"), N_("決勝戦（vs Tomine）から始めます"),
+    N_("初代チャンピオン戦（vs Wenna）から始めます"),
 };
 
 int ButtonUnderMouse() {
@@ -48,13 +49,13 @@ int ChooseStoryStart(int lostMatch) {
     int chosen = -1;
     while (PumpMessages() != -1) {
         DrawImage(0, 0, g_assets.menuBack, 0);
-        DrawTextAt(40, 350, "どこから始めますか？", ColorLightText, 0);
-        DrawTextAt(40, 400, "（つづきからは、負けた試合の前の場面から始まります）", ColorLightText, 0);
+        DrawTextAt(40, 350, Tr("どこから始めますか？"), ColorLightText, 0);
+        DrawTextAt(40, 400, Tr("（つづきからは、負けた試合の前の場面から始まります）"), ColorLightText, 0);
         for (const StartButton& b : kStartButtons) DrawImage(ButtonX, b.y, *b.image, 1);
         const int hover = ButtonUnderMouse();
         if (hover >= 0)
             DrawTextAt(HintX, kStartButtons[hover].y + 15,
-                       hover == 0 ? "オープニングから始めます" : kRetryHints[lostMatch], ColorDarkText, 0);
+                       hover == 0 ? Tr("オープニングから始めます") : Tr(kRetryHints[lostMatch]), ColorDarkText, 0);
 
         if (IsKeyDown(KeyEscape)) break;
         if ((GetMouseButtons() & MouseLeft) && hover >= 0) chosen = hover;

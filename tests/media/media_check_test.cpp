@@ -157,6 +157,37 @@ TEST_F(MediaCheck, EveryNamedFileExistsAndDecodes) {
     }
 }
 
+// Every English picture stands in for a Japanese one of the same name and
+// size, and decodes; the pictures that carry text all have one.
+TEST_F(MediaCheck, EnglishPicturesReplaceJapaneseOnesOfTheSameSize) {
+    const std::string folder = SourceDir + "/media/en";
+    DIR* dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr) << folder;
+    std::set<std::string> english;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (EndsWith(name, ".png") || EndsWith(name, ".jpg")) english.insert(name);
+    }
+    closedir(dir);
+    for (const std::string& name : english) {
+        int width = 0, height = 0, jaWidth = 0, jaHeight = 0;
+        const int picture = LoadImageFile((folder + "/" + name).c_str());
+        ASSERT_EQ(GetImageSize(picture, &width, &height), 0) << "does not decode: media/en/" << name;
+        ASSERT_EQ(GetImageSize(LoadImageFile(MediaPath(name).c_str()), &jaWidth, &jaHeight), 0)
+            << "no Japanese picture for media/en/" << name;
+        EXPECT_EQ(width, jaWidth) << name;
+        EXPECT_EQ(height, jaHeight) << name;
+    }
+    for (const char* withText : {"title4.png", "tyuto.png", "sorvanetaisen.png", "vs1.png", "sr.png", "pra.png",
+                                 "E.png", "N.png", "H.png", "youwin.png", "youlose.png", "draw.png", "ru_ru2.png",
+                                 "enemyturn.png", "koori.png", "huinn.png", "reihu_s.png", "touhu_s.png",
+                                 "koihu_s.png", "tominenosekai_s.png", "kamen_s.png", "pelli_u2.png",
+                                 "velka_u.png", "tomine_u2.png", "wenna_u.png", "キャプチャ2.png",
+                                 "キャプチャ3.png", "キャプチャ4.png", "キャプチャ5.png", "キャプチャ6.png",
+                                 "キャプチャ7.png"})
+        EXPECT_EQ(english.count(withText), 1u) << "no English version of media/" << withText;
+}
+
 TEST_F(MediaCheck, PicturesHaveTheSizesTheScreensExpect) {
     for (const SizeRule& rule : ExactSizes) {
         int image = LoadImageFile(MediaPath(rule.name).c_str());

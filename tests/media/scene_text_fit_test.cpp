@@ -1,6 +1,7 @@
 // Every line of every scene page fits the text bar, every speaker's name fits
-// its name box, and no text is drawn over a standing picture, measured with
-// the game's real default font and the real pictures.
+// its name box, and no text is drawn over a standing picture, in Japanese and
+// in English, measured with the game's real default font and the real
+// pictures; and the English texts of the other screens fit their places.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "app/assets.h"
+#include "app/language.h"
+#include "extras/credits.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
 #include "extras/tutorial.h"
@@ -47,31 +50,43 @@ const Figure Figures[] = {
 class SceneTextFit : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_EQ(LoadTranslations(KELDRUM_BINARY_DIR "/locale/en/LC_MESSAGES/keldrum.mo"), 0);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         SetWindowedMode(1);
         ASSERT_EQ(StartPlatform(), 0);
         SetDrawTarget(FrontScreen);
     }
-    void TearDown() override { EndPlatform(); }
+    void TearDown() override {
+        EndPlatform();
+        SetLanguage(LanguageJapanese);
+    }
 };
 
-// Calls check(where, text, x, y) for every speaker name and line of every page.
+const int Languages[] = {LanguageJapanese, LanguageEnglish};
+
+// Calls check(page, where, text, x, y) for every speaker name and line of
+// every page, as drawn in each language.
 template <typename Check>
 void ForEachText(Check check) {
+    for (int language : Languages) {
+    SetLanguage(language);
+    const std::string in = language == LanguageEnglish ? " (English)" : "";
     for (const SceneList& list : CheckedScenes) {
         for (int s = 0; s < list.count; ++s) {
             const NamedScene& named = list.scenes[s];
             for (int p = 0; p < named.scene->count; ++p) {
                 const ScenePage& page = named.scene->pages[p];
-                const std::string where = std::string(named.name) + " page " + std::to_string(p + 1);
-                if (page.speaker) check(page, where + " speaker", page.speaker, 60, 320);
+                const std::string where = std::string(named.name) + " page " + std::to_string(p + 1) + in;
+                if (page.speaker) check(page, where + " speaker", Tr(page.speaker), 60, 320);
                 for (int i = 0; i < LineCountOf(page); ++i)
-                    check(page, where + " line " + std::to_string(i + 1), page.lines[i], page.lineX,
+                    check(page, where + " line " + std::to_string(i + 1), Tr(page.lines[i]), page.lineX,
                           page.lineY + page.lineStep * i);
             }
         }
     }
+    }
+    SetLanguage(LanguageJapanese);
 }
 
 TEST_F(SceneTextFit, EveryLineAndSpeakerFitsItsBox) {
@@ -80,7 +95,7 @@ TEST_F(SceneTextFit, EveryLineAndSpeakerFitsItsBox) {
     ForEachText([&](const ScenePage& page, const std::string& where, const char* text, int, int) {
         const int width = SdlTextWidth(text, -1);
         ASSERT_GT(width, 0) << "no default font to measure with";
-        const bool speaker = text == page.speaker;
+        const bool speaker = page.speaker && text == Tr(page.speaker);
         EXPECT_LE(width, speaker ? SpeakerWidthLimit : LineWidthLimit) << where << " is " << width << " px: " << text;
         if (!speaker && width > widest) {
             widest = width;
@@ -123,6 +138,74 @@ TEST_F(SceneTextFit, NoTextCrossesAStandingPicture) {
     });
     EXPECT_GT(checkedPages, 0);
     ResetAssets();
+}
+
+// The other screens' texts in English, each against the room its place
+// leaves: to the window's edge, or to what stands beside it. The widest
+// number a format can show is filled in.
+TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
+    SetLanguage(LanguageEnglish);
+    struct Place {
+        const char* japanese;
+        int x;
+        int right;  // the text must end at or before this x
+        const char* sample;  // a format's widest values, "" for a plain text
+    } places[] = {
+        // main menu: instructions on the room, hints right of the buttons
+        {"モードを選択してください", 40, 630, ""},
+        {"（初見の方はチュートリアルを見てから、対戦のpracticeモードを", 40, 630, ""},
+        {"一回やるのを強く推奨します", 40, 630, ""},
+        {"初めての方は是非", 255, 630, ""},
+        {"Sorvaneの２次創作です", 255, 630, ""},
+        {"キャラは登場しません", 255, 445, ""},  // the high-score line follows at x 450
+        {"完全におまけです", 255, 630, ""},
+        {"ハイスコア(Hard):%d", 450, 636, "12410"},
+        // difficulty screen: hover texts right of the buttons
+        {"難易度を選択してください", 40, 630, ""},
+        {"(相手が出てこない練習用)", 370, 636, ""},
+        {"(相手が勝つことはほぼ無い)", 370, 636, ""},
+        {"(そんなに強くはない)", 370, 636, ""},
+        {"(たまに作った本人も負ける)", 370, 636, ""},
+        // result screens: on the plate from x 100
+        {"スコアは%dでした。", 100, 540, "12410"},
+        {"20ターン以内に数を特定しましょう", 100, 540, ""},
+        {"引き分けです。20ターン以内に決着をつけましょう", 100, 540, ""},
+        {"引き分けです。18ターン以内に決着をつけましょう", 100, 540, ""},
+        {"ナンバーは%d%d%dでした。", 100, 540, "999"},
+        {"相手のナンバーは%d%d%dでした。", 100, 540, "999"},
+        // secret entry and the turn: left of the number pad's digits (x 50 on)
+        // in the story layout, inside the answer panel in VS
+        {"あなたのナンバーを設定してください", 40, 378, ""},
+        {"同じ数字を２つ以上入力しないでください", 40, 378, ""},
+        {"あなたのナンバーは%d%d%dとなりました", 40, 378, "999"},
+        {"では、コマンドを入力してください", 40, 378, ""},
+        {"同じ数を２つ以上入れるのはやめましょう", 40, 378, ""},
+        {"同じ数を複数入れる", 20, 355, ""},  // on the story panel, x 15 to 361
+        {"のはやめましょう", 20, 355, ""},
+        {" 残りコイン %d枚", 100, 378, "20"},
+        {" 残り札 %d枚", 20, 355, "4"},
+        {"ファイルが読み込めないよ！", 100, 630, ""},
+    };
+    for (const Place& place : places) {
+        const char* english = Tr(place.japanese);
+        EXPECT_STRNE(english, place.japanese) << "no English for " << place.japanese;
+        std::string shown = english;
+        const size_t format = shown.find("%d");
+        if (*place.sample && format != std::string::npos) {
+            for (size_t at; (at = shown.find("%d")) != std::string::npos;) shown.erase(at, 2);
+            shown.insert(format, place.sample);
+        }
+        const int width = SdlTextWidth(shown.c_str(), -1);
+        ASSERT_GT(width, 0);
+        EXPECT_LE(place.x + width, place.right) << shown << " is " << width << " px";
+    }
+    // The credits, in their own font, across the window.
+    const int font = MakeFont(25, 7);
+    ASSERT_NE(font, -1);
+    for (const CreditLine& line : kCreditLines) {
+        const int width = SdlTextWidth(Tr(line.text), font);
+        EXPECT_LE(line.x + width, 630) << Tr(line.text) << " is " << width << " px";
+    }
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ start_xvfb "${WINDOW_TEST_DISPLAY:-}" || exit 1
 
 # Choices made with F11 and M, and the rendered jingles, are kept in the scratch folder too.
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
+# The game starts in Japanese whatever the machine's locale; the English
+# steps switch with L.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 start_game
 
@@ -51,6 +55,7 @@ expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png"
 [ -f "$ROOT/tests/window/story_steps.sh" ] && . "$ROOT/tests/window/story_steps.sh"
 [ -f "$ROOT/tests/window/tutorial_steps.sh" ] && . "$ROOT/tests/window/tutorial_steps.sh"
 [ -f "$ROOT/tests/window/keys_steps.sh" ] && . "$ROOT/tests/window/keys_steps.sh"
+[ -f "$ROOT/tests/window/english_steps.sh" ] && . "$ROOT/tests/window/english_steps.sh"
 [ -f "$ROOT/tests/window/frames_steps.sh" ] && . "$ROOT/tests/window/frames_steps.sh"
 
 # Closing the window as a window manager does ends the game with status 0.

@@ -2,16 +2,24 @@
 # Renders Keldrum's interface pictures (everything but the characters) into
 # media/ from the SVG written by assets/ui/ui_pictures.py.
 # Needs python3, rsvg-convert (librsvg2-bin) and ImageMagick's convert.
+# With --lang en it makes the English versions of the pictures that carry
+# Japanese text into media/en/, under the same names.
 # The output is the same on every run: no timestamps are written.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 OUT="$ROOT/media"
+LANG_ARG=""
+if [ "${1:-}" = "--lang" ]; then
+    LANG_ARG="$2"
+    shift 2
+    [ "$LANG_ARG" = ja ] || OUT="$ROOT/media/$LANG_ARG"
+fi
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT INT TERM
 
 mkdir -p "$OUT"
-python3 "$ROOT/assets/ui/ui_pictures.py" "$WORK/svg"
+python3 "$ROOT/assets/ui/ui_pictures.py" "$WORK/svg" $LANG_ARG
 
 # Only the given names are rendered when some are passed: make_ui.sh ber.png
 ONLY=" $* "
@@ -32,5 +40,5 @@ while IFS="$TAB" read -r svg name kind; do
         jpg)   convert "$raw" -strip -alpha off -sampling-factor 2x2 -quality 88 "$OUT/$name" ;;
         *) echo "make_ui: unknown kind $kind for $name" >&2; exit 1 ;;
     esac
-    echo "media/$name"
+    echo "${OUT#"$ROOT"/}/$name"
 done < "$WORK/svg/manifest.tsv"

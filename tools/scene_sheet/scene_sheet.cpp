@@ -3,14 +3,18 @@
 // Run from the repository root (media/ and loga.gfa are read from the
 // working folder, as the game reads them from its own).
 //
-//     keldrum-scene-sheet [out-dir]     (default docs/scenes)
+//     keldrum-scene-sheet [out-dir [en]]     (default docs/scenes, Japanese)
+//
+// With "en" the pages are drawn in English, with the English pictures.
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 
 #include "app/assets.h"
+#include "app/data_paths.h"
 #include "app/game.h"
+#include "app/language.h"
 #include "extras/tutorial.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
@@ -40,13 +44,20 @@ void LoadCatalogue() {
     LoadMainBatch();
     SetAsyncLoading(0);
     for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);  // as the tournament loads them
-    for (int i = 0; i < 6; ++i) g_assets.tutorialShots[i] = LoadImageFile(TutorialShotFiles[i]);
+    for (int i = 0; i < 6; ++i) LoadPictureInto(&g_assets.tutorialShots[i], TutorialShotFiles[i]);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : "docs/scenes";
+    if (argc > 2 && LanguageFromCode(argv[2]) == LanguageEnglish) {
+        if (LoadTranslations(FindTranslations(CurrentPathInputs("").programDir)) != 0) {
+            std::fprintf(stderr, "keldrum-scene-sheet: no English catalogue beside the program\n");
+            return 1;
+        }
+        SetLanguage(LanguageEnglish);
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // The game's own start-up: window, colours, first batch, save file.

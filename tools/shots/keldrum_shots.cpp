@@ -8,15 +8,19 @@
 // the game calls the __wrap_ versions below, which feed it the scripted mouse
 // and take the screenshots, and then call the real SDL functions.
 //
-// Usage: keldrum-shots OUTDIR          (run in a folder holding media/ and loga.gfa)
+// Usage: keldrum-shots [--lang en] OUTDIR   (run in a folder holding media/ and loga.gfa)
 //        keldrum-shots --credits OUTDIR  every 100th frame of the credits roll
+// With --lang en the match is played in English, with the English pictures.
 // Writes OUTDIR/shot2.png .. shot7.png or OUTDIR/credits-0000.png ..,
 // at 640 x 480. The tutorial's pages are drawn by tools/scene-sheet.
 #include <cstdio>
 #include <string>
 
 #include "app/assets.h"
+#include "app/colours.h"
+#include "app/data_paths.h"
 #include "app/game.h"
+#include "app/language.h"
 #include "app/modes.h"
 #include "app/save_file.h"
 #include "extras/tutorial.h"
@@ -224,10 +228,18 @@ void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    const std::string mode = argc == 3 ? argv[1] : "";
+    std::string mode = argc == 3 ? argv[1] : "";
+    if (argc == 4 && std::string(argv[1]) == "--lang" && LanguageFromCode(argv[2]) == LanguageEnglish) {
+        if (LoadTranslations(FindTranslations(CurrentPathInputs("").programDir)) != 0) {
+            std::fprintf(stderr, "keldrum-shots: no English catalogue beside the program\n");
+            return 1;
+        }
+        SetLanguage(LanguageEnglish);
+        mode = "--lang";
+    }
     const bool credits = mode == "--credits";
-    if (argc != 2 && !credits) {
-        std::fprintf(stderr, "usage: keldrum-shots [--credits] OUTDIR\n");
+    if (argc != 2 && !credits && mode != "--lang") {
+        std::fprintf(stderr, "usage: keldrum-shots [--credits | --lang en] OUTDIR\n");
         return 2;
     }
     g_script.outDir = argv[argc - 1];

@@ -1,0 +1,183 @@
+#include "app/language.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "platform/platform.h"
+
+int g_language = LanguageJapanese;
+
+namespace {
+
+// Japanese text -> English text, as the catalogue gives them.
+std::unordered_map<std::string, std::string> g_catalogue;
+
+struct LocalisedPicture {
+    int* handle;
+    std::string path;    // as the game names it, under media/
+    std::string loaded;  // the file actually loaded
+};
+std::vector<LocalisedPicture> g_pictures;
+
+bool IsFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A catalogue is small; anything much larger is not ours.
+constexpr long MaxCatalogueBytes = 4 * 1024 * 1024;
+
+uint32_t Word(const std::vector<unsigned char>& data, size_t at, bool swapped) {
+    uint32_t w = static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
+                 static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24;
+    if (swapped) w = (w >> 24) | ((w >> 8) & 0xff00) | ((w << 8) & 0xff0000) | (w << 24);
+    return w;
+}
+
+// The string of a descriptor table entry, checked against the file's size.
+bool StringAt(const std::vector<unsigned char>& data, size_t table, uint32_t index, bool swapped,
+              std::string* out) {
+    const size_t entry = table + static_cast<size_t>(index) * 8;
+    if (entry + 8 > data.size()) return false;
+    const size_t length = Word(data, entry, swapped);
+    const size_t offset = Word(data, entry + 4, swapped);
+    if (offset > data.size() || length >= data.size() - offset) return false;  // room for the NUL too
+    out->assign(reinterpret_cast<const char*>(data.data()) + offset, length);
+    return true;
+}
+
+}  // namespace
+
+const char* Tr(const char* japanese) {
+    if (!japanese || g_language != LanguageEnglish) return japanese;
+    auto it = g_catalogue.find(japanese);
+    return it == g_catalogue.end() || it->second.empty() ? japanese : it->second.c_str();
+}
+
+int LoadTranslations(const std::string& moPath) {
+    g_catalogue.clear();
+    std::FILE* file = moPath.empty() ? nullptr : std::fopen(moPath.c_str(), "rb");
+    if (!file) return -1;
+    std::vector<unsigned char> data;
+    unsigned char buffer[8192];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 &&
+           data.size() + got <= static_cast<size_t>(MaxCatalogueBytes)) {
+        data.insert(data.end(), buffer, buffer + got);
+    }
+    std::fclose(file);
+    if (data.size() < 28) return -1;
+    bool swapped;
+    if (Word(data, 0, false) == 0x950412deu) {
+        swapped = false;
+    } else if (Word(data, 0, true) == 0x950412deu) {
+        swapped = true;
+    } else {
+        return -1;
+    }
+    if ((Word(data, 4, swapped) >> 16) != 0) return -1;  // a major revision we do not know
+    const uint32_t count = Word(data, 8, swapped);
+    const size_t originals = Word(data, 12, swapped);
+    const size_t translations = Word(data, 16, swapped);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string japanese, english;
+        if (!StringAt(data, originals, i, swapped, &japanese) ||
+            !StringAt(data, translations, i, swapped, &english)) {
+            g_catalogue.clear();
+            return -1;
+        }
+        // The header (empty key), texts with a context or plural forms are
+        // not ours: every text here is one string.
+        if (japanese.empty() || japanese.find('\0') != std::string::npos ||
+            japanese.find('\x04') != std::string::npos)
+            continue;
+        g_catalogue[japanese] = english.substr(0, english.find('\0'));
+    }
+    return 0;
+}
+
+int TranslationCount() { return static_cast<int>(g_catalogue.size()); }
+
+std::string FindTranslations(const std::string& programDir) {
+    const char* const relative = "en/LC_MESSAGES/keldrum.mo";
+    std::vector<std::string> candidates;
+    if (!programDir.empty()) {
+        candidates.push_back(programDir + "/locale/" + relative);           // the build folder
+        candidates.push_back(programDir + "/../share/locale/" + relative);  // an install, wherever it was moved
+    }
+#ifdef KELDRUM_LOCALE_DIR
+    candidates.push_back(std::string(KELDRUM_LOCALE_DIR) + "/" + relative);
+#endif
+    for (const std::string& path : candidates) {
+        if (IsFile(path)) return path;
+    }
+    return "";
+}
+
+int LanguageFromCode(const char* code) {
+    if (!code) return -1;
+    if (std::strcmp(code, "ja") == 0) return LanguageJapanese;
+    if (std::strcmp(code, "en") == 0) return LanguageEnglish;
+    return -1;
+}
+
+const char* LanguageCode(int language) { return language == LanguageEnglish ? "en" : "ja"; }
+
+int LanguageFromLocale(const char* language, const char* lcAll, const char* lcMessages, const char* lang) {
+    auto names = [](const char* value, const char* prefix) { return std::strncmp(value, prefix, 2) == 0; };
+    if (language && *language) {
+        // A list such as "fr:en_GB:ja"; the first of our two languages wins.
+        for (const char* entry = language; *entry;) {
+            if (names(entry, "en")) return LanguageEnglish;
+            if (names(entry, "ja")) return LanguageJapanese;
+            const char* colon = std::strchr(entry, ':');
+            if (!colon) break;
+            entry = colon + 1;
+        }
+        return LanguageJapanese;
+    }
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value && *value) return names(value, "en") ? LanguageEnglish : LanguageJapanese;
+    }
+    return LanguageJapanese;
+}
+
+std::string LocalisedMediaPath(const char* path) {
+    const std::string original = path ? path : "";
+    if (g_language != LanguageEnglish || original.compare(0, 6, "media/") != 0) return original;
+    // media/en/<name>: the pictures of a language sit in a folder named by its code.
+    const std::string english = original.substr(0, 6) + LanguageCode(LanguageEnglish) + "/" + original.substr(6);
+    return IsFile(english) ? english : original;
+}
+
+void LoadPictureInto(int* handle, const char* path) {
+    const std::string file = LocalisedMediaPath(path);
+    *handle = LoadImageFile(file.c_str());
+    for (LocalisedPicture& kept : g_pictures) {
+        if (kept.handle == handle) {
+            kept.path = path;
+            kept.loaded = file;
+            return;
+        }
+    }
+    g_pictures.push_back({handle, path, file});
+}
+
+void ForgetLocalisedPictures() { g_pictures.clear(); }
+
+void SetLanguage(int language) {
+    g_language = language == LanguageEnglish ? LanguageEnglish : LanguageJapanese;
+    for (LocalisedPicture& kept : g_pictures) {
+        const std::string file = LocalisedMediaPath(kept.path.c_str());
+        if (file == kept.loaded || *kept.handle == -1) continue;
+        // Loaded at once: the screens that draw it come after a key press.
+        SetAsyncLoading(0);
+        *kept.handle = LoadImageFile(file.c_str());
+        kept.loaded = file;
+    }
+}
