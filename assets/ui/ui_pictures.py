@@ -311,7 +311,7 @@ for _d in range(10):
     picture(f"{_d}.png", "png")(lambda d=_d: digit_card(d))
 
 
-@picture("kiroku.png", "png")
+@picture("kiroku.png", "png", localised=True)
 def records_entry():
     # The main menu's small entry for the records screen: the menu buttons'
     # cream card at a smaller size, with a little bar-chart badge.
@@ -321,17 +321,20 @@ def records_entry():
     body += f'<circle cx="18" cy="17" r="12" fill="url(#badge)" stroke="{OUTLINE}" stroke-width="2"/>'
     for i, bh in enumerate((6, 11, 8)):
         body += f'<rect x="{11.5 + i * 5}" y="{22 - bh}" width="3.6" height="{bh}" rx="1" fill="{CREAM}"/>'
-    body += jp_bold(76, 20, "戦績", 15, fill=OUTLINE, anchor="middle", weight_px=0.6)
-    body += text(76, 29.5, "RECORDS", 7.5, LATIN, fill=VERMILION_DARK, weight="bold", anchor="middle",
+    if LANG == "en":
+        body += text(76, 20, "Records", 15, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
+    else:
+        body += jp_bold(76, 20, "戦績", 15, fill=OUTLINE, anchor="middle", weight_px=0.6)
+    body += text(76, 29.5, in_language("RECORDS", "YOUR STATS"), 7.5, LATIN, fill=VERMILION_DARK, weight="bold", anchor="middle",
                  spacing=1.2)
     return svg_doc(w, h, body, defs)
 
 
-@picture("daily.png", "png")
+@picture("daily.png", "png", localised=True)
 def daily_button():
     # The difficulty screen's daily entry, in the difficulty buttons' style,
     # with a small calendar leaf in place of the level stars.
-    svg = difficulty_button("DAILY", "今日の一問", "#d9739b", -2)
+    svg = difficulty_button("DAILY", "今日の一問", "#d9739b", -2, "one a day")
     leaf = (f'<rect x="106" y="29" width="22" height="17" rx="3" fill="{CREAM}" stroke="{OUTLINE}" stroke-width="1"/>'
             f'<rect x="106" y="29" width="22" height="5.5" rx="2" fill="#d9739b"/>'
             f'<path d="M111,27.5 v4 M123,27.5 v4" stroke="{OUTLINE}" stroke-width="1.4" stroke-linecap="round"/>'
@@ -340,15 +343,18 @@ def daily_button():
     return svg[:cut] + leaf + "\n" + svg[cut:]
 
 
-@picture("review.png", "png")
+@picture("review.png", "png", localised=True)
 def review_button():
     # The result screens' button for the review of the match.
     w, h = 150, 40
     defs, body = card_face(w, h, "face", "#7486e0", "#4050a8", rx=12, inset_line=GOLD_LIGHT)
     body += (f'<circle cx="22" cy="18" r="8" fill="none" stroke="{GOLD_LIGHT}" stroke-width="3"/>'
              f'<path d="M27.5,24 L34,31" stroke="{GOLD_LIGHT}" stroke-width="3.5" stroke-linecap="round"/>')
-    body += jp_bold(88, 23, "ふりかえり", 15, fill=TEXT_LIGHT, anchor="middle", weight_px=0.6)
-    body += text(88, 34, "REVIEW (V)", 8, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle", spacing=1)
+    if LANG == "en":
+        body += text(88, 23, "Review", 15, LATIN, fill=TEXT_LIGHT, weight="bold", anchor="middle")
+    else:
+        body += jp_bold(88, 23, "ふりかえり", 15, fill=TEXT_LIGHT, anchor="middle", weight_px=0.6)
+    body += text(88, 34, in_language("REVIEW (V)", "KEY V"), 8, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle", spacing=1)
     return svg_doc(w, h, body, defs)
 
 
