@@ -6,6 +6,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/records.h"
 #include "match/daily_number.h"
 #include "platform/platform.h"
@@ -13,13 +14,13 @@
 namespace {
 
 // The screen's own texts.
-const char* const kRecordsTitle = "これまでの戦績";
-const char* const kRecordsHint = "1〜5・クリックでグラフ切替　Escで戻る";
-const char* const kStoryLine = "ストーリー　勝った試合 %d　最高 %d連勝（全4戦）　クリア %d回";
-const char* const kChartTitle = "%sの勝ち手数（%d勝）";
-const char* const kChartEmpty = "まだ勝ちがありません";
-const char* const kNotKept = "戦績ファイルが使えないため、今回は記録されません";
-const char* const kTurnsUnit = "%.1f手";
+const char* const kRecordsTitle = N_("これまでの戦績");
+const char* const kRecordsHint = N_("1〜5・クリックでグラフ切替　Escで戻る");
+const char* const kStoryLine = N_("ストーリー　勝った試合 %d　最高 %d連勝（全4戦）　クリア %d回");
+const char* const kChartTitle = N_("%sの勝ち手数（%d勝）");
+const char* const kChartEmpty = N_("まだ勝ちがありません");
+const char* const kNotKept = N_("戦績ファイルが使えないため、今回は記録されません");
+const char* const kTurnsUnit = N_("%.1f手");
 
 struct RecordsRow {
     int level;          // 1..4 VS difficulty, 5 the daily number
@@ -29,7 +30,7 @@ struct RecordsRow {
 const RecordsRow kRecordsRows[] = {
     {1, &g_assets.buttonPractice, "Practice"}, {2, &g_assets.buttonEasy, "Easy"},
     {3, &g_assets.buttonNormal, "Normal"},     {4, &g_assets.buttonHard, "Hard"},
-    {5, &g_assets.buttonDaily, "今日の一問"},
+    {5, &g_assets.buttonDaily, N_("今日の一問")},
 };
 enum { RowCount = 5, RowX = 24, FirstRowY = 72, RowStep = 48, RowWidth = 596, RowHeight = 46 };
 
@@ -38,7 +39,7 @@ struct RecordsColumn {
     const char* heading;
 };
 const RecordsColumn kRecordsColumns[] = {
-    {180, "対戦"}, {228, "勝利"}, {276, "勝率"}, {332, "連勝"}, {380, "最高連勝"}, {458, "ベスト"}, {530, "勝ち平均"},
+    {180, N_("対戦")}, {228, N_("勝利")}, {276, N_("勝率")}, {332, N_("連勝")}, {380, N_("最高連勝")}, {458, N_("ベスト")}, {530, N_("勝ち平均")},
 };
 
 enum {
@@ -76,7 +77,7 @@ void DrawRow(const RecordsSummary& s, const RecordsRow& row, int y, bool chosen)
     else
         std::snprintf(text[5], sizeof text[5], "-");
     if (r.won > 0)
-        std::snprintf(text[6], sizeof text[6], kTurnsUnit, r.averageWinTurns);
+        std::snprintf(text[6], sizeof text[6], Tr(kTurnsUnit), r.averageWinTurns);
     else
         std::snprintf(text[6], sizeof text[6], "-");
     for (int c = 0; c < 7; ++c) DrawTextAt(kRecordsColumns[c].x, textY, text[c], chosen ? Gold() : ColorLightText, 0);
@@ -85,7 +86,7 @@ void DrawRow(const RecordsSummary& s, const RecordsRow& row, int y, bool chosen)
 void DrawChart(const RecordsSummary& s, int level) {
     const LevelRecord& r = RecordOf(s, level);
     char title[96];
-    std::snprintf(title, sizeof title, kChartTitle, kRecordsRows[level - 1].name, r.won);
+    std::snprintf(title, sizeof title, Tr(kChartTitle), Tr(kRecordsRows[level - 1].name), r.won);
     DrawTextAt(30, ChartTitleY, title, Gold(), 0);
     int most = 0;
     for (int t = 1; t <= RecordsMaxTurns; ++t)
@@ -105,7 +106,7 @@ void DrawChart(const RecordsSummary& s, int level) {
         const int labelY = ChartBaseY - BlockHeight * blocks - 18;
         DrawTextAt(wins < 10 ? x + 5 : x + 1, labelY, label, ColorLightText, 0);
     }
-    if (most == 0) DrawTextAt(230, 390, kChartEmpty, ColorLightText, 0);
+    if (most == 0) DrawTextAt(230, 390, Tr(kChartEmpty), ColorLightText, 0);
 }
 
 // The row under the mouse (1..5), or 0.
@@ -127,15 +128,15 @@ int BusiestLevel(const RecordsSummary& s) {
 
 void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
-    DrawTextAt(30, 14, kRecordsTitle, ColorLightText, 0);
-    DrawTextAt(322, 14, kRecordsHint, ColorLightText, 0);
-    for (const RecordsColumn& c : kRecordsColumns) DrawTextAt(c.x, 49, c.heading, Gold(), 0);
+    DrawTextAt(30, 14, Tr(kRecordsTitle), ColorLightText, 0);
+    DrawTextAt(322, 14, Tr(kRecordsHint), ColorLightText, 0);
+    for (const RecordsColumn& c : kRecordsColumns) DrawTextAt(c.x, 49, Tr(c.heading), Gold(), 0);
     for (int i = 0; i < RowCount; ++i) DrawRow(s, kRecordsRows[i], FirstRowY + RowStep * i, kRecordsRows[i].level == chartLevel);
     char story[160];
-    std::snprintf(story, sizeof story, kStoryLine, s.storyWon, s.storyBestRun, s.storyCleared);
+    std::snprintf(story, sizeof story, Tr(kStoryLine), s.storyWon, s.storyBestRun, s.storyCleared);
     DrawTextAt(30, StoryLineY, story, ColorLightText, 0);
     if (!RecordsOpen()) {
-        DrawTextAt(30, 390, kNotKept, ColorLightText, 0);
+        DrawTextAt(30, 390, Tr(kNotKept), ColorLightText, 0);
         return;
     }
     DrawChart(s, chartLevel);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/language.h"
 #include "match/match_state.h"
 #include "platform/platform.h"
 
@@ -10,7 +11,7 @@ DailyState g_daily = {"", ""};
 
 namespace {
 // The share text's heading and its rows for the items.
-const char* const kShareHeading = "Keldrum 今日の一問 ";
+const char* const kShareHeading = N_("Keldrum 今日の一問 ");
 const char* const kShareHighLow = "🔍 HIGH&LOW\n";
 const char* const kShareSlash = "🔍 slash\n";
 const char* const kShareSpecial = "🔍\n";
@@ -54,7 +55,7 @@ void BeginDailyMatch(const char* date) {
 
 std::string DailyShareText(const char* date) {
     const MatchState& m = g_match;
-    std::string text = kShareHeading;
+    std::string text = Tr(kShareHeading);
     text += date;
     char turns[32];
     if (m.matchOutcome == OutcomePlayerWon)

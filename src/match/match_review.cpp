@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/language.h"
 #include "match/match_state.h"
 
 namespace {
 
 // The summary's texts.
-const char* const kSummaryMarks = "最善%d・好手%d・悪手%d。";
-const char* const kSummarySolved = "%s%d手で正解（最善手だけなら平均%.1f手）";
-const char* const kSummaryUnsolved = "%s残り%d通り、平均であと%.1f手で解けた";
+const char* const kSummaryMarks = N_("最善%d・好手%d・悪手%d。");
+const char* const kSummarySolved = N_("%s%d手で正解（最善手だけなら平均%.1f手）");
+const char* const kSummaryUnsolved = N_("%s残り%d通り、平均であと%.1f手で解けた");
 
 enum { AnswerCodes = 16 };  // eat * 4 + bite
 
@@ -260,15 +261,15 @@ int CommandsOfCurrentMatch(ReviewCommand* commands, int capacity) {
 
 void ReviewSummary(const MatchReview& r, char* out, int size) {
     char marks[96];
-    std::snprintf(marks, sizeof marks, kSummaryMarks, r.marks[ReviewBest], r.marks[ReviewGood],
+    std::snprintf(marks, sizeof marks, Tr(kSummaryMarks), r.marks[ReviewBest], r.marks[ReviewGood],
                   r.marks[ReviewWeak]);
     if (r.solved) {
         std::vector<int> start(NumberCount);
         for (int i = 0; i < NumberCount; ++i) start[i] = i;
         static const double fromStart = BestPlayCalls(start.data(), NumberCount);
-        std::snprintf(out, size, kSummarySolved, marks, r.turnCount, fromStart);
+        std::snprintf(out, size, Tr(kSummarySolved), marks, r.turnCount, fromStart);
     } else if (r.possibleLeft > 0) {
-        std::snprintf(out, size, kSummaryUnsolved, marks, r.possibleLeft,
+        std::snprintf(out, size, Tr(kSummaryUnsolved), marks, r.possibleLeft,
                       r.bestPlayCallsLeft);
     } else {
         std::snprintf(out, size, "%s", marks);

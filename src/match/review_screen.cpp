@@ -5,6 +5,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "match/match_review.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
@@ -12,9 +13,9 @@
 namespace {
 
 // The screen's own texts.
-const char* const kReviewTitle = "対戦の振り返り";
-const char* const kReviewLeave = "クリックかEnterで戻る";
-const char* const kMarkNames[3] = {"最善", "好手", "悪手"};
+const char* const kReviewTitle = N_("対戦の振り返り");
+const char* const kReviewLeave = N_("クリックかEnterで戻る");
+const char* const kMarkNames[3] = {N_("最善"), N_("好手"), N_("悪手")};
 
 struct ReviewColumn {
     int x;
@@ -24,8 +25,8 @@ struct ReviewColumn {
 // expected numbers left after the player's command, the best call with its
 // expected numbers left, the mark.
 const ReviewColumn kReviewColumns[] = {
-    {28, "手"}, {58, "コール"}, {114, "答え"}, {164, "候補"}, {248, "情報量"},
-    {320, "期待残り"}, {400, "最善のコール"}, {556, "評価"},
+    {28, N_("手")}, {58, N_("コール")}, {114, N_("答え")}, {164, N_("候補")}, {248, N_("情報量")},
+    {320, N_("期待残り")}, {400, N_("最善のコール")}, {556, N_("評価")},
 };
 enum { ReviewTitleY = 14, ReviewHeadingY = 49, ReviewFirstRowY = 76, ReviewRowStep = 17, ReviewSummaryY = 440 };
 
@@ -60,18 +61,18 @@ void DrawReviewRow(int row, const ReviewTurn& t) {
     DrawTextAt(kReviewColumns[4].x, y, text, ColorLightText, 0);
     std::snprintf(text, sizeof text, "%.1f", t.expectedLeft);
     DrawTextAt(kReviewColumns[5].x, y, text, ColorLightText, 0);
-    std::snprintf(text, sizeof text, "%03d（%.1f）", t.bestCall, t.bestExpectedLeft);
+    std::snprintf(text, sizeof text, Tr("%03d（%.1f）"), t.bestCall, t.bestExpectedLeft);
     DrawTextAt(kReviewColumns[6].x, y, text, ColorLightText, 0);
-    DrawTextAt(kReviewColumns[7].x, y, kMarkNames[t.mark], MarkColour(t.mark), 0);
+    DrawTextAt(kReviewColumns[7].x, y, Tr(kMarkNames[t.mark]), MarkColour(t.mark), 0);
 }
 
 }  // namespace
 
 void DrawReviewScreen(const MatchReview& review) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
-    DrawTextAt(30, ReviewTitleY, kReviewTitle, ColorLightText, 0);
-    DrawTextAt(466, ReviewTitleY, kReviewLeave, ColorLightText, 0);
-    for (const ReviewColumn& c : kReviewColumns) DrawTextAt(c.x, ReviewHeadingY, c.heading, MakeColor(247, 218, 138), 0);
+    DrawTextAt(30, ReviewTitleY, Tr(kReviewTitle), ColorLightText, 0);
+    DrawTextAt(466, ReviewTitleY, Tr(kReviewLeave), ColorLightText, 0);
+    for (const ReviewColumn& c : kReviewColumns) DrawTextAt(c.x, ReviewHeadingY, Tr(c.heading), MakeColor(247, 218, 138), 0);
     for (int row = 0; row < review.turnCount; ++row) DrawReviewRow(row, review.turns[row]);
     char summary[256];
     ReviewSummary(review, summary, sizeof summary);

@@ -37,13 +37,13 @@ const DifficultyButton kDifficultyButtons[] = {
 
 // The daily number's entry, under the four levels (key 5).
 const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 290,
-                                       "(毎日変わる一日一問)", 370, 305};
-const char* const kDailyTakenText = "(今日は挑戦済み。また明日)";
+                                       N_("(毎日変わる一日一問)"), 370, 305};
+const char* const kDailyTakenText = N_("(今日は挑戦済み。また明日)");
 enum { DailyKey = KeyDigit0 + 5 };
 
 // The review button of the result screens (key V).
 enum { ReviewButtonX = 470, ReviewButtonY = 428, ReviewButtonWidth = 150, ReviewButtonHeight = 40 };
-const char* const kDailyCopiedText = "共有用の結果をクリップボードにコピーしました";
+const char* const kDailyCopiedText = N_("共有用の結果をクリップボードにコピーしました");
 
 bool MouseOver(const DifficultyButton& b) {
     return IsMouseInRect(DifficultyButtonX, b.top, DifficultyButtonWidth, DifficultyButtonHeight) == 1;
@@ -112,7 +112,7 @@ void ShowVsResult() {
             }
             DrawTextFormatAt(100, 350, ColorDarkText, practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
                              m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-            if (copied) DrawTextAt(100, 398, kDailyCopiedText, ColorDarkText, 0);
+            if (copied) DrawTextAt(100, 398, Tr(kDailyCopiedText), ColorDarkText, 0);
             DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
             // Only a new click, Enter, Escape or V: digits typed ahead for the
             // next call must not hide the CPU's number.
@@ -132,7 +132,7 @@ void DrawDailyEntry(bool open) {
     const DifficultyButton& b = kDailyButton;
     if (MouseOver(b)) {
         SetBlendMode(BlendAlpha, 255);
-        DrawTextAt(b.hoverX, b.hoverY, open ? b.hoverText : kDailyTakenText, ColorLightText, 0);
+        DrawTextAt(b.hoverX, b.hoverY, Tr(open ? b.hoverText : kDailyTakenText), ColorLightText, 0);
     }
     SetBlendMode(BlendAlpha, open && MouseOver(b) ? 255 : open ? 130 : 60);
     DrawImage(DifficultyButtonX, b.top, *b.image, 1);
