@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/assets.h"
+#include "app/language.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "app/records.h"
@@ -58,6 +59,17 @@ void WriteShot(const std::string& name, const std::string& caption, const Pictur
         }
     }
     std::cout << "shot " << name << std::endl;
+}
+
+// The same screen once more in English, when the catalogue is at hand: the
+// shot NAME-en.
+void WriteEnglishShot(const std::string& name, const std::string& caption, const std::function<void()>& draw) {
+    if (LoadTranslations(KELDRUM_BINARY_DIR "/locale/en/LC_MESSAGES/keldrum.mo") != 0) return;
+    SetLanguage(LanguageEnglish);
+    script::ClearLogs();
+    draw();
+    WriteShot(name + "-en", caption + " (English)", script::Draws());
+    SetLanguage(LanguageJapanese);
 }
 
 bool HasText(const Picture& p, const std::string& text) {
@@ -187,6 +199,7 @@ void VsMatch() {
     script::ClearLogs();
     DrawReviewScreen(review);
     WriteShot("vs-review", "VS: the review of that match", script::Draws());
+    WriteEnglishShot("vs-review", "VS: the review of that match", [] { DrawReviewScreen(review); });
 }
 
 // ---- the records, the daily number and the menu's entry -----------------------------
@@ -218,6 +231,8 @@ void RecordsShots() {
     script::ClearLogs();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
     WriteShot("records", "Records: the levels, the story and Hard's wins by turns", script::Draws());
+    WriteEnglishShot("records", "Records: the levels, the story and Hard's wins by turns",
+                     [] { DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard); });
     script::ClearLogs();
     CloseRecords();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyNormal);
