@@ -192,31 +192,33 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"(毎日変わる一日一問)", 370, 636, ""},
         {"(今日は挑戦済み。また明日)", 370, 636, ""},
         {"共有用の結果をクリップボードにコピーしました", 100, 540, ""},
-        // records screen: each heading up to the next column
-        {"対戦", 180, 228, ""},
-        {"勝利", 228, 276, ""},
-        {"勝率", 276, 332, ""},
-        {"連勝", 332, 380, ""},
-        {"最高連勝", 380, 458, ""},
-        {"ベスト", 458, 530, ""},
-        {"勝ち平均", 530, 630, ""},
+        // records screen: each heading a space short of the next column, the
+        // last short of the frame's corner
+        {"対戦", 180, 224, ""},
+        {"勝利", 228, 272, ""},
+        {"勝率", 276, 328, ""},
+        {"連勝", 332, 376, ""},
+        {"最高連勝", 380, 454, ""},
+        {"ベスト", 458, 526, ""},
+        {"勝ち平均", 530, 600, ""},
         {"1〜5・クリックでグラフ切替　Escで戻る", 322, 630, ""},
-        {"まだ勝ちがありません", 230, 630, ""},
-        {"戦績ファイルが使えないため、今回は記録されません", 30, 630, ""},
-        // review: title and leave hint on one line, each heading and mark in its column
+        {"まだ勝ちがありません", 230, 612, ""},
+        {"戦績ファイルが使えないため、今回は記録されません", 30, 612, ""},
+        // review: title and leave hint on one line, each heading and mark in its
+        // column like the records' headings
         {"対戦の振り返り", 30, 466, ""},
         {"クリックかEnterで戻る", 466, 630, ""},
-        {"手", 28, 58, ""},
-        {"コール", 58, 114, ""},
-        {"答え", 114, 164, ""},
-        {"候補", 164, 248, ""},
-        {"情報量", 248, 320, ""},
-        {"期待残り", 320, 400, ""},
-        {"最善のコール", 400, 556, ""},
-        {"評価", 556, 630, ""},
-        {"最善", 556, 630, ""},
-        {"好手", 556, 630, ""},
-        {"悪手", 556, 630, ""},
+        {"手", 28, 54, ""},
+        {"コール", 58, 110, ""},
+        {"答え", 114, 160, ""},
+        {"候補", 164, 244, ""},
+        {"情報量", 248, 316, ""},
+        {"期待残り", 320, 396, ""},
+        {"最善のコール", 400, 552, ""},
+        {"評価", 556, 600, ""},
+        {"最善", 556, 600, ""},
+        {"好手", 556, 600, ""},
+        {"悪手", 556, 600, ""},
     };
     for (const Place& place : places) {
         const char* english = Tr(place.japanese);
@@ -231,14 +233,15 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         ASSERT_GT(width, 0);
         EXPECT_LE(place.x + width, place.right) << shown << " is " << width << " px";
     }
-    // Lines with several values, filled in with the widest they take.
+    // Lines with several values, filled in with the widest they take, inside
+    // the frame of the records screen and the review (its inner edge at x 612).
     char line[256];
     std::snprintf(line, sizeof line, Tr("ストーリー　勝った試合 %d　最高 %d連勝（全4戦）　クリア %d回"), 999, 4, 999);
-    EXPECT_LE(30 + SdlTextWidth(line, -1), 630) << line;
+    EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
     std::snprintf(line, sizeof line, Tr("%sの勝ち手数（%d勝）"), Tr("今日の一問"), 999);
-    EXPECT_LE(30 + SdlTextWidth(line, -1), 630) << line;
+    EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
     std::snprintf(line, sizeof line, Tr("%.1f手"), 19.5);
-    EXPECT_LE(530 + SdlTextWidth(line, -1), 630) << line;
+    EXPECT_LE(530 + SdlTextWidth(line, -1), 600) << line;
     std::snprintf(line, sizeof line, Tr("%03d（%.1f）"), 987, 99.9);
     EXPECT_LE(400 + SdlTextWidth(line, -1), 556) << line;
     static MatchReview review;
@@ -251,7 +254,7 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         review.possibleLeft = 720;
         review.bestPlayCallsLeft = 5.5;
         ReviewSummary(review, line, sizeof line);
-        EXPECT_LE(28 + SdlTextWidth(line, -1), 630) << line;
+        EXPECT_LE(28 + SdlTextWidth(line, -1), 612) << line;
     }
     // The credits, in their own font, across the window.
     const int font = MakeFont(25, 7);
