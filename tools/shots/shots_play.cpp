@@ -62,13 +62,13 @@ void WriteShot(const std::string& name, const std::string& caption, const Pictur
 }
 
 // The same screen once more in English, when the catalogue is at hand: the
-// shot NAME-en.
+// shot NAME-en with its own caption.
 void WriteEnglishShot(const std::string& name, const std::string& caption, const std::function<void()>& draw) {
     if (LoadTranslations(KELDRUM_BINARY_DIR "/locale/en/LC_MESSAGES/keldrum.mo") != 0) return;
     SetLanguage(LanguageEnglish);
     script::ClearLogs();
     draw();
-    WriteShot(name + "-en", caption + " (English)", script::Draws());
+    WriteShot(name + "-en", caption, script::Draws());
     SetLanguage(LanguageJapanese);
 }
 
@@ -199,7 +199,7 @@ void VsMatch() {
     script::ClearLogs();
     DrawReviewScreen(review);
     WriteShot("vs-review", "VS: the review of that match", script::Draws());
-    WriteEnglishShot("vs-review", "VS: the review of that match", [] { DrawReviewScreen(review); });
+    WriteEnglishShot("vs-review", "VS: the review, in English", [] { DrawReviewScreen(review); });
 }
 
 // ---- the records, the daily number and the menu's entry -----------------------------
@@ -231,8 +231,7 @@ void RecordsShots() {
     script::ClearLogs();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
     WriteShot("records", "Records: the levels, the story and Hard's wins by turns", script::Draws());
-    WriteEnglishShot("records", "Records: the levels, the story and Hard's wins by turns",
-                     [] { DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard); });
+    WriteEnglishShot("records", "Records, in English", [] { DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard); });
     script::ClearLogs();
     CloseRecords();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyNormal);
