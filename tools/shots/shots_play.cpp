@@ -231,7 +231,8 @@ void RecordsShots() {
     script::ClearLogs();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
     WriteShot("records", "Records: the levels, the story and Hard's wins by turns", script::Draws());
-    WriteEnglishShot("records", "Records, in English", [] { DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard); });
+    WriteEnglishShot("records", "Records, in English",
+                     [] { DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard); });
     script::ClearLogs();
     CloseRecords();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyNormal);
