@@ -51,9 +51,12 @@ struct DecodedImage {
     bool seeThrough = false;
 };
 
+// The file is published with a release store and read with an acquire load:
+// a streamed piece is opened on the game's thread and then read and seeked
+// on the audio thread, whose hand-over inside SDL our thread checks cannot see.
 std::FILE* FileOf(SDL_RWops* rw)
 {
-    return static_cast<std::FILE*>(rw->hidden.unknown.data1);
+    return static_cast<std::FILE*>(__atomic_load_n(&rw->hidden.unknown.data1, __ATOMIC_ACQUIRE));
 }
 
 Sint64 MediaSize(SDL_RWops* rw)
@@ -392,7 +395,7 @@ SDL_RWops* SdlOpenMediaFile(const char* path)
     rw->write = MediaWrite;
     rw->close = MediaClose;
     rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = file;
+    __atomic_store_n(&rw->hidden.unknown.data1, static_cast<void*>(file), __ATOMIC_RELEASE);
     return rw;
 }
 
