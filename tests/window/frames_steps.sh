@@ -7,6 +7,9 @@
 key Return
 expect_text "menu for the black-frame match" frames-menu 400x20+40+350 5
 key 3
+# The menu's own instructions lie where the difficulty prompt does and
+# stay up while the choice sound plays: wait for the backdrop first.
+expect_region "the backdrop is up after the menu" frames-difficulty-backdrop "$ROOT/media/back.png" 100x100+500+350 15
 expect_text "difficulty screen for the black-frame match" frames-difficulty 300x20+40+360 10
 key 2
 expect_text "secret entry for the black-frame match" frames-secret 300x18+40+220 5

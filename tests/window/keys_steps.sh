@@ -4,6 +4,9 @@
 key Return
 expect_text "Enter leads from the title to the menu" keys-menu 400x20+40+350 5
 key 3
+# The menu's own instructions lie where the difficulty prompt does and
+# stay up while the choice sound plays: wait for the backdrop first.
+expect_region "the backdrop is up after the menu" keys-difficulty-backdrop "$ROOT/media/back.png" 100x100+500+350 15
 expect_text "3 in the menu chooses VS mode" keys-difficulty 300x20+40+360 10
 key 1
 expect_region "1 chooses practice" keys-turn "$ROOT/media/back.png" 100x100+500+350 5

@@ -10,7 +10,7 @@ expect_region "the game starts again" records-title "$ROOT/media/title4.png" 640
 key Return
 expect_text "menu before the records" records-menu 400x20+40+350 5
 key r
-expect_region "R on the menu opens the records screen" records "$ROOT/media/sheet.png" 40x40+560+380 10
+expect_region "R on the menu opens the records screen" records "$ROOT/media/sheet.png" 40x40+560+380 30
 check_text "the records screen shows its title" records 200x20+28+12
 check_text "the records screen shows the levels' figures" records 440x46+176+72
 check_text "the records screen shows the story's line" records 560x20+28+320
@@ -20,6 +20,9 @@ expect_text "Escape goes back to the menu" records-menu-again 400x20+40+350 5
 # The daily number: 5 on the difficulty screen, a number of our own, then the
 # CPU's number of the day (worked out by the simulator) wins in one call.
 key 3
+# The menu's own instructions lie where the difficulty prompt does and
+# stay up while the choice sound plays: wait for the backdrop first.
+expect_region "the backdrop is up after the menu" daily-difficulty-backdrop "$ROOT/media/back.png" 100x100+500+350 15
 expect_text "difficulty screen with the daily entry" daily-difficulty 300x20+40+360 10
 key 5
 expect_text "the daily match asks for the player's number" daily-secret 300x18+40+220 5

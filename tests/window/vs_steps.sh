@@ -4,6 +4,9 @@
 click 320 240
 expect_text "menu is back" vs-menu 400x20+40+350 5
 click 150 195
+# The menu's own instructions lie where the difficulty prompt does and
+# stay up while the choice sound plays: wait for the backdrop first.
+expect_region "the backdrop is up after the menu" difficulty-backdrop "$ROOT/media/back.png" 100x100+500+350 15
 expect_text "difficulty screen asks for a level" difficulty 300x20+40+360 10
 click 310 75
 
@@ -39,6 +42,9 @@ expect_region "Escape in a match returns to the title" vs-title "$ROOT/media/tit
 click 320 240
 expect_text "menu again" vs-menu-2 400x20+40+350 5
 click 150 195
+# The menu's own instructions lie where the difficulty prompt does and
+# stay up while the choice sound plays: wait for the backdrop first.
+expect_region "the backdrop is up after the menu" difficulty-2-backdrop "$ROOT/media/back.png" 100x100+500+350 15
 expect_text "difficulty screen again" difficulty-2 300x20+40+360 10
 click 310 135
 expect_text "secret entry asks for the player's number" secret-entry 300x18+40+220 5
