@@ -145,10 +145,15 @@ bool DailyEntryPicked(bool open) {
 
 }  // namespace
 
+static const int kLevelKeys[] = {KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, KeyDigit0 + 4};
+
 int SelectDifficulty() {
     g_match.difficulty = DifficultyNone;
     const std::string today = DailyDate();
     const bool dailyOpen = !g_daily.forcedDate.empty() || !DailyTried(today.c_str());
+    // Level keys typed before the screen was shown (the menu's own key) do
+    // not choose a level.
+    DropPresses(kLevelKeys, 4);
     SetDrawTarget(BackScreen);
     for (;;) {
         if (IsKeyDown(KeyEscape) || SpacePause() == -1) {
@@ -178,8 +183,11 @@ int SelectDifficulty() {
             }
         }
         if (g_match.difficulty == DifficultyNone) {
+            // Taken from the kept presses, so the press that chose is spent
+            // and never reaches the secret entry's pad as its first digit.
+            const int typed = TakePress(kLevelKeys, 4);
             for (const DifficultyButton& b : kDifficultyButtons) {
-                if (IsKeyDown(KeyDigit0 + b.value)) {
+                if (typed == KeyDigit0 + b.value) {
                     g_match.difficulty = b.value;
                     break;
                 }

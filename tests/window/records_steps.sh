@@ -11,9 +11,9 @@ key Return
 expect_text "menu before the records" records-menu 400x20+40+350 5
 key r
 expect_region "R on the menu opens the records screen" records "$ROOT/media/sheet.png" 40x40+560+380 30
-check_text "the records screen shows its title" records 200x20+28+12
-check_text "the records screen shows the levels' figures" records 440x46+176+72
-check_text "the records screen shows the story's line" records 560x20+28+320
+expect_text "the records screen shows its title" records-shown 200x20+28+12 30
+check_text "the records screen shows the levels' figures" records-shown 440x46+176+72
+check_text "the records screen shows the story's line" records-shown 560x20+28+320
 key Escape
 expect_text "Escape goes back to the menu" records-menu-again 400x20+40+350 5
 
