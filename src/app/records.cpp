@@ -70,13 +70,14 @@ bool FileExists(const std::string& path) {
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-int UserVersion(sqlite3* db, int* version) {
+// The one integer a query of a single row and column gives.
+int QueryInt(sqlite3* db, const char* sql, int* value) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
-            *version = sqlite3_column_int(st, 0);
+            *value = sqlite3_column_int(st, 0);
             rc = SQLITE_OK;
         }
     }
@@ -84,19 +85,9 @@ int UserVersion(sqlite3* db, int* version) {
     return rc;
 }
 
-int TableCount(sqlite3* db, int* count) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            *count = sqlite3_column_int(st, 0);
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(st);
-    return rc;
-}
+int UserVersion(sqlite3* db, int* version) { return QueryInt(db, "PRAGMA user_version", version); }
+
+int TableCount(sqlite3* db, int* count) { return QueryInt(db, "SELECT count(*) FROM sqlite_schema", count); }
 
 // "ok", or what the check found; the result code of the check itself.
 int QuickCheck(sqlite3* db, std::string* verdict) {
