@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cpu/cpu.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "app/game.h"
 #include "app/save_file.h"
 #include "app/settings.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 #include "shell_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/modes.h"
 #include "app/save_file.h"
 #include "extras/tutorial.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 #include "shell_fixture.h"
 
 namespace {

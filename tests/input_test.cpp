@@ -3,7 +3,7 @@
 
 #include "app/assets.h"
 #include "app/input.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 #include "shell_fixture.h"
 
 namespace {

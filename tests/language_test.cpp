@@ -21,7 +21,7 @@
 #include "app/settings.h"
 #include "extras/credits.h"
 #include "extras/tutorial.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 #include "shell_fixture.h"
 #include "story/story_scenes.h"
 

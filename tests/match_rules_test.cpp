@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "match/match_state.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "app/save_file.h"
 #include "match/match_screens.h"
 #include "match/match_state.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 #include "shell_fixture.h"
 #include "story/story_progress.h"
 

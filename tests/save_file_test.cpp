@@ -14,7 +14,7 @@
 
 #include "app/data_paths.h"
 #include "app/save_file.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 #include "shell_fixture.h"
 
 namespace {

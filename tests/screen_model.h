@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "script_platform.h"
+#include "platform/script_platform.h"
 
 namespace matchtest {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "script_platform.h"
+#include "platform/script_platform.h"
 
 namespace {
 

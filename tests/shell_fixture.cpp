@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "script_platform.h"
+#include "platform/script_platform.h"
 
 ScratchDir EnterScratchDir() {
     ScratchDir dir;

@@ -10,7 +10,7 @@
 #include "app/game.h"
 #include "app/main_menu.h"
 #include "app/save_file.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 #include "shell_fixture.h"
 
 namespace {

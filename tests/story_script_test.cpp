@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/assets.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 #include "shell_fixture.h"
 #include "story/story_scenes.h"
 

@@ -2,7 +2,7 @@
 // input, time, file loading and process exit. Nothing outside src/platform
 // includes SDL. Two implementations sit behind this header: platform_sdl.cpp
 // for the game and platform_script.cpp for the tests (see
-// tests/script_platform.h for the extra controls the scripted one offers).
+// script_platform.h for the extra controls the scripted one offers).
 //
 // Handles are plain ints; -1 is invalid. Drawing or playing an invalid or
 // still-loading handle does nothing.

@@ -3,7 +3,6 @@
 // screen, M for the sound.
 #include <SDL_image.h>
 
-#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -49,6 +48,7 @@ struct SdlChoices {
     void (*listener)() = nullptr;
     int windowWidth = 0, windowHeight = 0;  // the window's size before full screen
 };
+
 SdlChoices g_choices;
 
 bool Matches(const GameKey& k, const SDL_Keysym& sym)
@@ -171,20 +171,4 @@ int SetClipboardText(const char* utf8Text)
 {
     if (!g_video.started || !utf8Text) return -1;
     return SDL_SetClipboardText(utf8Text) == 0 ? 0 : -1;
-}
-
-void SdlProbeKeyTap(const char* keyName, int withAlt)
-{
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = SDL_GetScancodeFromName(keyName);
-    event.key.keysym.sym = SDL_GetKeyFromName(keyName);
-    event.key.keysym.mod = static_cast<Uint16>(withAlt ? KMOD_LALT : KMOD_NONE);
-    if (g_video.window) event.key.windowID = SDL_GetWindowID(g_video.window);
-    SDL_PushEvent(&event);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    SDL_PushEvent(&event);
 }

@@ -24,12 +24,12 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
-#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
 
 enum { MixerChannels = 32, JingleChannel = 0 };
+
 // Files from this size on are music: streamed, never decoded whole.
 const size_t StreamBytes = 128 * 1024;
 
@@ -270,11 +270,6 @@ Uint64 DeclaredSoundBytes(const Uint8* bytes, size_t size)
 
 }  // namespace
 
-Uint8* SdlReadWholeFile(const std::string& path, size_t* size)
-{
-    return SdlReadOpenedFile(SdlOpenMediaFile(path.c_str()), size);  // regular files only
-}
-
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
 {
     SdlSoundFile file;
@@ -453,69 +448,4 @@ void PlayMusicFile(const char* path, int mode)
     if (!chunk || g_video.closed) return;
     if (Mix_PlayChannel(JingleChannel, chunk, mode == PlayLooped ? -1 : 0) < 0) return;
     if (mode == PlayAndWait) WaitWhilePlaying(JingleChannel, chunk);
-}
-
-// ---- read-back for tests ----------------------------------------------------
-
-namespace {
-
-std::mutex g_captureMutex;
-std::vector<short> g_capture;
-
-void CaptureMix(void*, Uint8* stream, int length)
-{
-    std::lock_guard<std::mutex> lock(g_captureMutex);
-    const short* samples = reinterpret_cast<const short*>(stream);
-    g_capture.insert(g_capture.end(), samples, samples + length / 2);
-}
-
-}  // namespace
-
-int SdlChannelsPlaying()
-{
-    return g_res.audioOpen ? Mix_Playing(-1) : 0;
-}
-
-bool SdlStreamPlaying()
-{
-    return g_res.audioOpen && Mix_PlayingMusic();
-}
-
-std::vector<short> SdlProbeDecodeSound(const char* path)
-{
-    std::vector<short> samples;
-    if (!g_res.audioOpen || !path) return samples;
-    const std::string name = path;
-    const bool midi = name.size() > 4 && name.compare(name.size() - 4, 4, ".mid") == 0;
-    Mix_Chunk* chunk = nullptr;
-    if (midi) {
-        SdlSoundFile file = SdlRenderJingle(name);
-        chunk = file.chunk ? file.chunk : SdlLoadRenderedJingle(file.renderedFile);
-    } else {
-        chunk = Mix_LoadWAV(path);
-    }
-    if (!chunk) return samples;
-    const short* data = reinterpret_cast<const short*>(chunk->abuf);
-    samples.assign(data, data + chunk->alen / sizeof(short));
-    Mix_FreeChunk(chunk);
-    return samples;
-}
-
-void SdlStartMixCapture()
-{
-    if (!g_res.audioOpen) return;
-    {
-        std::lock_guard<std::mutex> lock(g_captureMutex);
-        g_capture.clear();
-    }
-    Mix_SetPostMix(CaptureMix, nullptr);
-}
-
-std::vector<short> SdlStopMixCapture()
-{
-    if (g_res.audioOpen) Mix_SetPostMix(nullptr, nullptr);
-    std::lock_guard<std::mutex> lock(g_captureMutex);
-    std::vector<short> captured;
-    captured.swap(g_capture);
-    return captured;
 }

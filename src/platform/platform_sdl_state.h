@@ -180,12 +180,10 @@ struct SdlText {
 };
 extern SdlText g_text;
 
-// ---- shared helpers ---------------------------------------------------------
+// ---- pacing (platform_sdl_pacing.cpp) --------------------------------------
 void SdlPollEvents();            // read SDL's queue; blocks while the window is inactive
 void SdlPresent();               // show the front screen in the window now
 void SdlSkipPresent();           // count a frame as shown without repainting
-void SdlNoteFrontDrawn();        // a draw changed the front screen
-void SdlSelectRenderTarget();    // point SDL's renderer at the current draw target
 SdlClock::time_point SdlNextPresentTime();  // earliest time of the next repaint
 // Sleeps until the deadline while reading events; with wakeOnInput it
 // returns early when a key, button or pad press arrives. Presents the front
@@ -195,14 +193,23 @@ void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput);
 // an event arrives (input, the window, a finished file) instead of waking
 // at the display rate.
 void SdlIdleWhileStill();
+// Where the 640 x 480 picture sits in an area of the given size.
+SDL_Rect SdlLetterboxRect(int width, int height);
 
-// Presses kept until read (platform_sdl.cpp).
+// ---- input (platform_sdl_input.cpp) -----------------------------------------
+// Handles one event; true for a press or release, the events that end a
+// wait early.
+bool SdlHandleEvent(const SDL_Event& event);
+bool SdlDrainEvents();  // reads everything queued; true if a press or release was among it
+void SdlReleaseSeenLatches();  // at each pump: presses the game has read are let go
+// Presses kept until read.
 void SdlPressLatch(int which);
 bool SdlReadLatch(int which);  // true while a press is kept or being read
 bool SdlLatchSpent(int which);  // the key's latest press was taken
 
+// ---- keys (platform_sdl_keys.cpp) -------------------------------------------
 // The keyboard beyond Escape and the space bar, and the player's window and
-// sound keys (platform_sdl_keys.cpp).
+// sound keys.
 // Handles F11, Alt+Enter and M; true when the key was one of them.
 bool SdlWindowKey(const SDL_KeyboardEvent& key);
 // Keeps a press of a key the game reads until the game has read it.
@@ -210,7 +217,65 @@ void SdlLatchGameKey(const SDL_Keysym& key);
 // IsKeyDown for every key of platform.h.
 int SdlGameKeyDown(int key);
 
-// Loading and handles (platform_sdl_load.cpp).
+// ---- frames (platform_sdl_frames.cpp) ---------------------------------------
+enum SdlDrawOpKind { DrawClear, DrawPicture, DrawText };
+
+// One draw of a recorded frame.
+struct SdlDrawOp {
+    SdlDrawOpKind kind;
+    int x, y;
+    int handle;       // image, or font (-1: the default font)
+    bool ready;       // image: ready when recorded
+    int transparent;  // image
+    int blend;
+    Colour colour;    // text
+    std::string text;
+};
+
+void SdlNoteFrontDrawn();        // a draw changed the front screen
+void SdlSelectRenderTarget();    // point SDL's renderer at the current draw target
+// Draws on the back screen are always recorded; on the front screen, only
+// within a frame that began with a clear.
+bool SdlRecording();
+void SdlStartFrame(const SdlDrawOp& first);  // a clear, or an opaque picture over the whole screen
+void SdlRecordOp(const SdlDrawOp& op);
+// A draw made straight on the current target, outside a recorded frame.
+void SdlNoteDrawnDirectly();
+// Gives the back screen's texture its own picture again (the front's).
+void SdlRestoreBack();
+// Draws the screen's recorded frame unless that changes nothing. True when
+// the screen's pixels changed.
+bool SdlSettleScreen(int screen);
+std::vector<Uint32> SdlReadScreen(int screen);  // ARGB, row by row
+// The back screen's picture onto the front one (FlipScreen, SetDrawTarget).
+void SdlBringBackToFront();
+void SdlReleaseDrawing();  // text pictures and recorded frames
+// A bare clear of the front screen (nothing drawn on it yet) is the start of
+// the next picture, not a picture: the window keeps showing the one before
+// until something is drawn on it, or the clear has stood long enough to be
+// a black screen meant as such. True while such a clear is held back;
+// `until` gets the time it will be shown.
+bool SdlHoldingBareClear(SdlClock::time_point* until);
+// Draws the front-screen frame being recorded, if any. False when it is the
+// frame already on show, so the window needs no repaint.
+bool SdlSettleFront();
+
+// ---- pictures drawn (platform_sdl_draw.cpp) ---------------------------------
+struct SdlImageDraw {
+    SDL_Texture* texture = nullptr;
+    bool seeThrough = false;
+    int width = 0, height = 0;
+};
+SdlImageDraw SdlImageToDraw(int image, int transparent, int blend);
+void SdlDrawImagePicture(int x, int y, const SdlImageDraw& draw, int blend);
+
+// ---- text (platform_sdl_text.cpp) -------------------------------------------
+bool SdlOpenDefaultFont();
+void SdlReleaseText();
+TTF_Font* SdlFontOf(int fontKey);  // -1: the default font
+void SdlDrawTextPicture(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey, int blend);
+
+// ---- loading (platform_sdl_load.cpp) ----------------------------------------
 void SdlStartLoaders();
 // Stops loading (the window closed): files not yet begun are dropped and
 // their handles turn invalid; reads in progress give up. Does not wait.
@@ -226,6 +291,8 @@ bool SdlLoadersBusy();  // files queued or being read
 // (see ReleaseImages); looks at most once every few seconds.
 void SdlReleaseUnusedImages();
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
+
+// ---- media files (platform_sdl_files.cpp) -----------------------------------
 // Opens a media file for reading, without blocking; null unless it is a
 // regular file. Every loader (pictures, sounds, music, fonts) reads through it.
 SDL_RWops* SdlOpenMediaFile(const char* path);
@@ -233,34 +300,41 @@ SDL_RWops* SdlOpenMediaFile(const char* path);
 // null when it cannot be read or the loaders stop meanwhile.
 Uint8* SdlReadOpenedFile(SDL_RWops* rw, size_t* size);
 bool SdlIsRegularFile(const char* path);
+// Reads a whole file into memory (SDL_malloc); null when it cannot be read.
+Uint8* SdlReadWholeFile(const std::string& path, size_t* size);
 
-// Start-up checks (platform_sdl_startup.cpp): a display to show the window
-// on, the font library and a font. False, with a message on stderr, when
-// the game cannot run.
+// ---- pictures read (platform_sdl_pictures.cpp) ------------------------------
+struct SdlDecodedImage {
+    SDL_Surface* surface = nullptr;
+    SDL_Surface* opaqueSurface = nullptr;
+    bool seeThrough = false;
+};
+// A picture file read whole, once its header shows a kind and a size the
+// game can use; null otherwise, or when the loaders stop meanwhile.
+Uint8* SdlReadPictureFile(const std::string& path, size_t* size);
+SdlDecodedImage SdlDecodeImage(const std::string& path);
+// Decodes a deferred picture's held file with the lock let go, marking it
+// as being decoded meanwhile. The caller finds its record again afterwards.
+SdlDecodedImage SdlDecodeHeldFile(std::unique_lock<std::mutex>& lock, SdlResource& res);
+void SdlStoreDeferredDecode(SdlResource& res, SdlDecodedImage& image);
+void SdlStoreImage(SdlResource& res, const SdlDecodedImage& image);
+// Makes the textures of a decoded image (game thread only).
+void SdlFinishImage(SdlResource& res);
+
+// ---- start-up checks (platform_sdl_startup.cpp) -----------------------------
+// A display to show the window on, the font library and a font. False, with
+// a message on stderr, when the game cannot run.
 bool SdlStartupChecks();
 
-// Text and fonts (platform_sdl_draw.cpp).
-bool SdlOpenDefaultFont();
-void SdlReleaseText();
-void SdlReleaseDrawing();  // text pictures and recorded frames
-// A bare clear of the front screen (nothing drawn on it yet) is the start of
-// the next picture, not a picture: the window keeps showing the one before
-// until something is drawn on it, or the clear has stood long enough to be
-// a black screen meant as such. True while such a clear is held back;
-// `until` gets the time it will be shown.
-bool SdlHoldingBareClear(SdlClock::time_point* until);
-// Draws the front-screen frame being recorded, if any. False when it is the
-// frame already on show, so the window needs no repaint.
-bool SdlSettleFront();
-
-// X11 guard against a window destroyed from outside (platform_sdl_x11.cpp).
+// ---- X11 (platform_sdl_x11.cpp) ---------------------------------------------
+// A guard against a window destroyed from outside.
 void SdlGuardX11();         // before SDL_Init
 void SdlWatchX11Window();   // once the window exists
 void SdlSettleX11();        // after the window is destroyed, before SDL_Quit
 void SdlForgetX11Window();  // after SDL_Quit
 bool SdlX11WindowDestroyed(const SDL_Event& event);  // our window was destroyed
 
-// Sound (platform_sdl_sound.cpp).
+// ---- sound (platform_sdl_sound.cpp) -----------------------------------------
 void SdlOpenAudio();
 void SdlCloseAudio();
 void SdlHaltAllSound();
@@ -282,5 +356,3 @@ void SdlFreeSound(SdlResource& res);  // game thread
 // its rendering in the cache folder; and reads a cached rendering back.
 SdlSoundFile SdlRenderJingle(const std::string& path);
 Mix_Chunk* SdlLoadRenderedJingle(const std::string& cacheFile);
-// Reads a whole file into memory (SDL_malloc); null when it cannot be read.
-Uint8* SdlReadWholeFile(const std::string& path, size_t* size);

@@ -27,7 +27,7 @@
 #include "cpu/cpu.h"
 #include "match/daily_number.h"
 #include "match/match_review.h"
-#include "script_platform.h"
+#include "platform/script_platform.h"
 
 namespace {
 

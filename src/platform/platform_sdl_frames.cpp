@@ -1,0 +1,374 @@
+// SDL implementation of platform.h: the draw targets and the recording of
+// frames. Every draw goes to one of the two 640 x 480 screen textures; the
+// window is repainted from the front one by the pacing in
+// platform_sdl_pacing.cpp.
+//
+// Frames: most screens clear a screen and redraw all of it on every pass,
+// usually the very same picture. A frame that begins with a clear (or with
+// an opaque picture covering the whole screen) is recorded instead of drawn.
+// It is drawn when it is needed (the window's repaint for the front screen,
+// FlipScreen or a copy for the back screen), and only when it differs from
+// the frame the screen already holds; FlipScreen and the repaint skip their
+// copies when nothing changed.
+#include "platform/platform_sdl_state.h"
+
+namespace {
+
+struct ScreenFrames {
+    bool recording = false;
+    bool fresh = false;           // the frame being drawn starts from a clear
+    std::vector<SdlDrawOp> pending;  // the frame being drawn
+    bool heldKnown = false;
+    std::vector<SdlDrawOp> held;     // the fresh frame the screen holds
+    // Back screen: frames drawn over the previous picture (a fade). Drawn
+    // again and again, such a frame soon stops changing any pixel; from
+    // then on it is not drawn any more.
+    std::vector<SdlDrawOp> repeated;
+    std::vector<Uint32> lastPixels;  // the picture after `repeated` was last drawn
+    bool settled = false;            // drawing `repeated` again changes nothing
+    bool changed = false;            // back screen: changed since its last copy to the front
+    SdlClock::time_point clearedAt;  // when the frame being drawn began with a clear
+};
+
+ScreenFrames g_frames[2];
+
+bool g_frontHoldsBack = false;  // the front is an untouched copy of the back
+
+// A flip hands the back screen's texture to the front rather than copying
+// it: the back's own picture is then the front's, and its texture holds an
+// older one until it is needed (see SdlRestoreBack). Most frames drawn on the
+// back start afresh and need nothing of it.
+bool g_backStale = false;
+
+// The front screen's picture from before its last bare clear, kept for
+// SelectShownScreen. Taken only when such a clear is drawn.
+SDL_Texture* g_beforeClear = nullptr;
+
+bool g_beforeClearKept = false;
+
+bool SameOp(const SdlDrawOp& a, const SdlDrawOp& b)
+{
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.handle == b.handle && a.ready == b.ready &&
+           a.transparent == b.transparent && a.blend == b.blend && a.colour == b.colour && a.text == b.text;
+}
+
+bool SameFrame(const std::vector<SdlDrawOp>& a, const std::vector<SdlDrawOp>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!SameOp(a[i], b[i])) return false;
+    }
+    return true;
+}
+
+void RunOp(const SdlDrawOp& op)
+{
+    switch (op.kind) {
+    case DrawClear:
+        SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(g_video.renderer);
+        break;
+    case DrawPicture:
+        if (op.ready) SdlDrawImagePicture(op.x, op.y, SdlImageToDraw(op.handle, op.transparent, op.blend), op.blend);
+        break;
+    case DrawText: {
+        TTF_Font* font = SdlFontOf(op.handle);
+        if (font) SdlDrawTextPicture(op.x, op.y, op.text.c_str(), op.colour, font, op.handle, op.blend);
+        break;
+    }
+    }
+}
+
+void CopyTexture(SDL_Texture* from, SDL_Texture* to);
+
+}  // namespace
+
+// Gives the back screen's texture its own picture again (the front's).
+void SdlRestoreBack()
+{
+    if (!g_backStale) return;
+    g_backStale = false;
+    CopyTexture(g_video.screens[FrontScreen], g_video.screens[BackScreen]);
+}
+
+namespace {
+
+// Does the first draw of a frame cover every pixel (a clear, or an opaque
+// picture over the whole screen)?
+bool CoversAll(const SdlDrawOp& op)
+{
+    if (op.kind == DrawClear) return true;
+    if (op.kind != DrawPicture || !op.ready || op.blend < 255) return false;
+    SdlImageDraw draw = SdlImageToDraw(op.handle, op.transparent, op.blend);
+    return draw.texture && !draw.seeThrough && op.x <= 0 && op.y <= 0 && op.x + draw.width >= GameWidth &&
+           op.y + draw.height >= GameHeight;
+}
+
+// Draws a frame on a screen's texture. Drawing on the front first gives the
+// back its own picture back; so does a frame drawn over the back's picture.
+void RunFrame(int screen, const std::vector<SdlDrawOp>& frame, bool fresh)
+{
+    if (screen == FrontScreen || !fresh || frame.empty() || !CoversAll(frame[0]))
+        SdlRestoreBack();
+    else
+        g_backStale = false;  // every pixel is drawn anew
+    SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
+    for (const SdlDrawOp& op : frame) RunOp(op);
+    SdlSelectRenderTarget();
+}
+
+// A frame that only clears the screen.
+bool IsBareClear(const std::vector<SdlDrawOp>& frame)
+{
+    return frame.size() == 1 && frame[0].kind == DrawClear;
+}
+
+void CopyTexture(SDL_Texture* from, SDL_Texture* to)
+{
+    SDL_SetRenderTarget(g_video.renderer, to);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(from, 255);
+    SDL_RenderCopy(g_video.renderer, from, nullptr, nullptr);
+    SdlSelectRenderTarget();
+}
+
+// Before a bare clear of the front screen is drawn: keep the picture it
+// replaces, unless that picture is itself a bare clear.
+void KeepPictureBeforeClear()
+{
+    const ScreenFrames& front = g_frames[FrontScreen];
+    if (front.heldKnown && IsBareClear(front.held)) return;
+    if (!g_beforeClear) {
+        g_beforeClear = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          GameWidth, GameHeight);
+        if (!g_beforeClear) return;
+    }
+    CopyTexture(g_video.screens[FrontScreen], g_beforeClear);
+    g_beforeClearKept = true;
+}
+
+}  // namespace
+
+std::vector<Uint32> SdlReadScreen(int screen)
+{
+    if (screen == BackScreen) SdlRestoreBack();
+    std::vector<Uint32> pixels(GameWidth * GameHeight);
+    SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
+    SDL_RenderReadPixels(g_video.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), GameWidth * 4);
+    SdlSelectRenderTarget();
+    return pixels;
+}
+
+namespace {
+
+// A frame drawn over the previous picture. True when pixels changed.
+bool SettleOverdraw(int screen)
+{
+    ScreenFrames& frames = g_frames[screen];
+    if (frames.pending.empty()) return false;
+    bool again = SameFrame(frames.pending, frames.repeated);
+    if (again && frames.settled) return false;
+    RunFrame(screen, frames.pending, false);
+    frames.heldKnown = false;
+    std::vector<Uint32> pixels = SdlReadScreen(screen);
+    bool same = again && pixels == frames.lastPixels;
+    frames.lastPixels.swap(pixels);
+    frames.settled = same;
+    if (!again) frames.repeated = frames.pending;
+    return !same;
+}
+
+}  // namespace
+
+// Draws the screen's recorded frame unless that changes nothing. True when
+// the screen's pixels changed.
+bool SdlSettleScreen(int screen)
+{
+    ScreenFrames& frames = g_frames[screen];
+    if (!frames.recording) return false;
+    frames.recording = false;
+    bool changed;
+    if (!frames.fresh) {
+        changed = SettleOverdraw(screen);
+    } else {
+        changed = !(frames.heldKnown && SameFrame(frames.pending, frames.held));
+        if (changed) {
+            if (screen == FrontScreen && IsBareClear(frames.pending)) KeepPictureBeforeClear();
+            RunFrame(screen, frames.pending, true);
+            frames.held.swap(frames.pending);
+            frames.heldKnown = true;
+        }
+        frames.repeated.clear();
+        frames.lastPixels.clear();
+        frames.settled = false;
+    }
+    frames.pending.clear();
+    if (changed && screen == BackScreen) frames.changed = true;
+    return changed;
+}
+
+namespace {
+
+// A draw on the current target, recorded or made at once.
+void NoteTargetDrawn(bool atOnce)
+{
+    if (g_video.drawTarget == FrontScreen) {
+        g_frontHoldsBack = false;
+        SdlNoteFrontDrawn();
+    } else if (atOnce) {
+        g_frames[BackScreen].changed = true;
+    }
+}
+
+}  // namespace
+
+void SdlStartFrame(const SdlDrawOp& first)
+{
+    ScreenFrames& frames = g_frames[g_video.drawTarget];
+    if (first.kind == DrawClear) frames.clearedAt = SdlClock::now();
+    frames.recording = true;
+    frames.fresh = true;
+    frames.pending.clear();
+    frames.pending.push_back(first);
+    NoteTargetDrawn(false);
+}
+
+void SdlRecordOp(const SdlDrawOp& op)
+{
+    ScreenFrames& frames = g_frames[g_video.drawTarget];
+    if (!frames.recording) {
+        frames.recording = true;
+        frames.fresh = false;
+        frames.pending.clear();
+    }
+    frames.pending.push_back(op);
+    NoteTargetDrawn(false);
+}
+
+// Draws on the back screen are always recorded; on the front screen, only
+// within a frame that began with a clear.
+bool SdlRecording()
+{
+    return g_video.drawTarget == BackScreen || g_frames[FrontScreen].recording;
+}
+
+// A draw made straight on the current target, outside a recorded frame.
+void SdlNoteDrawnDirectly()
+{
+    g_frames[g_video.drawTarget].heldKnown = false;
+    NoteTargetDrawn(true);
+}
+
+namespace {
+
+void CopyBackToFront()
+{
+    SdlSettleScreen(BackScreen);
+    // The textures trade places; the back's texture is brought up to date
+    // only if it is drawn over or read. (Already so when the back has not
+    // been drawn on since the last flip: the front holds its picture.)
+    if (!g_backStale) {
+        std::swap(g_video.screens[FrontScreen], g_video.screens[BackScreen]);
+        g_backStale = true;
+    }
+    SdlSelectRenderTarget();
+    ScreenFrames& front = g_frames[FrontScreen];
+    front.recording = false;  // a frame being recorded is overwritten
+    front.pending.clear();
+    front.heldKnown = false;
+    g_frames[BackScreen].changed = false;
+    g_frontHoldsBack = true;
+    g_video.frontDirty = true;
+}
+
+}  // namespace
+
+void SdlBringBackToFront()
+{
+    SdlSettleScreen(BackScreen);
+    if (g_frames[BackScreen].changed || !g_frontHoldsBack) CopyBackToFront();
+}
+
+void SdlSelectRenderTarget()
+{
+    if (!g_video.renderer) return;
+    SDL_SetRenderTarget(g_video.renderer, g_video.screens[g_video.drawTarget]);
+}
+
+void SdlNoteFrontDrawn()
+{
+    g_video.frontDirty = true;
+    g_video.activity = true;
+}
+
+bool SdlHoldingBareClear(SdlClock::time_point* until)
+{
+    // The next screen is usually drawn within a few milliseconds of the
+    // clear; a clear left bare this long is a black screen meant as such.
+    const SdlClock::duration hold = std::chrono::milliseconds(250);
+    const ScreenFrames& front = g_frames[FrontScreen];
+    if (!front.recording || !front.fresh || !IsBareClear(front.pending)) return false;
+    if (SdlClock::now() - front.clearedAt >= hold) return false;
+    if (until) *until = front.clearedAt + hold;
+    return true;
+}
+
+bool SdlSettleFront()
+{
+    if (!g_frames[FrontScreen].recording) return true;
+    return SdlSettleScreen(FrontScreen);
+}
+
+void SdlReleaseDrawing()
+{
+    g_frames[FrontScreen] = ScreenFrames();
+    g_frames[BackScreen] = ScreenFrames();
+    g_frontHoldsBack = false;
+    g_backStale = false;
+    if (g_beforeClear) SDL_DestroyTexture(g_beforeClear);
+    g_beforeClear = nullptr;
+    g_beforeClearKept = false;
+    SdlReleaseText();
+}
+
+// ---- draw targets -----------------------------------------------------------
+
+void SetDrawTarget(int screen)
+{
+    if (screen != FrontScreen && screen != BackScreen) return;
+    if (!g_video.renderer) {
+        g_video.drawTarget = screen;
+        return;
+    }
+    // Selecting the front screen shows what the back screen holds.
+    if (screen == FrontScreen && g_video.drawTarget == BackScreen) {
+        CopyBackToFront();
+        SdlNoteFrontDrawn();
+    }
+    g_video.drawTarget = screen;
+    SdlSelectRenderTarget();
+}
+
+void SelectShownScreen()
+{
+    g_video.drawTarget = FrontScreen;
+    if (!g_video.renderer) return;
+    ScreenFrames& front = g_frames[FrontScreen];
+    if (front.recording && front.fresh && IsBareClear(front.pending)) {
+        // The clear has not been drawn: the front still holds the picture.
+        front.recording = false;
+        front.pending.clear();
+    } else if (!front.recording && front.heldKnown && IsBareClear(front.held) && g_beforeClearKept) {
+        SdlRestoreBack();
+        CopyTexture(g_beforeClear, g_video.screens[FrontScreen]);
+        front.heldKnown = false;
+        g_frontHoldsBack = false;
+        SdlNoteFrontDrawn();
+    }
+    SdlSelectRenderTarget();
+}
+
+int GetDrawTarget()
+{
+    return g_video.drawTarget;
+}

@@ -1,0 +1,285 @@
+// SDL implementation of platform.h: input. The window system's events are
+// read here; presses of the keys and buttons the game reads are latched
+// until the game has seen them, and kept until it takes or drops them.
+// (Which physical key is which game key: platform_sdl_keys.cpp.)
+#include "platform/platform_sdl_state.h"
+
+namespace {
+
+// The key of platform.h that each latch keeps presses of (0: none).
+int KeyOfLatch(int which)
+{
+    switch (which) {
+    case LatchLeft: return KeyLeftButton;
+    case LatchEscape: return KeyEscape;
+    case LatchSpace: return KeySpace;
+    case LatchReturn: return KeyReturn;
+    case LatchBackspace: return KeyBackspace;
+    case LatchH: return KeyH;
+    case LatchS: return KeyS;
+    case LatchC: return KeyC;
+    case LatchR: return KeyR;
+    case LatchV: return KeyV;
+    default: break;
+    }
+    if (which >= LatchDigit0 && which < LatchDigit0 + 10) return KeyDigit0 + (which - LatchDigit0);
+    return 0;
+}
+
+void Latch(int which)
+{
+    SdlLatch& latch = g_video.latches[which];
+    latch.down = true;
+    latch.seen = false;
+    latch.spent = false;
+    latch.press = ++g_video.pressCount;
+    latch.at = SdlClock::now();
+    int key = KeyOfLatch(which);
+    if (key == 0) return;
+    g_video.kept.push_back(SdlKeptPress{key, which, latch.press});
+    while (g_video.kept.size() > PressesKept) g_video.kept.pop_front();
+}
+
+bool AmongKeys(int key, const int* keys, int count)
+{
+    if (!keys) return true;
+    for (int i = 0; i < count; ++i) {
+        if (keys[i] == key) return true;
+    }
+    return false;
+}
+
+// A press not read within a moment is dropped: a click made during a long
+// wait does not act on the next screen.
+bool ReadLatch(int which)
+{
+    SdlLatch& latch = g_video.latches[which];
+    if (!latch.down) return false;
+    if (!latch.seen && SdlClock::now() - latch.at > std::chrono::milliseconds(150)) {
+        latch.down = false;
+        return false;
+    }
+    latch.seen = true;
+    return true;
+}
+
+void MarkClosed()
+{
+    if (g_video.closed) return;
+    g_video.closed = true;
+    if (g_video.window) SDL_HideWindow(g_video.window);
+    SdlHaltAllSound();
+    SdlCancelLoading();
+}
+
+void OpenJoystick(int index)
+{
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    if (stick) g_video.joysticks.push_back(stick);
+}
+
+void CloseJoystick(SDL_JoystickID id)
+{
+    for (size_t i = 0; i < g_video.joysticks.size(); ++i) {
+        if (SDL_JoystickInstanceID(g_video.joysticks[i]) == id) {
+            SDL_JoystickClose(g_video.joysticks[i]);
+            g_video.joysticks.erase(g_video.joysticks.begin() + i);
+            return;
+        }
+    }
+}
+
+bool AnythingHeld()
+{
+    if (SDL_GetMouseState(nullptr, nullptr) != 0) return true;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int i = 0; i < count; ++i) {
+        if (keys[i]) return true;
+    }
+    for (SDL_Joystick* stick : g_video.joysticks) {
+        int buttons = SDL_JoystickNumButtons(stick);
+        for (int b = 0; b < buttons; ++b) {
+            if (SDL_JoystickGetButton(stick, b)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void SdlReleaseSeenLatches()
+{
+    for (SdlLatch& latch : g_video.latches) {
+        if (latch.seen) latch.down = false;
+    }
+}
+
+// Returns true for a press or release, the events that end a wait early.
+bool SdlHandleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        MarkClosed();
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            MarkClosed();
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            g_video.hadFocus = true;
+            g_video.focused = true;
+            g_video.exposed = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            g_video.focused = false;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            g_video.exposed = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) Latch(LatchLeft);
+        if (event.button.button == SDL_BUTTON_RIGHT) Latch(LatchRight);
+        g_video.pressSeen = true;
+        return true;
+    case SDL_KEYDOWN:
+        if (event.key.repeat) return false;
+        if (SdlWindowKey(event.key)) return false;  // the player's window and sound keys
+        SdlLatchGameKey(event.key.keysym);
+        g_video.pressSeen = true;
+        return true;
+    case SDL_JOYBUTTONDOWN:
+        g_video.pressSeen = true;
+        return true;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYUP:
+    case SDL_JOYBUTTONUP:
+        return true;
+    case SDL_JOYDEVICEADDED:
+        OpenJoystick(event.jdevice.which);
+        return false;
+    case SDL_JOYDEVICEREMOVED:
+        CloseJoystick(event.jdevice.which);
+        return false;
+    case SDL_SYSWMEVENT:
+        if (SdlX11WindowDestroyed(event)) MarkClosed();
+        return false;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        g_video.exposed = true;
+        return false;
+    default:
+        return false;
+    }
+}
+
+// Reads everything queued; true if a press or release was among it.
+bool SdlDrainEvents()
+{
+    bool input = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (SdlHandleEvent(event)) input = true;
+    }
+    return input;
+}
+
+void SdlPressLatch(int which)
+{
+    Latch(which);
+}
+
+bool SdlReadLatch(int which)
+{
+    return ReadLatch(which);
+}
+
+bool SdlLatchSpent(int which)
+{
+    return g_video.latches[which].spent;
+}
+
+int GetMouseButtons()
+{
+    g_video.activity = true;
+    if (!g_video.started) return 0;
+    Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+    int buttons = 0;
+    // Both are read, so a press held through a read counts as seen.
+    bool left = ReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0);
+    if (left && !g_video.latches[LatchLeft].spent) buttons |= MouseLeft;
+    if (ReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
+    return buttons;
+}
+
+void GetMousePosition(int* x, int* y)
+{
+    g_video.activity = true;
+    int mx = 0, my = 0;
+    if (g_video.started) SDL_GetMouseState(&mx, &my);
+    int width = GameWidth, height = GameHeight;
+    if (g_video.window) SDL_GetWindowSize(g_video.window, &width, &height);
+    SDL_Rect rect = SdlLetterboxRect(width, height);
+    // Outside the picture (on the bars) the values run past 0..639 / 0..479.
+    long long gx = static_cast<long long>(mx - rect.x) * GameWidth;
+    long long gy = static_cast<long long>(my - rect.y) * GameHeight;
+    int px = static_cast<int>(gx >= 0 ? gx / rect.w : -((-gx + rect.w - 1) / rect.w));
+    int py = static_cast<int>(gy >= 0 ? gy / rect.h : -((-gy + rect.h - 1) / rect.h));
+    if (x) *x = px;
+    if (y) *y = py;
+}
+
+int IsKeyDown(int key)
+{
+    g_video.activity = true;
+    if (!g_video.started) return 0;
+    return SdlGameKeyDown(key);
+}
+
+int TakePress(const int* keys, int count)
+{
+    g_video.activity = true;
+    for (auto it = g_video.kept.begin(); it != g_video.kept.end(); ++it) {
+        if (!AmongKeys(it->key, keys, count)) continue;
+        SdlKeptPress taken = *it;
+        g_video.kept.erase(it);
+        // Acted on: if it is the key's latest press, it never reads as down again.
+        SdlLatch& latch = g_video.latches[taken.latch];
+        if (latch.press == taken.number) {
+            latch.spent = true;
+            latch.down = false;
+        }
+        return taken.key;
+    }
+    return -1;
+}
+
+void DropPresses(const int* keys, int count)
+{
+    for (auto it = g_video.kept.begin(); it != g_video.kept.end();) {
+        if (AmongKeys(it->key, keys, count))
+            it = g_video.kept.erase(it);
+        else
+            ++it;
+    }
+}
+
+void WaitAnyInput()
+{
+    if (!g_video.started) return;
+    while (!g_video.closed && AnythingHeld())
+        SdlWaitUntil(SdlClock::now() + g_video.framePeriod, true);
+    g_video.pressSeen = false;
+    while (!g_video.closed && !g_video.pressSeen)
+        SdlWaitUntil(SdlClock::now() + std::chrono::seconds(1), true);  // a press ends it at once
+}

@@ -1,0 +1,260 @@
+// SDL implementation of platform.h: pacing. When the window is repainted,
+// how long a pass sleeps, and the waits (PumpMessages, WaitMs, FlipScreen).
+//
+// Pacing: screens poll with no pause of their own, so the platform paces
+// them. PumpMessages sleeps until the next frame tick when the game drew on
+// the front screen or read input since the previous call; a loop that only
+// computes and pumps is not slowed. The window is repainted from the front
+// screen at most once per frame, and only when something changed. Once the
+// picture has stayed the same for a while, the wait between passes lasts
+// until an event comes (see SdlIdleWhileStill).
+#include <thread>
+
+#include "platform/platform_sdl_state.h"
+
+namespace {
+
+// How early a present may come relative to its frame tick. With vsync the
+// present itself blocks until the display's refresh, so it is started a
+// little before the tick.
+SdlClock::duration PresentLead()
+{
+    return g_video.vsync ? std::chrono::milliseconds(4) : std::chrono::milliseconds(2);
+}
+
+int MillisecondsUntil(SdlClock::time_point when)
+{
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(when - SdlClock::now());
+    if (left.count() <= 0) return 0;
+    return static_cast<int>((left.count() + 999) / 1000);
+}
+
+}  // namespace
+
+// Where the 640 x 480 picture sits in an area of the given size: as large
+// as fits, aspect kept, centred.
+SDL_Rect SdlLetterboxRect(int width, int height)
+{
+    SDL_Rect rect = {0, 0, GameWidth, GameHeight};
+    if (width <= 0 || height <= 0) return rect;
+    if (width * GameHeight <= height * GameWidth) {
+        rect.w = width;
+        rect.h = width * GameHeight / GameWidth;
+    } else {
+        rect.h = height;
+        rect.w = height * GameWidth / GameHeight;
+    }
+    rect.x = (width - rect.w) / 2;
+    rect.y = (height - rect.h) / 2;
+    return rect;
+}
+
+SdlClock::time_point SdlNextPresentTime()
+{
+    SdlClock::time_point next = g_video.lastPresent + g_video.framePeriod - PresentLead();
+    SdlClock::time_point clearShown;
+    if (!g_video.exposed && SdlHoldingBareClear(&clearShown) && clearShown > next) next = clearShown;
+    return next;
+}
+
+void SdlPresent()
+{
+    if (!g_video.renderer || g_video.closed) return;
+    const bool holding = SdlHoldingBareClear(nullptr);
+    if (holding) {
+        // The picture before the clear is still on the front screen: only
+        // a window that needs repainting gets it again.
+        if (!g_video.exposed) return;
+    } else if (!SdlSettleFront() && !g_video.exposed) {
+        g_video.frontDirty = false;  // the same frame again: nothing to show
+        return;
+    }
+    SDL_Renderer* renderer = g_video.renderer;
+    SDL_SetRenderTarget(renderer, nullptr);
+    int width = GameWidth, height = GameHeight;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    SDL_Rect rect = SdlLetterboxRect(width, height);
+    if (rect.w != width || rect.h != height) {  // black bars around the picture
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    SDL_Texture* front = g_video.screens[FrontScreen];
+    SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(front, 255);
+    SDL_RenderCopy(renderer, front, nullptr, &rect);
+    SDL_RenderPresent(renderer);
+    if (g_video.presentLog) {
+        // microseconds on the steady clock, and F for a FlipScreen frame, R for a repaint
+        long long us = std::chrono::duration_cast<std::chrono::microseconds>(
+                           SdlClock::now().time_since_epoch()).count();
+        std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
+    }
+    SdlSelectRenderTarget();
+    g_video.frontDirty = holding;  // the clear is still to come, should it stand
+    g_video.exposed = false;
+    g_video.lastChange = SdlClock::now();
+    SdlSkipPresent();
+    // Pads are looked for once the first picture is up (the search takes a
+    // while); no pads is fine.
+    if (!g_video.padsStarted) {
+        g_video.padsStarted = true;
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    }
+}
+
+void SdlSkipPresent()
+{
+    // Keep the frame clock's phase when on time; restart it after a pause.
+    // A present that waited for the display's refresh sets the phase itself;
+    // one that came back well before the tick did not wait (a renderer that
+    // claims vsync without it, as under Xvfb), and the clock keeps its phase.
+    SdlClock::time_point now = SdlClock::now();
+    SdlClock::time_point tick = g_video.lastPresent + g_video.framePeriod;
+    bool waitedForRefresh = g_video.vsync && now >= tick - PresentLead() / 2;
+    if (waitedForRefresh || now - tick > g_video.framePeriod || now < tick - g_video.framePeriod)
+        g_video.lastPresent = now;
+    else
+        g_video.lastPresent = tick;
+}
+
+void SdlPollEvents()
+{
+    SdlDrainEvents();
+    g_video.lastPoll = SdlClock::now();
+    // A window that lost the focus after having had it holds the game
+    // until it is active again (or closed).
+    while (!g_video.closed && g_video.hadFocus && !g_video.focused) {
+        if (g_video.exposed) SdlPresent();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 250)) SdlHandleEvent(event);
+        SdlDrainEvents();
+    }
+}
+
+void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
+{
+    for (;;) {
+        bool input = SdlDrainEvents();
+        if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
+        g_video.lastPoll = SdlClock::now();
+        if (g_video.closed || (wakeOnInput && input)) return;
+        SdlClock::time_point now = SdlClock::now();
+        bool showing = g_video.frontDirty || g_video.exposed;
+        if (showing && now >= SdlNextPresentTime()) {
+            SdlPresent();
+            showing = false;
+            now = SdlClock::now();
+        }
+        if (now >= deadline) return;
+        SdlClock::time_point wake = deadline;
+        if (showing && SdlNextPresentTime() < wake) wake = SdlNextPresentTime();
+        int ms = MillisecondsUntil(wake);
+        if (ms <= 0) continue;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms) && SdlHandleEvent(event) && wakeOnInput) {
+            SdlDrainEvents();
+            return;
+        }
+    }
+}
+
+void SdlIdleWhileStill()
+{
+    // A picture unchanged this long is a screen waiting for the player.
+    const SdlClock::duration stillAfter = std::chrono::seconds(1);
+    // After a wake-up the screen gets a few passes to answer before the
+    // next sleep, so that a second sleep in the same pass adds no latency.
+    const SdlClock::duration answerTime = 3 * g_video.framePeriod;
+    SdlClock::time_point now = SdlClock::now();
+    if (g_video.closed || g_video.frontDirty || g_video.exposed) return;
+    if (now - g_video.lastChange < stillAfter || now - g_video.wokeAt < answerTime) return;
+    // The loading screen counts its passes while files load: it keeps moving.
+    if (SdlLoadersBusy()) return;
+    // Input, the window and finished files all come as events; the screen
+    // still gets a pass now and then.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 5000)) SdlHandleEvent(event);
+    SdlDrainEvents();
+    if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
+    g_video.lastPoll = g_video.wokeAt = g_video.pumpTick = SdlClock::now();
+}
+
+// ---- waits ------------------------------------------------------------------
+
+int PumpMessages()
+{
+    if (!g_video.started || g_video.closed) return -1;
+    SdlReleaseSeenLatches();
+
+    SdlClock::time_point now = SdlClock::now();
+    if (g_video.activity) {
+        // The game drew or read input: let it run once per frame.
+        g_video.activity = false;
+        SdlClock::time_point tick = g_video.pumpTick + g_video.framePeriod;
+        if (now >= tick + g_video.framePeriod) {
+            g_video.pumpTick = now;
+            SdlPollEvents();
+        } else {
+            SdlWaitUntil(tick, true);
+            if (SdlClock::now() >= tick) g_video.pumpTick = tick;
+        }
+        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) &&
+            SdlClock::now() >= SdlNextPresentTime())
+            SdlPresent();
+        SdlReleaseUnusedImages();
+        SdlIdleWhileStill();
+    } else {
+        // Pure computation: read the queue now and then, never sleep.
+        if (now - g_video.lastPoll >= std::chrono::milliseconds(2)) SdlPollEvents();
+        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) && now >= SdlNextPresentTime())
+            SdlPresent();
+    }
+    return g_video.closed ? -1 : 0;
+}
+
+void WaitMs(int ms)
+{
+    if (!g_video.started || g_video.closed) return;
+    if (ms < 0) ms = 0;
+    SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(ms), false);
+}
+
+void FlipScreen()
+{
+    if (!g_video.renderer) return;
+    SdlBringBackToFront();
+    // Shown at the display's rate: wait for the frame tick, then present
+    // (or only keep the beat when the picture is the same as before).
+    SdlClock::time_point shownBefore = g_video.lastPresent;
+    SdlClock::time_point due = SdlNextPresentTime();
+    g_video.flipping = true;
+    // SDL's waits count whole milliseconds and so end up to one late: wait
+    // to a millisecond before the tick, then sleep the rest to the
+    // microsecond, so that frames leave one display interval apart.
+    const SdlClock::time_point waitEnd = due - std::chrono::milliseconds(1);
+    const unsigned pressesBefore = g_video.pressCount;
+    while (!g_video.closed && g_video.lastPresent == shownBefore && SdlClock::now() < waitEnd) {
+        SdlWaitUntil(waitEnd, true);
+        if (g_video.pressCount != pressesBefore && g_video.lastPresent == shownBefore) {
+            // A press came while this frame waited for its tick: the screen
+            // answers it in a frame drawn now and shown at that same tick,
+            // rather than a frame later (a digit shows within a frame of
+            // its press).
+            g_video.flipping = false;
+            g_video.pumpTick = g_video.lastPresent - g_video.framePeriod;
+            return;
+        }
+    }
+    if (!g_video.closed && g_video.lastPresent == shownBefore) std::this_thread::sleep_until(due);
+    if (!g_video.closed && g_video.lastPresent == shownBefore) {
+        if (g_video.frontDirty || g_video.exposed)
+            SdlPresent();
+        else
+            SdlSkipPresent();
+    }
+    g_video.flipping = false;
+    // This frame is paced: the next PumpMessages need not wait for a tick
+    // of its own (which could fall just before the next present and make it late).
+    g_video.pumpTick = g_video.lastPresent - g_video.framePeriod;
+    if (!g_video.closed) SdlIdleWhileStill();
+}

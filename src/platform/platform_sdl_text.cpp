@@ -1,0 +1,330 @@
+// SDL implementation of platform.h: text and fonts. The font is chosen at
+// start-up (the shipped one, else one fontconfig offers that draws the
+// game's text); each line drawn is rendered once and kept while in use.
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform_sdl_state.h"
+
+SdlText g_text;
+
+namespace {
+
+enum { DefaultFontSize = 16, TextCacheLimit = 512, TextFormatLimit = 2048 };
+
+// A line of the game's own text, with its kinds of characters: a face is
+// taken only when it draws all of it. A face without Japanese is the last
+// resort, and must draw the Latin part.
+const char* const GameTextSample = "Now Loading 0123456789 EAT BITE HIGH&LOW ファイルが読み込めないよ！勝負開始";
+
+const char* const LatinTextSample = "Now Loading 0123456789 EAT BITE HIGH&LOW";
+
+Uint32 BigEndian32(const unsigned char* p)
+{
+    return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3];
+}
+
+// False when a table of the face lies past the end of the file, as in a
+// file cut short. Files other than TrueType or OpenType pass.
+bool TablesInsideFile(SDL_RWops* rw, long index)
+{
+    const Sint64 size = SDL_RWsize(rw);
+    unsigned char head[12];
+    if (size < 12 || SDL_RWread(rw, head, 1, 12) != 12) return false;
+    if (std::memcmp(head, "ttcf", 4) == 0) {
+        unsigned char at[4];
+        if (index < 0 || static_cast<Uint32>(index) >= BigEndian32(head + 8) ||
+            SDL_RWseek(rw, 12 + 4 * index, RW_SEEK_SET) < 0 || SDL_RWread(rw, at, 1, 4) != 4 ||
+            SDL_RWseek(rw, BigEndian32(at), RW_SEEK_SET) < 0 || SDL_RWread(rw, head, 1, 12) != 12)
+            return false;
+    }
+    const Uint32 version = BigEndian32(head);
+    if (version != 0x00010000u && std::memcmp(head, "OTTO", 4) != 0 && std::memcmp(head, "true", 4) != 0)
+        return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
+    const int tables = (head[4] << 8) | head[5];
+    for (int i = 0; i < tables; ++i) {
+        unsigned char record[16];
+        if (SDL_RWread(rw, record, 1, 16) != 16) return false;
+        if (static_cast<Sint64>(BigEndian32(record + 8)) + BigEndian32(record + 12) > size) return false;
+    }
+    return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
+}
+
+// True when the face draws every character of `sample` with some ink.
+bool DrawsSample(TTF_Font* font, const char* sample)
+{
+    for (const char* p = sample; *p;) {
+        Uint32 code = 0;
+        const unsigned char c = static_cast<unsigned char>(*p);
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        ++p;
+        for (int i = 0; i < extra && *p; ++i, ++p) code = (code << 6) | (static_cast<unsigned char>(*p) & 0x3F);
+        if (code != ' ' && !TTF_GlyphIsProvided32(font, code)) return false;
+    }
+    SDL_Color white = {255, 255, 255, 255};
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, sample, white);
+    if (!line) return false;
+    bool ink = false;
+    if (SDL_LockSurface(line) == 0) {
+        for (int y = 0; y < line->h && !ink; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(line->pixels) + y * line->pitch);
+            for (int x = 0; x < line->w && !ink; ++x) ink = (row[x] & line->format->Amask) != 0;
+        }
+        SDL_UnlockSurface(line);
+    }
+    SDL_FreeSurface(line);
+    return ink;
+}
+
+// Opens a font file without blocking; null for anything but a regular
+// file. (Not as a media file: those reads give up while the platform stops,
+// and a font is read for as long as it is open.)
+SDL_RWops* OpenFontStream(const char* file)
+{
+    int fd = open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    std::FILE* stream = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (!stream) {
+        close(fd);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!rw) std::fclose(stream);
+    return rw;
+}
+
+TTF_Font* OpenFontFile(const char* file, int size, long index)
+{
+    if (!TTF_WasInit()) return nullptr;
+    SDL_RWops* rw = OpenFontStream(file);
+    if (!rw) return nullptr;
+    return TTF_OpenFontIndexRW(rw, 1, size, index);
+}
+
+// Null when the face can draw the sample; otherwise what is wrong with it.
+const char* FontProblem(const char* file, long index, const char* sample)
+{
+    if (!TTF_WasInit()) return "cannot be opened";
+    struct stat info;
+    if (stat(file, &info) != 0) return "is missing";
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
+    SDL_RWops* rw = OpenFontStream(file);
+    if (!rw) return S_ISREG(info.st_mode) ? "cannot be read" : "is not a regular file";
+    if (!TablesInsideFile(rw, index)) {
+        SDL_RWclose(rw);
+        return "is damaged (it ends before its last table)";
+    }
+    TTF_Font* font = TTF_OpenFontIndexRW(rw, 1, DefaultFontSize, index);
+    if (!font) return "is damaged (it cannot be read as a font)";
+    const bool draws = DrawsSample(font, sample);
+    TTF_CloseFont(font);
+    return draws ? nullptr : "is damaged (it cannot draw the game's text)";
+}
+
+// The font shipped in media/ comes first, so the game looks the same on
+// every machine. Failing that, asks fontconfig for a face that covers
+// Japanese; any face will do when none does. Every face is tried on a line
+// of the game's text before it is chosen, so a damaged file is passed over.
+bool FindFontFile()
+{
+    const char* const shipped = "media/VL-Gothic-Regular.ttf";
+    const char* problem = FontProblem(shipped, 0, GameTextSample);
+    g_text.shippedProblem = problem ? problem : "";
+    if (!problem) {
+        // Kept as a full path: later fonts are opened whatever the working folder.
+        char* full = realpath(shipped, nullptr);
+        g_text.fontFile = full ? full : shipped;
+        g_text.fontIndex = 0;
+        std::free(full);
+        return true;
+    }
+    if (!FcInit()) return false;
+    const struct {
+        const char* request;
+        const char* sample;
+    } requests[] = {{":lang=ja", GameTextSample}, {"", LatinTextSample}};
+    for (const auto& r : requests) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(r.request));
+        if (!pattern) continue;
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        if (!set) continue;
+        bool found = false;
+        for (int i = 0; i < set->nfont && !found; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+            const char* path = reinterpret_cast<const char*>(file);
+            if (!FontProblem(path, index, r.sample)) {
+                g_text.fontFile = path;
+                g_text.fontIndex = index;
+                found = true;
+            }
+        }
+        FcFontSetDestroy(set);
+        if (found) {
+            // A shipped font that is there but unusable is worth a word; a
+            // missing one is the ordinary way to use the system's fonts.
+            if (g_text.shippedProblem != "is missing")
+                std::fprintf(stderr, "keldrum: the font %s %s; using %s instead\n", shipped,
+                             g_text.shippedProblem.c_str(), g_text.fontFile.c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+TTF_Font* OpenFont(int size, int thickness)
+{
+    if (g_text.fontFile.empty()) return nullptr;
+    TTF_Font* font = OpenFontFile(g_text.fontFile.c_str(), size, g_text.fontIndex);
+    if (font && thickness >= 7) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    return font;
+}
+
+void EvictOldestText()
+{
+    const std::string& key = g_text.useOrder.back();
+    auto found = g_text.cache.find(key);
+    if (found != g_text.cache.end()) {
+        if (found->second.texture) SDL_DestroyTexture(found->second.texture);
+        g_text.cache.erase(found);
+    }
+    g_text.useOrder.pop_back();
+}
+
+// The rendered picture of a text, made once and kept while it is in use.
+const SdlTextEntry* TextPicture(TTF_Font* font, int fontKey, const char* text, Colour colour)
+{
+    std::string key = std::to_string(fontKey) + ':' + std::to_string(colour) + ':' + text;
+    auto found = g_text.cache.find(key);
+    if (found != g_text.cache.end()) {
+        g_text.useOrder.splice(g_text.useOrder.begin(), g_text.useOrder, found->second.age);
+        return &found->second;
+    }
+
+    // One line per call: a line feed is drawn as a blank, never wraps.
+    std::string line = text;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    }
+    SDL_Color fill = {static_cast<Uint8>((colour >> 16) & 0xFF),
+                      static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF), 255};
+    SdlTextEntry entry = {nullptr, 0, 0, {}};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), fill);
+    if (surface) {
+        entry.texture = SDL_CreateTextureFromSurface(g_video.renderer, surface);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    // A text that cannot be drawn is remembered too, so it is not retried
+    // every frame.
+    while (g_text.cache.size() >= TextCacheLimit) EvictOldestText();
+    g_text.useOrder.push_front(key);
+    entry.age = g_text.useOrder.begin();
+    auto inserted = g_text.cache.emplace(key, entry);
+    return &inserted.first->second;
+}
+
+}  // namespace
+
+void SdlDrawTextPicture(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey, int blend)
+{
+    const SdlTextEntry* picture = TextPicture(font, fontKey, text, colour);
+    if (!picture || !picture->texture) return;
+    SDL_SetTextureAlphaMod(picture->texture, static_cast<Uint8>(blend));
+    SDL_Rect dest = {x, y, picture->width, picture->height};
+    SDL_RenderCopy(g_video.renderer, picture->texture, nullptr, &dest);
+}
+
+TTF_Font* SdlFontOf(int fontKey)
+{
+    if (fontKey < 0) return g_text.defaultFont;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    SdlResource* res = SdlReadyResource(fontKey, ResourceFont);
+    return res ? res->font : nullptr;
+}
+
+namespace {
+
+void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
+{
+    if (!g_video.renderer || !text || !*text || g_video.blend <= 0) return;
+    TTF_Font* font = SdlFontOf(fontKey);
+    if (!font) return;
+    if (SdlRecording()) {
+        SdlRecordOp(SdlDrawOp{DrawText, x, y, fontKey, false, 0, g_video.blend, colour, text});
+        return;
+    }
+    if (g_video.drawTarget == FrontScreen) SdlRestoreBack();
+    SdlDrawTextPicture(x, y, text, colour, font, fontKey, g_video.blend);
+    SdlNoteDrawnDirectly();
+}
+
+}  // namespace
+
+bool SdlOpenDefaultFont()
+{
+    if (g_text.fontFile.empty() && !FindFontFile()) return false;
+    g_text.defaultFont = OpenFont(DefaultFontSize, 6);
+    return g_text.defaultFont != nullptr;
+}
+
+void SdlReleaseText()
+{
+    while (!g_text.useOrder.empty()) EvictOldestText();
+    g_text.cache.clear();
+    if (g_text.defaultFont) TTF_CloseFont(g_text.defaultFont);
+    g_text.defaultFont = nullptr;
+}
+
+// ---- text -------------------------------------------------------------------
+
+void DrawTextAt(int x, int y, const char* text, Colour colour, int)
+{
+    DrawTextLine(x, y, text, -1, colour);
+}
+
+void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
+{
+    if (!format) return;
+    char line[TextFormatLimit];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    DrawTextLine(x, y, line, -1, colour);
+}
+
+int MakeFont(int size, int thickness)
+{
+    if (!g_video.started) return -1;
+    if (size <= 0) size = DefaultFontSize;
+    TTF_Font* font = OpenFont(size, thickness);
+    if (!font) return -1;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    int handle = SdlAddResource(ResourceFont, ResourceReady, "");
+    g_res.items[handle].font = font;
+    return handle;
+}
+
+void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, int)
+{
+    if (font < 0) return;  // an invalid font draws nothing
+    DrawTextLine(x, y, text, font, colour);
+}
