@@ -1,0 +1,312 @@
+// The SDL platform's loading: background loads that end ready or invalid,
+// files refused before a decoder sees them, deferred and released pictures,
+// and the loaders stopped when the window closes or the platform ends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/platform_sdl_probe.h"
+#include "platform_sdl_fixture.h"
+
+namespace {
+
+TEST_F(SdlPlatform, BackgroundLoadsEndReadyOrInvalidAndNeverHang)
+{
+    SetAsyncLoading(1);
+    int image = LoadImageFile(good.c_str());
+    int gone = LoadImageFile(missing.c_str());
+    int broken = LoadImageFile(garbage.c_str());
+    int brokenSound = LoadSoundFile(garbage.c_str());
+    SetAsyncLoading(0);
+
+    ASSERT_GE(image, 0);
+    EXPECT_NE(IsLoading(image), -1);
+    int width = 0, height = 0;
+    EXPECT_EQ(WaitForLoad(image), 0);
+    EXPECT_EQ(GetImageSize(image, &width, &height), 0);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+
+    EXPECT_EQ(WaitForLoad(gone), -1);
+    EXPECT_EQ(WaitForLoad(broken), -1);
+    EXPECT_EQ(WaitForLoad(brokenSound), -1);
+    EXPECT_EQ(GetImageSize(broken, &width, &height), -1);
+    EXPECT_EQ(IsLoading(-1), -1);
+    EXPECT_EQ(IsLoading(99999), -1);
+
+    // Synchronous loads are ready at once, or invalid at once.
+    EXPECT_EQ(IsLoading(LoadImageFile(good.c_str())), 0);
+    EXPECT_EQ(LoadImageFile(missing.c_str()), -1);
+    EXPECT_EQ(LoadImageFile(garbage.c_str()), -1);
+
+    // A handle answers 1 while the workers are still busy with it.
+    std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1000, 1000);
+    SetAsyncLoading(1);
+    std::vector<int> batch;
+    for (int i = 0; i < 20; ++i) batch.push_back(LoadImageFile(big.c_str()));
+    SetAsyncLoading(0);
+    EXPECT_EQ(IsLoading(batch.back()), 1);
+    for (int handle : batch) EXPECT_EQ(WaitForLoad(handle), 0);
+}
+
+TEST_F(SdlPlatform, PicturesDeclaringHugeSizesAreRefusedBeforeDecoding)
+{
+    // A few bytes claiming 60000 x 60000 pixels would have the decoder
+    // allocate gigabytes; a refused picture is a failed load.
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"huge.png", PngDeclaring(60000, 60000)},
+        {"wide.png", PngDeclaring(4097, 1)},
+        {"huge.jpg", JpegDeclaring(60000, 60000)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        WriteFile(path, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(LoadImageFile(path.c_str()), -1) << c.name;
+        SetAsyncLoading(1);
+        int queued = LoadImageFile(path.c_str());
+        SetAsyncLoading(0);
+        EXPECT_EQ(WaitForLoad(queued), -1) << c.name;
+    }
+    const std::string hugeBmp = dir + "/huge.bmp";
+    WriteBigBmp(hugeBmp, 4097, 2);
+    EXPECT_EQ(LoadImageFile(hugeBmp.c_str()), -1);
+    // The largest side a picture may have still loads.
+    const std::string largest = dir + "/largest.bmp";
+    WriteBigBmp(largest, 4096, 2);
+    int image = LoadImageFile(largest.c_str());
+    int width = 0, height = 0;
+    EXPECT_EQ(GetImageSize(image, &width, &height), 0);
+    EXPECT_EQ(width, 4096);
+}
+
+TEST_F(SdlPlatform, OnlyRegularFilesReachTheLoaders)
+{
+    // A folder or a FIFO in place of a picture, a sound or a MIDI file is a
+    // failed load: no crash (a folder once sized as 2^63 bytes), no hang.
+    const std::string folder = dir + "/folder.mid";
+    const std::string fifo = dir + "/fifo.mid";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    alarm(60);  // a hang ends the run
+    for (const std::string& path : {folder, fifo}) {
+        SetWindowIcon(path.c_str());
+        EXPECT_EQ(LoadImageFile(path.c_str()), -1) << path;
+        EXPECT_EQ(LoadSoundFile(path.c_str()), -1) << path;
+        SetAsyncLoading(1);
+        int image = LoadImageFile(path.c_str());
+        int sound = LoadSoundFile(path.c_str());
+        SetAsyncLoading(0);
+        EXPECT_EQ(WaitForLoad(image), -1) << path;
+        EXPECT_EQ(WaitForLoad(sound), -1) << path;
+        Clock::time_point start = Clock::now();
+        PlayMusicFile(path.c_str(), PlayInBackground);
+        PlayMusicFile(path.c_str(), PlayAndWait);
+        EXPECT_LT(SecondsSince(start), 1.0) << path;
+    }
+    alarm(0);
+}
+
+TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
+{
+    std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1000, 1000);
+    SetAsyncLoading(1);
+    SetDeferredDecoding(1);
+    int asked = LoadImageFile(good.c_str());
+    int notAsked = LoadImageFile(good.c_str());
+    int late = LoadImageFile(big.c_str());
+    int broken = LoadImageFile(garbage.c_str());
+    int gone = LoadImageFile(missing.c_str());
+    SetDeferredDecoding(0);
+    SetAsyncLoading(0);
+    EXPECT_EQ(WaitForLoad(asked), 0);
+    EXPECT_EQ(WaitForLoad(notAsked), 0);
+    EXPECT_EQ(WaitForLoad(late), 0);
+    EXPECT_EQ(WaitForLoad(broken), -1);
+    EXPECT_EQ(WaitForLoad(gone), -1);
+
+    // Handed to the loaders, the big one is most likely still decoding at
+    // its draw: the draw waits for it rather than drawing nothing.
+    int handed[] = {asked, late, broken};
+    PrepareImages(handed, 3);
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    DrawImage(0, 0, late, 0);
+    DrawImage(10, 10, asked, 1);
+    DrawImage(20, 10, notAsked, 0);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 10, 10), 0x808080u);  // see-through pixel
+    EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);  // drawn opaque
+    int width = 0, height = 0;
+    EXPECT_EQ(GetImageSize(notAsked, &width, &height), 0);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+    EXPECT_EQ(IsLoading(asked), 0);
+
+    // Drawn opaque at part opacity, a see-through picture's hidden colour shows.
+    ClearScreen();
+    SetBlendMode(BlendAlpha, 128);
+    DrawImage(30, 10, notAsked, 0);
+    SetBlendMode(BlendNone, 0);
+    EXPECT_NEAR(static_cast<int>((SdlProbePixel(BackScreen, 30, 10) >> 8) & 0xFF), 128, 3);
+    SetDrawTarget(FrontScreen);
+}
+
+TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
+{
+    const std::string copy = dir + "/copy.png";
+    WriteFile(copy, TinyPng, TinyPngSize);
+    SetAsyncLoading(1);
+    int waiting = LoadImageFile(good.c_str());
+    SetAsyncLoading(0);
+    ASSERT_EQ(WaitForLoad(waiting), 0);
+    int atOnce = LoadImageFile(good.c_str());
+    int fileGoes = LoadImageFile(copy.c_str());
+    ASSERT_GE(atOnce, 0);
+    ASSERT_GE(fileGoes, 0);
+    auto drawAll = [&] {
+        SetDrawTarget(BackScreen);
+        ClearScreen();
+        DrawImage(10, 10, waiting, 1);
+        DrawImage(20, 10, atOnce, 0);
+        DrawImage(30, 10, fileGoes, 1);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 10, 10), 0u);  // see-through pixel
+        EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);  // drawn opaque
+        EXPECT_EQ(SdlProbePixel(BackScreen, 31, 11), 0xFF0000u);
+        SetDrawTarget(FrontScreen);
+    };
+    drawAll();
+    unlink(copy.c_str());
+    int all[] = {waiting, atOnce, fileGoes, -1, 999};
+    for (int round = 0; round < 2; ++round) {  // released twice, handed to the loaders or not
+        ReleaseImages(all, 5);
+        if (round == 1) PrepareImages(all, 3);
+        for (int handle : {waiting, atOnce, fileGoes}) EXPECT_EQ(IsLoading(handle), 0);
+        drawAll();
+        int width = 0, height = 0;
+        EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
+        EXPECT_EQ(width, 4);
+    }
+}
+
+TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/keldrum-busy-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1200, 1200);
+    WriteMidi(dir + "/long.mid", 240);  // two minutes of sound to render
+    WriteFile(dir + "/tiny.png", TinyPng, TinyPngSize);
+    const int batch = 12;
+    auto requestBatch = [&] {
+        SetAsyncLoading(1);
+        std::vector<int> handles;
+        for (int i = 0; i < batch; ++i) handles.push_back(LoadImageFile(big.c_str()));
+        SetAsyncLoading(0);
+        return handles;
+    };
+
+    // What ending and loading cost on this machine as it is loaded now.
+    ASSERT_EQ(StartPlatform(), 0);
+    Clock::time_point start = Clock::now();
+    EndPlatform();
+    const double idleEnd = SecondsSince(start);
+    ASSERT_EQ(StartPlatform(), 0);
+    start = Clock::now();
+    for (int handle : requestBatch()) ASSERT_EQ(WaitForLoad(handle), 0);
+    const double wholeBatch = SecondsSince(start);
+    EndPlatform();
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(StartPlatform(), 0);
+        PrepareMusicFile((dir + "/long.mid").c_str());
+        requestBatch();
+        WaitMs(50);  // the loaders are at work
+        start = Clock::now();
+        EndPlatform();
+        // The end waits for the files being decoded at most, never for the batch.
+        EXPECT_LT(SecondsSince(start), idleEnd + wholeBatch / 4)
+            << "an idle end takes " << idleEnd << " s, the whole batch " << wholeBatch << " s";
+    }
+    // And the platform starts again and loads as before.
+    ASSERT_EQ(StartPlatform(), 0);
+    SetAsyncLoading(1);
+    int image = LoadImageFile((dir + "/tiny.png").c_str());
+    SetAsyncLoading(0);
+    EXPECT_EQ(WaitForLoad(image), 0);
+    EndPlatform();
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(SdlPlatformLifetime, ClosingTheWindowDropsTheFilesNotYetBegun)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/keldrum-close-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1500, 1500);
+    ASSERT_EQ(StartPlatform(), 0);
+    SetAsyncLoading(1);
+    std::vector<int> handles;
+    for (int i = 0; i < 20; ++i) handles.push_back(LoadImageFile(big.c_str()));
+    SetAsyncLoading(0);
+    ASSERT_TRUE(CloseTheWindow());
+    int stillLoading = 0;
+    for (int handle : handles) stillLoading += IsLoading(handle) == 1;
+    EXPECT_LE(stillLoading, 2) << "only the files the two loaders had begun may go on";
+    for (int handle : handles) EXPECT_NE(WaitForLoad(handle), 1);
+    EndPlatform();
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(SdlPlatformLifetime, CuttingLoadsShortPrintsNothing)
+{
+    // Closing the window or ending the platform at any moment of a batch:
+    // no decoder may see a file cut short and complain about it.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/keldrum-cut-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string noise = dir + "/noise.png";
+    const std::vector<unsigned char> png = NoisePng(800, 600);
+    WriteFile(noise, png.data(), png.size());
+    int started = 0;
+    const std::string printed = StderrOf([&] {
+        for (int round = 0; round < 8; ++round) {
+            if (StartPlatform() != 0) return;
+            ++started;
+            SetAsyncLoading(1);
+            for (int i = 0; i < 24; ++i) LoadImageFile(noise.c_str());
+            SetAsyncLoading(0);
+            WaitMs(3 + 7 * round);
+            if (round % 2 == 0) CloseTheWindow();
+            EndPlatform();
+        }
+    });
+    EXPECT_EQ(started, 8);
+    EXPECT_EQ(printed, "");
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The SDL platform's window and pacing: polls paced only when the game draws
+// or reads input, still screens that sleep until input, and the end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/platform_sdl_probe.h"
+#include "platform_sdl_fixture.h"
+
+namespace {
+
+TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameDrawsOrReadsInput)
+{
+    // Pure computation that pumps is not slowed.
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_LT(SecondsSince(start), 1.0);
+
+    // A screen that reads input every pass runs about once per frame.
+    start = Clock::now();
+    for (int i = 0; i < 30; ++i) {
+        GetMouseButtons();
+        PumpMessages();
+    }
+    double polled = SecondsSince(start);
+    EXPECT_GT(polled, 0.3);
+    EXPECT_LT(polled, 1.5);
+
+    // So does one that redraws the front screen every pass.
+    SetDrawTarget(FrontScreen);
+    start = Clock::now();
+    for (int i = 0; i < 30; ++i) {
+        ClearScreen();
+        DrawTextAt(400, 400, "Now Loading", MakeColor(225, 225, 225), 1);
+        PumpMessages();
+    }
+    double drawn = SecondsSince(start);
+    EXPECT_GT(drawn, 0.3);
+    EXPECT_LT(drawn, 1.5);
+
+    // Flips keep the display's rate too, also with a pump in the same pass.
+    SetDrawTarget(BackScreen);
+    start = Clock::now();
+    for (int i = 0; i < 30; ++i) {
+        IsKeyDown(KeyEscape);
+        PumpMessages();
+        FlipScreen();
+    }
+    double flipped = SecondsSince(start);
+    EXPECT_GT(flipped, 0.3);
+    EXPECT_LT(flipped, 0.9);
+
+    start = Clock::now();
+    WaitMs(50);
+    EXPECT_GE(SecondsSince(start), 0.045);
+}
+
+TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)
+{
+    int image = LoadImageFile(good.c_str());
+    // One pass of a waiting screen, on the front screen or through flips.
+    auto frontPass = [image] {
+        ClearScreen();
+        DrawImage(10, 10, image, 1);
+        bool clicked = (GetMouseButtons() & MouseLeft) != 0;
+        PumpMessages();
+        return clicked;
+    };
+    auto flipPass = [image] {
+        ClearScreen();
+        DrawImage(10, 10, image, 1);
+        bool clicked = (GetMouseButtons() & MouseLeft) != 0;
+        FlipScreen();
+        PumpMessages();
+        return clicked;
+    };
+    struct Case {
+        const char* name;
+        int target;
+        std::function<bool()> pass;
+    } cases[] = {{"front", FrontScreen, frontPass}, {"flip", BackScreen, flipPass}};
+    for (const Case& c : cases) {
+        // Moving pictures first, at the display's rate.
+        SetDrawTarget(c.target);
+        for (int i = 0; i < 5; ++i) {
+            ClearScreen();
+            DrawImage(10 + i, 10, image, 1);
+            if (c.target == BackScreen) FlipScreen();
+            PumpMessages();
+        }
+        Clock::time_point start = Clock::now();
+        int passes = 0;
+        while (SecondsSince(start) < 2.5) {
+            c.pass();
+            ++passes;
+        }
+        // About 60 passes in the first second, then very few.
+        EXPECT_LT(passes, 90) << c.name;
+        EXPECT_GT(passes, 20) << c.name;
+
+        // A click wakes it at once.
+        std::atomic<bool> sent{false};
+        Clock::time_point clickAt;
+        std::thread clicker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            clickAt = Clock::now();
+            sent = true;
+            SdlInjectClick();
+        });
+        bool seen = false;
+        Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
+        while (!seen && Clock::now() < deadline) seen = c.pass() && sent;
+        Clock::time_point seenAt = Clock::now();
+        clicker.join();
+        ASSERT_TRUE(seen) << c.name;
+        EXPECT_LT(std::chrono::duration<double>(seenAt - clickAt).count(), 0.1) << c.name;
+        SetDrawTarget(FrontScreen);
+    }
+}
+
+TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(StartPlatform(), 0);
+    EXPECT_EQ(PumpMessages(), 0);
+    EndPlatform();
+    EndPlatform();
+    EXPECT_EQ(PumpMessages(), -1);
+    DrawImage(0, 0, 0, 0);
+    DrawTextAt(0, 0, "after the end", 0, 0);
+    PlaySoundHandle(0, PlayAndWait, 1);
+    WaitMs(10);
+    // And the platform starts again.
+    ASSERT_EQ(StartPlatform(), 0);
+    EXPECT_EQ(PumpMessages(), 0);
+    EndPlatform();
+}
+
+}  // namespace
