@@ -84,7 +84,6 @@ int StartGame() {
     SetMuted(g_settings.muted);
     SetChoiceListener(RememberPlayerChoices);
     SetLogOutput(0);
-    SetMidiPlaybackMode(1);
     SetCursorVisible(1);
     SetDrawTarget(FrontScreen);
 

@@ -6,6 +6,36 @@
 //
 // Handles are plain ints; -1 is invalid. Drawing or playing an invalid or
 // still-loading handle does nothing.
+//
+// ---- a screen's pass ----------------------------------------------------------
+// A screen is a loop of passes: each pass draws its frame, reads input and
+// calls PumpMessages (or FlipScreen, for a frame drawn on the back screen).
+//
+// When a frame is presented. The window shows the front screen. What is drawn
+// on it reaches the window at the next PumpMessages, wait or FlipScreen that
+// falls on a frame tick (the display's rate), at most once a tick and only
+// when the picture changed. FlipScreen puts the back screen's picture on the
+// front and shows it at the next tick; the back screen keeps its pixels.
+// PumpMessages sleeps until the next tick only when the pass drew on the
+// front screen or read input since the last one: a loop that only computes
+// and pumps is not slowed. A frame that begins with ClearScreen (or an
+// opaque picture over the whole screen) and draws what the screen already
+// holds costs no drawing, so a screen may redraw all of it on every pass.
+//
+// The tap latch. A press of a key or button that begins and ends between two
+// passes still reads as down, once, at the next IsKeyDown or GetMouseButtons,
+// unless no pass reads it within 150 ms (a click made during a long wait does
+// not act on the next screen). A press once read is let go at the next
+// PumpMessages. Besides, every press is kept for TakePress (below). The
+// scripted platform keeps taps for TakePress only.
+//
+// The restore after a bare clear. A ClearScreen of the front screen with
+// nothing drawn after it is the start of the next picture, not a picture: the
+// window keeps showing the one before until something is drawn, or until the
+// clear has stood for 250 ms as a black screen meant as such.
+// SelectShownScreen puts the picture before such a clear back on the front
+// screen, so that an overlay drawn next (the pause) lies over what the player
+// was looking at.
 #pragma once
 
 #include <cstdarg>
@@ -41,7 +71,6 @@ int StartPlatform();  // 0 ok, -1 failure
 void EndPlatform();
 void SetWindowTitle(const char* utf8Title);
 void SetLogOutput(int on);
-void SetMidiPlaybackMode(int mode);
 void SetCursorVisible(int visible);
 
 // Ends the process with the given status. Does not return.
@@ -51,11 +80,9 @@ void SetCursorVisible(int visible);
 void SetDrawTarget(int screen);  // FrontScreen / BackScreen
 int GetDrawTarget();
 // Selects the front screen as the window shows it, without first showing the
-// back screen's picture. A clear of the front screen with nothing drawn on it
-// since is not a picture: the one it replaced is put back. An overlay drawn
-// next (the pause) then lies over what the player was looking at.
+// back screen's picture; puts back the picture before a bare clear (above).
 void SelectShownScreen();
-void FlipScreen();               // shows the back screen; it keeps its pixels
+void FlipScreen();               // shows the back screen at the next tick (above)
 void ClearScreen();              // fills the current target black
 Colour MakeColor(int r, int g, int b);
 void DrawImage(int x, int y, int image, int transparent);

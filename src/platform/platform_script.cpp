@@ -156,7 +156,6 @@ void SetWindowTitle(const char* utf8Title) { g_script.title = utf8Title ? utf8Ti
 
 void SetLogOutput(int on) { g_script.logOutput = on; }
 
-void SetMidiPlaybackMode(int mode) { g_script.midiMode = mode; }
 
 void SetCursorVisible(int visible) { g_script.cursorVisible = visible; }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/picture_header.h"
 #include "platform/platform_script_state.h"
 
 using namespace script_impl;
@@ -102,47 +103,23 @@ void LogSound(script::SoundOp op, const std::string& name, int mode, int fromSta
     g_script.sounds.push_back(std::move(r));
 }
 
-unsigned ReadBigEndian(const unsigned char* p, int bytes) {
-    unsigned v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
-    return v;
+size_t ReadFileAt(void* file, long long offset, unsigned char* buffer, size_t count) {
+    FILE* f = static_cast<FILE*>(file);
+    if (std::fseek(f, (long)offset, SEEK_SET) != 0) return 0;
+    return std::fread(buffer, 1, count, f);
 }
 
 // Width and height from a PNG or JPEG header; false for anything else.
 bool ReadImageHeaderSize(const std::string& path, int* width, int* height) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    unsigned char b[24];
-    bool found = false;
-    size_t n = std::fread(b, 1, sizeof b, f);
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (n == 24 && std::equal(png, png + 8, b)) {
-        *width = (int)ReadBigEndian(b + 16, 4);
-        *height = (int)ReadBigEndian(b + 20, 4);
-        found = true;
-    } else if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        // JPEG: walk the segments up to the first start-of-frame marker.
-        long pos = 2;
-        while (!found && std::fseek(f, pos, SEEK_SET) == 0) {
-            unsigned char m[9];
-            if (std::fread(m, 1, 4, f) != 4 || m[0] != 0xFF) break;
-            int marker = m[1];
-            if (marker == 0xFF) { pos += 1; continue; }  // fill byte
-            unsigned length = ReadBigEndian(m + 2, 2);
-            bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                         marker != 0xC8 && marker != 0xCC;
-            if (frame) {
-                if (std::fread(m + 4, 1, 5, f) != 5) break;
-                *height = (int)ReadBigEndian(m + 5, 2);
-                *width = (int)ReadBigEndian(m + 7, 2);
-                found = true;
-            }
-            if (length < 2) break;
-            pos += 2 + (long)length;
-        }
-    }
+    int w = 0, h = 0;
+    PictureKind kind = ReadPictureHeader(ReadFileAt, f, &w, &h);
     std::fclose(f);
-    return found;
+    if (kind != PicturePng && kind != PictureJpeg) return false;
+    *width = w;
+    *height = h;
+    return true;
 }
 
 }  // namespace

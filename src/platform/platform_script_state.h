@@ -61,7 +61,6 @@ struct ScriptState {
     int windowed = 0;
     std::string title;
     int logOutput = 1;
-    int midiMode = 0;
     int cursorVisible = 0;
     bool fullscreen = false;
     bool muted = false;

@@ -3,13 +3,13 @@
 // window is repainted from the front one by the pacing in
 // platform_sdl_pacing.cpp.
 //
-// Frames: most screens clear a screen and redraw all of it on every pass,
-// usually the very same picture. A frame that begins with a clear (or with
-// an opaque picture covering the whole screen) is recorded instead of drawn.
-// It is drawn when it is needed (the window's repaint for the front screen,
-// FlipScreen or a copy for the back screen), and only when it differs from
-// the frame the screen already holds; FlipScreen and the repaint skip their
-// copies when nothing changed.
+// Frames: a frame that begins with a clear (or with an opaque picture
+// covering the whole screen) is recorded instead of drawn. It is drawn when
+// it is needed (the window's repaint for the front screen, FlipScreen or a
+// copy for the back screen), and only when it differs from the frame the
+// screen already holds; FlipScreen and the repaint skip their copies when
+// nothing changed. A bare clear of the front screen is held back as
+// platform.h tells (a screen's pass).
 #include "platform/platform_sdl_state.h"
 
 namespace {

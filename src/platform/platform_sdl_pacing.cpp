@@ -1,13 +1,8 @@
 // SDL implementation of platform.h: pacing. When the window is repainted,
 // how long a pass sleeps, and the waits (PumpMessages, WaitMs, FlipScreen).
-//
-// Pacing: screens poll with no pause of their own, so the platform paces
-// them. PumpMessages sleeps until the next frame tick when the game drew on
-// the front screen or read input since the previous call; a loop that only
-// computes and pumps is not slowed. The window is repainted from the front
-// screen at most once per frame, and only when something changed. Once the
-// picture has stayed the same for a while, the wait between passes lasts
-// until an event comes (see SdlIdleWhileStill).
+// What a screen can count on is written in platform.h (a screen's pass).
+// Beyond it: once the picture has stayed the same for a while, the wait
+// between passes lasts until an event comes (see SdlIdleWhileStill).
 #include <thread>
 
 #include "platform/platform_sdl_state.h"

@@ -4,8 +4,7 @@
 // once); the texture of an image is made on the game's thread.
 #include <SDL_image.h>
 
-#include <cstdint>
-
+#include "platform/picture_header.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -16,48 +15,11 @@ enum { MaxPictureSide = 4096 };
 
 const Sint64 MaxPictureFileBytes = Sint64(64) << 20;
 
-int BigEndian32(const unsigned char* p)
+size_t ReadMediaAt(void* file, long long offset, unsigned char* buffer, size_t count)
 {
-    return static_cast<int>((Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3]);
-}
-
-int LittleEndian32(const unsigned char* p)
-{
-    return static_cast<int>(Uint32(p[0]) | (Uint32(p[1]) << 8) | (Uint32(p[2]) << 16) | (Uint32(p[3]) << 24));
-}
-
-// Width and height of a JPEG from its frame header, walking the segments
-// before it. False when there is none.
-bool JpegSize(SDL_RWops* rw, int* width, int* height)
-{
-    unsigned char byte = 0;
-    for (int segments = 0; segments < 10000; ++segments) {
-        // Find the next marker: stray bytes before it are skipped (as the
-        // decoder does), then 0xFF and any fill bytes.
-        int stray = 0;
-        do {
-            if (SDL_RWread(rw, &byte, 1, 1) != 1 || ++stray > 65536) return false;
-        } while (byte != 0xFF);
-        do {
-            if (SDL_RWread(rw, &byte, 1, 1) != 1) return false;
-        } while (byte == 0xFF);
-        const int marker = byte;
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (marker == 0xD9 || marker == 0xDA) return false;  // image data before any frame header
-        unsigned char head[7];
-        if (SDL_RWread(rw, head, 1, 2) != 2) return false;
-        const int length = (head[0] << 8) | head[1];
-        if (length < 2) return false;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (length < 7 || SDL_RWread(rw, head, 1, 5) != 5) return false;
-            *height = (head[1] << 8) | head[2];
-            *width = (head[3] << 8) | head[4];
-            return true;
-        }
-        if (SDL_RWseek(rw, length - 2, RW_SEEK_CUR) < 0) return false;
-    }
-    return false;
+    SDL_RWops* rw = static_cast<SDL_RWops*>(file);
+    if (SDL_RWseek(rw, offset, RW_SEEK_SET) != offset) return 0;
+    return SDL_RWread(rw, buffer, 1, count);
 }
 
 // Reads a picture's size from its header (PNG, JPEG or BMP) and rewinds.
@@ -65,27 +27,8 @@ bool JpegSize(SDL_RWops* rw, int* width, int* height)
 // than MaxPictureSide on a side: such a file is never decoded.
 bool PictureSizeAcceptable(SDL_RWops* rw)
 {
-    unsigned char head[26] = {};
-    const size_t got = SDL_RWread(rw, head, 1, sizeof head);
     int width = 0, height = 0;
-    const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (got >= 24 && SDL_memcmp(head, png, 8) == 0 && SDL_memcmp(head + 12, "IHDR", 4) == 0) {
-        width = BigEndian32(head + 16);
-        height = BigEndian32(head + 20);
-    } else if (got >= 26 && head[0] == 'B' && head[1] == 'M') {
-        if (LittleEndian32(head + 14) == 12) {  // the old OS/2 header: 16-bit sides
-            width = head[18] | (head[19] << 8);
-            height = head[20] | (head[21] << 8);
-        } else {
-            width = LittleEndian32(head + 18);
-            height = LittleEndian32(head + 22);
-            if (height < 0 && height != INT32_MIN) height = -height;  // stored top-down
-        }
-    } else if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) {
-        if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || !JpegSize(rw, &width, &height)) return false;
-    } else {
-        return false;
-    }
+    if (ReadPictureHeader(ReadMediaAt, rw, &width, &height) == PictureUnknown) return false;
     if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide) return false;
     return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
 }

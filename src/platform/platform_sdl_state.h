@@ -58,36 +58,45 @@ struct SdlKeptPress {
     unsigned number;
 };
 
+// Every field is read and written on the game's thread only, unless its
+// comment says otherwise. Each group names the file that writes it;
+// StartPlatform and EndPlatform (platform_sdl_window.cpp) reset them all.
 struct SdlVideo {
+    // The window (platform_sdl_window.cpp; windowed also by the full-screen key).
     bool started = false;
     bool windowed = true;
     bool cursorVisible = true;
     std::string title = "Keldrum";
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* screens[2] = {nullptr, nullptr};  // FrontScreen, BackScreen
+    SDL_Texture* screens[2] = {nullptr, nullptr};  // FrontScreen, BackScreen (traded by flips)
     bool vsync = false;
-    int drawTarget = FrontScreen;
+    std::FILE* presentLog = nullptr;   // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
+    // Pushed by the loaders when a file is done: read on the loader threads,
+    // set before they start and cleared once they have stopped.
+    Uint32 wakeEvent = 0;
 
-    bool closed = false;       // the window has been closed; stays so
+    // The window's state (platform_sdl_input.cpp, from SDL's events).
+    bool closed = false;       // the window has been closed; stays so (also the X11 guard)
     bool hadFocus = false;     // focus seen at least once
     bool focused = false;
+    // What the window needs (set by the frames and the input, cleared by the pacing).
     bool frontDirty = true;    // front changed since it was last shown
     bool exposed = true;       // window needs a repaint (expose, resize)
     bool activity = false;     // drew on the front or read input since the last pump
 
-    SdlClock::duration framePeriod = std::chrono::microseconds(16667);
+    // Pacing (platform_sdl_pacing.cpp).
+    SdlClock::duration framePeriod = std::chrono::microseconds(16667);  // set at start
     SdlClock::time_point pumpTick;     // last paced wake-up of PumpMessages
     SdlClock::time_point lastPresent;  // last time the window was presented
     SdlClock::time_point lastPoll;     // last time SDL's queue was read
     bool flipping = false;             // inside FlipScreen (for the present log)
-    std::FILE* presentLog = nullptr;   // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
     SdlClock::time_point lastChange;   // last time the window showed a new picture
     SdlClock::time_point wokeAt;       // end of the last sleep on a still screen
-    Uint32 wakeEvent = 0;              // pushed by the loaders when a file is done
 
-    // Presses kept until the game has read them once, so a click or tap
-    // that begins and ends between two reads is still seen.
+    // Input (platform_sdl_input.cpp). Presses kept until the game has read
+    // them once, so a click or tap that begins and ends between two reads is
+    // still seen.
     SdlLatch latches[LatchCount];
     std::deque<SdlKeptPress> kept;  // oldest first, at most PressesKept
     unsigned pressCount = 0;
@@ -95,6 +104,8 @@ struct SdlVideo {
     bool padsStarted = false; // SDL's joystick part started (after the first present)
     std::vector<SDL_Joystick*> joysticks;
 
+    // Drawing (platform_sdl_frames.cpp, platform_sdl_draw.cpp).
+    int drawTarget = FrontScreen;
     int blend = 255;  // opacity of image and text draws
 };
 extern SdlVideo g_video;
@@ -144,20 +155,27 @@ struct SdlLoadJob {
     bool deferred;  // images: read the file only / decode the held file
 };
 
+// The handles and the loaders (platform_sdl_load.cpp). The game's thread
+// and the two loader threads share it.
 struct SdlResources {
-    std::mutex mutex;  // guards everything below
+    // Guards items, jobs and busy, on every thread. A record's textures are
+    // made and destroyed on the game's thread only.
+    std::mutex mutex;
     std::condition_variable wake;  // a job was queued, or the loaders stop
     std::condition_variable done;  // a loader finished a job
     std::vector<SdlResource> items;
     std::deque<SdlLoadJob> jobs;
-    std::vector<std::thread> workers;
     int busy = 0;  // loaders working on a job
+    std::vector<std::thread> workers;  // started and joined on the game's thread
     // The one stop flag of the loaders, set when the window closes or the
     // platform ends: they take no further job, and reads and MIDI renderings
     // in progress give up. Written with the mutex held; read anywhere.
     std::atomic<bool> cancel{false};
+    // The game's choices (SetAsyncLoading, SetDeferredDecoding): game thread.
     bool async = false;
     bool deferDecoding = false;
+    // The mixer is open (platform_sdl_sound.cpp): written on the game's thread
+    // at start and end, while no loader runs; read on the game's thread.
     bool audioOpen = false;
 };
 // Made once and never destroyed, so the loaders can still be stopped at exit.
@@ -170,6 +188,7 @@ struct SdlTextEntry {
     std::list<std::string>::iterator age;  // position in the use order
 };
 
+// The font and the rendered lines (platform_sdl_text.cpp): game thread only.
 struct SdlText {
     std::string fontFile;
     long fontIndex = 0;
@@ -250,11 +269,8 @@ std::vector<Uint32> SdlReadScreen(int screen);  // ARGB, row by row
 // The back screen's picture onto the front one (FlipScreen, SetDrawTarget).
 void SdlBringBackToFront();
 void SdlReleaseDrawing();  // text pictures and recorded frames
-// A bare clear of the front screen (nothing drawn on it yet) is the start of
-// the next picture, not a picture: the window keeps showing the one before
-// until something is drawn on it, or the clear has stood long enough to be
-// a black screen meant as such. True while such a clear is held back;
-// `until` gets the time it will be shown.
+// True while a bare clear of the front screen is held back (platform.h, a
+// screen's pass); `until` gets the time it will be shown.
 bool SdlHoldingBareClear(SdlClock::time_point* until);
 // Draws the front-screen frame being recorded, if any. False when it is the
 // frame already on show, so the window needs no repaint.

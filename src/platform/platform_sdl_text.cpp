@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/picture_header.h"
 #include "platform/platform_sdl_state.h"
 
 SdlText g_text;
@@ -26,11 +27,6 @@ const char* const GameTextSample = "Now Loading 0123456789 EAT BITE HIGH&LOW フ
 
 const char* const LatinTextSample = "Now Loading 0123456789 EAT BITE HIGH&LOW";
 
-Uint32 BigEndian32(const unsigned char* p)
-{
-    return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3];
-}
-
 // False when a table of the face lies past the end of the file, as in a
 // file cut short. Files other than TrueType or OpenType pass.
 bool TablesInsideFile(SDL_RWops* rw, long index)
@@ -40,19 +36,19 @@ bool TablesInsideFile(SDL_RWops* rw, long index)
     if (size < 12 || SDL_RWread(rw, head, 1, 12) != 12) return false;
     if (std::memcmp(head, "ttcf", 4) == 0) {
         unsigned char at[4];
-        if (index < 0 || static_cast<Uint32>(index) >= BigEndian32(head + 8) ||
+        if (index < 0 || static_cast<Uint32>(index) >= ReadBigEndian(head + 8, 4) ||
             SDL_RWseek(rw, 12 + 4 * index, RW_SEEK_SET) < 0 || SDL_RWread(rw, at, 1, 4) != 4 ||
-            SDL_RWseek(rw, BigEndian32(at), RW_SEEK_SET) < 0 || SDL_RWread(rw, head, 1, 12) != 12)
+            SDL_RWseek(rw, ReadBigEndian(at, 4), RW_SEEK_SET) < 0 || SDL_RWread(rw, head, 1, 12) != 12)
             return false;
     }
-    const Uint32 version = BigEndian32(head);
+    const Uint32 version = ReadBigEndian(head, 4);
     if (version != 0x00010000u && std::memcmp(head, "OTTO", 4) != 0 && std::memcmp(head, "true", 4) != 0)
         return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
     const int tables = (head[4] << 8) | head[5];
     for (int i = 0; i < tables; ++i) {
         unsigned char record[16];
         if (SDL_RWread(rw, record, 1, 16) != 16) return false;
-        if (static_cast<Sint64>(BigEndian32(record + 8)) + BigEndian32(record + 12) > size) return false;
+        if (static_cast<Sint64>(ReadBigEndian(record + 8, 4)) + ReadBigEndian(record + 12, 4) > size) return false;
     }
     return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
 }

@@ -16,7 +16,8 @@ SdlVideo g_video;
 
 namespace {
 
-std::mt19937 g_random(static_cast<unsigned>(std::time(nullptr)));
+// The platform's own generator (RandomUpTo), seeded from the clock by StartPlatform.
+std::mt19937 g_random;
 
 void ReadDisplayRate()
 {
@@ -265,11 +266,6 @@ void SetWindowTitle(const char* utf8Title)
 void SetLogOutput(int on)
 {
     SDL_LogSetAllPriority(on ? SDL_LOG_PRIORITY_INFO : SDL_LOG_PRIORITY_CRITICAL);
-}
-
-void SetMidiPlaybackMode(int)
-{
-    // MIDI always plays through SDL_mixer's synthesizer and a SoundFont.
 }
 
 void SetCursorVisible(int visible)
