@@ -2,6 +2,7 @@
 // read here; presses of the keys and buttons the game reads are latched
 // until the game has seen them, and kept until it takes or drops them.
 // (Which physical key is which game key: platform_sdl_keys.cpp.)
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -211,6 +212,7 @@ bool SdlLatchSpent(int which)
 
 int GetMouseButtons()
 {
+    if (g_toolHooks.mouseButtons) return g_toolHooks.mouseButtons();
     g_video.activity = true;
     if (!g_video.started) return 0;
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
@@ -224,6 +226,10 @@ int GetMouseButtons()
 
 void GetMousePosition(int* x, int* y)
 {
+    if (g_toolHooks.mousePosition) {
+        g_toolHooks.mousePosition(x, y);
+        return;
+    }
     g_video.activity = true;
     int mx = 0, my = 0;
     if (g_video.started) SDL_GetMouseState(&mx, &my);
@@ -248,6 +254,10 @@ int IsKeyDown(int key)
 
 int TakePress(const int* keys, int count)
 {
+    if (g_toolHooks.takePress) {
+        const int key = g_toolHooks.takePress(keys, count);
+        if (key != -1) return key;
+    }
     g_video.activity = true;
     for (auto it = g_video.kept.begin(); it != g_video.kept.end(); ++it) {
         if (!AmongKeys(it->key, keys, count)) continue;

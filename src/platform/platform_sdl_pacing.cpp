@@ -5,6 +5,7 @@
 // between passes lasts until an event comes (see SdlIdleWhileStill).
 #include <thread>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -178,6 +179,7 @@ void SdlIdleWhileStill()
 
 int PumpMessages()
 {
+    if (g_toolHooks.beforePump) g_toolHooks.beforePump();
     if (!g_video.started || g_video.closed) return -1;
     SdlReleaseSeenLatches();
 
@@ -209,12 +211,15 @@ int PumpMessages()
 
 void WaitMs(int ms)
 {
+    if (g_toolHooks.beforeWait) g_toolHooks.beforeWait(ms);
     if (!g_video.started || g_video.closed) return;
     if (ms < 0) ms = 0;
     SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(ms), false);
 }
 
-void FlipScreen()
+namespace {
+
+void ShowBackScreen()
 {
     if (!g_video.renderer) return;
     SdlBringBackToFront();
@@ -252,4 +257,12 @@ void FlipScreen()
     // of its own (which could fall just before the next present and make it late).
     g_video.pumpTick = g_video.lastPresent - g_video.framePeriod;
     if (!g_video.closed) SdlIdleWhileStill();
+}
+
+}  // namespace
+
+void FlipScreen()
+{
+    ShowBackScreen();
+    if (g_toolHooks.afterFlip) g_toolHooks.afterFlip();
 }

@@ -9,6 +9,13 @@
 #include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
+SdlToolHooks g_toolHooks;
+
+void SdlSetToolHooks(const SdlToolHooks& hooks)
+{
+    g_toolHooks = hooks;
+}
+
 // ---- screens ----------------------------------------------------------------
 
 Colour SdlProbePixel(int screen, int x, int y)
@@ -59,16 +66,26 @@ int SdlTextWidth(const char* text, int font)
 
 // ---- input ------------------------------------------------------------------
 
-void SdlProbeQueueButton(int button, int down)
+namespace {
+
+void PushButton(Uint8 button, bool down, Uint32 windowID)
 {
     SDL_Event event;
     SDL_zero(event);
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.windowID = g_video.window ? SDL_GetWindowID(g_video.window) : 0;
-    event.button.button = button == MouseRight ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+    event.button.windowID = windowID;
+    event.button.button = button;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+void SdlProbeQueueButton(int button, int down)
+{
+    PushButton(button == MouseRight ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT, down != 0,
+               g_video.window ? SDL_GetWindowID(g_video.window) : 0);
 }
 
 void SdlProbeQueueKey(int key, int down)
@@ -138,13 +155,7 @@ void SdlProbeKeyTap(const char* keyName, int withAlt)
 
 void SdlInjectClick()
 {
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = SDL_PRESSED;
-    event.button.clicks = 1;
-    SDL_PushEvent(&event);
+    PushButton(SDL_BUTTON_LEFT, true, 0);  // reads nothing of the window: any thread
 }
 
 // ---- sound ------------------------------------------------------------------

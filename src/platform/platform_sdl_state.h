@@ -337,6 +337,11 @@ void SdlStoreImage(SdlResource& res, const SdlDecodedImage& image);
 // Makes the textures of a decoded image (game thread only).
 void SdlFinishImage(SdlResource& res);
 
+// ---- probes (platform_sdl_probes.cpp) ---------------------------------------
+// The hooks a tool set (platform_sdl_probe.h); none in the game.
+struct SdlToolHooks;
+extern SdlToolHooks g_toolHooks;
+
 // ---- start-up checks (platform_sdl_startup.cpp) -----------------------------
 // A display to show the window on, the font library and a font. False, with
 // a message on stderr, when the game cannot run.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 SdlVideo g_video;
@@ -291,5 +292,6 @@ int RandomUpTo(int n)
 
 long long CurrentTimeSeconds()
 {
+    if (g_toolHooks.clockSeconds) return g_toolHooks.clockSeconds();
     return static_cast<long long>(std::time(nullptr));
 }

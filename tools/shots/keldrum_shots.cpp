@@ -4,9 +4,9 @@
 // runs it and scales the pictures down for the tutorial's pages.
 //
 // The game's code reads the mouse and paces itself through platform.h. This
-// tool is linked with --wrap for those few functions (see CMakeLists.txt), so
-// the game calls the __wrap_ versions below, which feed it the scripted mouse
-// and take the screenshots, and then call the real SDL functions.
+// tool sets the SDL platform's tool hooks (platform_sdl_probe.h) for those
+// few calls: they feed the game the scripted mouse and take the screenshots
+// around the platform's own work.
 //
 // Usage: keldrum-shots [--lang en] OUTDIR   (run in a folder holding media/ and loga.gfa)
 //        keldrum-shots --credits OUTDIR  every 100th frame of the credits roll
@@ -20,6 +20,7 @@
 #include "app/colours.h"
 #include "app/data_paths.h"
 #include "app/game.h"
+#include "app/input.h"
 #include "app/language.h"
 #include "app/modes.h"
 #include "app/save_file.h"
@@ -27,12 +28,6 @@
 #include "match/match_state.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
-
-extern "C" {
-int __real__Z12PumpMessagesv();
-void __real__Z10FlipScreenv();
-void __real__Z12WaitMsIfOpeni(int ms);
-}
 
 namespace {
 
@@ -159,17 +154,65 @@ void OnFrame() {
     }
 }
 
-}  // namespace
+// The match screens hold their answers with a one-second pause, waited in
+// slices of FastForwardSliceMs (WaitMsIfOpen). The screen is put aside at a
+// pause's first slice and its shot kept once the pause has lasted exactly
+// the second; what the shot must show is judged when it is put aside.
+struct Pause {
+    int waitedMs = 0;
+    bool holds = true;
+};
+Pause g_pause;
 
-extern "C" {
+std::string AsidePath() { return g_script.outDir + "/pause-shot.png"; }
 
-int __wrap__Z12PumpMessagesv() {
-    SettlePress();
-    return __real__Z12PumpMessagesv();
+void BeginPause() {
+    const Step* s = Current();
+    if (!s || s->kind != ShotAtPause || !s->shot) return;
+    g_pause.holds = s->holds();
+    SdlSaveScreen(FrontScreen, AsidePath().c_str());
 }
 
-void __wrap__Z10FlipScreenv() {
-    __real__Z10FlipScreenv();
+void KeepPauseShot(const char* name) {
+    if (!g_pause.holds) {
+        std::fprintf(stderr, "keldrum-shots: %s does not show what its tutorial page says\n", name);
+        ++g_script.failures;
+    }
+    std::string path = g_script.outDir + "/" + name;
+    if (std::rename(AsidePath().c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "keldrum-shots: cannot write %s\n", path.c_str());
+        ++g_script.failures;
+    } else {
+        std::printf("keldrum-shots: %s\n", path.c_str());
+    }
+}
+
+void EndPause() {
+    const bool second = g_pause.waitedMs == 1000;
+    g_pause.waitedMs = 0;
+    const Step* s = Current();
+    if (!second || !s || s->kind != ShotAtPause) return;
+    if (s->shot) KeepPauseShot(s->shot);
+    NextStep();
+    if (!Current()) Finish();
+}
+
+void BeforeWait(int ms) {
+    if (ms != FastForwardSliceMs) {
+        EndPause();
+        return;
+    }
+    if (g_pause.waitedMs == 0) BeginPause();
+    g_pause.waitedMs += ms;
+}
+
+void BeforePump() {
+    EndPause();
+    SettlePress();
+}
+
+void AfterFlip() {
+    EndPause();
     if (g_script.creditFrames >= 0) {
         int frame = g_script.creditFrames++;
         if (frame % 100 == 0 || frame == 1520) {
@@ -182,39 +225,27 @@ void __wrap__Z10FlipScreenv() {
     OnFrame();
 }
 
-// The match screens hold their answers with a one-second fixed pause.
-void __wrap__Z12WaitMsIfOpeni(int ms) {
-    const Step* s = Current();
-    if (ms == 1000 && s && s->kind == ShotAtPause) {
-        if (s->shot) Save(s->shot);
-        NextStep();
-        if (!Current()) Finish();
-    }
-    __real__Z12WaitMsIfOpeni(ms);
-}
-
 // A fixed clock for the CPU's random numbers: the same calls on every run.
-long long __wrap__Z18CurrentTimeSecondsv() { return 1234567; }
+long long FixedClock() { return 1234567; }
 
-int __wrap__Z15GetMouseButtonsv() {
+int ScriptedButtons() {
     if (!g_script.pressing) return 0;
     g_script.pressRead = true;
     return MouseLeft;
 }
 
 // The number pad takes its clicks as kept presses.
-int __real__Z9TakePressPKii(const int* keys, int count);
-int __wrap__Z9TakePressPKii(const int* keys, int count) {
+int ScriptedPress(const int* keys, int count) {
     bool click = false;
     for (int i = 0; i < count; ++i) click = click || keys[i] == KeyLeftButton;
     if (click && g_script.pressing && !g_script.pressRead) {
         g_script.pressRead = true;
         return KeyLeftButton;
     }
-    return __real__Z9TakePressPKii(keys, count);
+    return -1;
 }
 
-void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
+void ScriptedPosition(int* x, int* y) {
     const Step* s = Current();
     int mx = 600, my = 470;
     if (s && s->kind != ShotAtPause) {
@@ -225,7 +256,19 @@ void __wrap__Z16GetMousePositionPiS_(int* x, int* y) {
     if (y) *y = my;
 }
 
-}  // extern "C"
+void SetHooks() {
+    SdlToolHooks hooks;
+    hooks.beforePump = BeforePump;
+    hooks.afterFlip = AfterFlip;
+    hooks.beforeWait = BeforeWait;
+    hooks.mouseButtons = ScriptedButtons;
+    hooks.mousePosition = ScriptedPosition;
+    hooks.takePress = ScriptedPress;
+    hooks.clockSeconds = FixedClock;
+    SdlSetToolHooks(hooks);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc == 3 ? argv[1] : "";
@@ -243,6 +286,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     g_script.outDir = argv[argc - 1];
+    SetHooks();
     // The game's own start-up, then the batches as the menu and the first
     // choice load them.
     if (StartGame() == -1) {
