@@ -1,6 +1,7 @@
 #include "app/input.h"
 
 #include "app/assets.h"
+#include "match/item_rules.h"
 #include "platform/platform.h"
 
 int IsMouseInRect(int x, int y, int width, int height) {
@@ -10,17 +11,15 @@ int IsMouseInRect(int x, int y, int width, int height) {
 }
 
 // Keys that stand for a click somewhere: Enter for the click that pages on,
-// the digits and letters for the buttons they press.
-static const int ClickKeys[] = {
-    KeyReturn, KeyBackspace, KeyH, KeyS, KeyC,
-    KeyDigit0 + 0, KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, KeyDigit0 + 4,
-    KeyDigit0 + 5, KeyDigit0 + 6, KeyDigit0 + 7, KeyDigit0 + 8, KeyDigit0 + 9,
-};
-
+// the digits, Backspace and the items' keys for the buttons they press.
 int ClickKeyHeld() {
-    for (int key : ClickKeys) {
-        if (IsKeyDown(key)) return 1;
-    }
+    if (IsKeyDown(KeyReturn) || IsKeyDown(KeyBackspace)) return 1;
+    int keys[16];
+    const int items = ItemKeys(keys, 16);
+    for (int i = 0; i < items; ++i)
+        if (IsKeyDown(keys[i])) return 1;
+    for (int d = 0; d < 10; ++d)
+        if (IsKeyDown(KeyDigit0 + d)) return 1;
     return 0;
 }
 

@@ -3,7 +3,7 @@
 
 int IsMouseInRect(int x, int y, int width, int height);
 // Waits until the left button and every key that stands for a click (Enter,
-// the digits, H, S, C, Backspace) are up.
+// the digits, Backspace, the items' keys) are up.
 void WaitButtonRelease();
 // Waits for a click, Enter or Escape pressed after the screen was shown
 // (a click or Enter from the wait on, so not while a page is still being

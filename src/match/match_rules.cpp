@@ -2,6 +2,7 @@
 // command, the close call, the logs and the score.
 #include <cstdlib>
 
+#include "match/item_rules.h"
 #include "match/match_state.h"
 
 MatchState g_match;
@@ -75,33 +76,18 @@ int StoreResult(ResultLog* log, Judgement j) {
     return -1;
 }
 
-// The code logged for a single-press command, by its button.
-struct ItemLogCode {
-    int button;
-    int code;
-};
-
-static const ItemLogCode kItemLogCodes[] = {
-    {ButtonHighLow, LogCodeHighLow},
-    {ButtonSlash, LogCodeSlash},
-    {ButtonSpecial, LogCodeSpecial},
-};
-
 void AppendCallLog() {
     const int first = g_match.currentCall[0];
     if (first >= 0 && first <= 9) {
         AppendNumber(g_match.playerCallLog, NumberOf(g_match.currentCall));
         return;
     }
-    for (const ItemLogCode& item : kItemLogCodes) {
-        if (item.button != first) continue;
-        const int index = AppendNumber(g_match.playerCallLog, item.code);
-        // An item has no answer of its own: fill its result slot at once so
-        // the next call's answer lands beside the next call.
-        if (index >= 0) g_match.playerResultLog.eat[index] = ResultFiller;
-        return;
-    }
-    // The turn ended without an input: nothing is logged.
+    const ItemRule* item = ItemOfButton(first);
+    if (!item) return;  // the turn ended without an input: nothing is logged
+    const int index = AppendNumber(g_match.playerCallLog, item->logCode);
+    // An item has no answer of its own: fill its result slot at once so
+    // the next call's answer lands beside the next call.
+    if (index >= 0) g_match.playerResultLog.eat[index] = ResultFiller;
 }
 
 int IsCloseCall(Judgement j) {
@@ -130,10 +116,10 @@ int AnswerSlash() {
     return g_match.slashValue;
 }
 
-void PayItemCost() {
-    if (g_match.bills > 0) {
-        g_match.bills -= 2;
-        // The budget is always even; never let an odd one go below nothing.
+void PayItemCost(int cost) {
+    if (cost > 0 && g_match.bills > 0) {
+        g_match.bills -= cost;
+        // Never below nothing, whatever is left.
         if (g_match.bills < 0) g_match.bills = 0;
     }
 }

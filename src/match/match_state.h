@@ -28,6 +28,7 @@ enum {
 
 enum { LogCodeHighLow = 111, LogCodeSlash = 222, LogCodeSpecial = 333 };
 enum { ResultFiller = 5 };
+enum { ItemCost = 2 };  // bills per HIGH&LOW or slash
 
 enum ScreenLayout { LayoutVs = 0, LayoutStory = 1 };
 
@@ -91,8 +92,8 @@ int IsCloseCall(Judgement j);
 void AnswerHighLow();
 // Slash: stores and returns max - min of cpuSecret.
 int AnswerSlash();
-// Item cost: bills down by 2 while above 0.
-void PayItemCost();
+// Item cost: bills down by cost while above 0, never below 0.
+void PayItemCost(int cost = ItemCost);
 // The player's special command: decoys and five digits marked.
 void MarkSpecialCommand();
 int MatchScore(int bills, int turnCount);

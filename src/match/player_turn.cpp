@@ -4,6 +4,7 @@
 #include "app/colours.h"
 #include "app/input.h"
 #include "app/language.h"
+#include "match/item_rules.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -127,15 +128,6 @@ int ShowFront(int result) {
     return result;
 }
 
-int CommandOfFirstPress(int press) {
-    switch (press) {
-        case ButtonHighLow: return CommandHighLow;
-        case ButtonSlash: return CommandSlash;
-        case ButtonSpecial: return CommandSpecial;
-    }
-    return CommandCall;
-}
-
 void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     ClearScreen();
     DrawTurnBackdrop(at, layout);
@@ -181,9 +173,9 @@ int ReadPlayerTurn(ScreenLayout layout) {
         int first = ReadPress(layout, 0, PadFirstPress);
         if (first == PressAbandoned) return ShowFront(-9);
         if (first == ButtonNone) return ShowFront(CommandCall);  // window closed, nothing logged
-        if (first == ButtonHighLow || first == ButtonSlash || first == ButtonSpecial) {
+        if (const ItemRule* item = ItemOfButton(first)) {  // a single press
             AppendCallLog();
-            return ShowFront(CommandOfFirstPress(first));
+            return ShowFront(item->command);
         }
 
         int second = ReadPress(layout, 1, PadNextPress);
@@ -229,34 +221,38 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             ApplyCloseCall(&g_match.playerCloseCall, j);
             break;
         }
-        case CommandHighLow:
-            AnswerHighLow();
-            for (int p = 0; p < 3; ++p) {
-                WaitMsIfOpen(1);
-                DrawTextAt(at.highLowX[p], at.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW",
-                           colour, 0);
+        default:
+            if (const ItemRule* item = ItemOfCommand(g_match.commandKind)) {
+                item->answer(layout);
+                PayItemCost(item->cost);
             }
-            PayItemCost();
-            break;
-        case CommandSlash: {
-            int value = AnswerSlash();
-            WaitMsIfOpen(1);
-            DrawTextFormatAt(at.slash.x, at.slash.y, colour, Tr("\nスラッシュナンバーは%d"), value);
-            PayItemCost();
-            break;
-        }
-        case CommandSpecial:
-            MarkSpecialCommand();
-            CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100, nullptr);
-            // The bills go on the turn screen, not over the cut-in.
-            DrawTurnBackdrop(at, layout);
-            DrawHistoryBoard(layout);
             break;
     }
     DrawTextFormatAt(at.budget.x, at.budget.y, colour, Tr(at.budgetFormat), g_match.bills * at.budgetPerBill);
     WaitMsIfOpen(1000);
     ClearScreen();
     return won;
+}
+
+void ShowHighLowAnswer(ScreenLayout layout) {
+    const TurnLayout& at = LayoutOf(layout);
+    for (int p = 0; p < 3; ++p) {
+        WaitMsIfOpen(1);
+        DrawTextAt(at.highLowX[p], at.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW", *at.colour, 0);
+    }
+}
+
+void ShowSlashAnswer(ScreenLayout layout) {
+    const TurnLayout& at = LayoutOf(layout);
+    WaitMsIfOpen(1);
+    DrawTextFormatAt(at.slash.x, at.slash.y, *at.colour, Tr("\nスラッシュナンバーは%d"), g_match.slashValue);
+}
+
+void ShowSpecialCommand(ScreenLayout layout) {
+    CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100, nullptr);
+    // The bills go on the turn screen, not over the cut-in.
+    DrawTurnBackdrop(LayoutOf(layout), layout);
+    DrawHistoryBoard(layout);
 }
 
 void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs, const char* caption) {
