@@ -42,7 +42,7 @@ protected:
     // call in winTurn (0: never).
     StoryMatchResult Play(StoryDriver& driver, int opponent, int winTurn, long long clock = 5000) {
         StartGameState();
-        for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);
+        for (int set = 1; set <= StoryOpponentCount; ++set) LoadOpponentImageSet(set);
         driver.clockSeconds = clock;
         driver.bot.secret = {{7, 3, 9}};
         driver.bot.planner = [winTurn, this](int turn) {

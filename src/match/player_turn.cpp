@@ -7,6 +7,7 @@
 #include "match/item_rules.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
+#include "story/story.h"
 
 namespace {
 
@@ -64,19 +65,6 @@ const TurnLayout kTurnLayouts[] = {
 };
 
 const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
-
-// The small portrait of each story opponent, by opponentIndex.
-struct Portrait {
-    const int* image;
-    int x;
-};
-const Portrait kPortraits[] = {
-    {nullptr, 0},
-    {&g_assets.pelliSmall, 100},
-    {&g_assets.velkaSmall, 120},
-    {&g_assets.tomineSmall, 100},
-    {&g_assets.wennaSmall, 50},
-};
 
 // Escape held, or the pause left with Escape.
 bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == -1; }
@@ -152,8 +140,8 @@ void DrawCaption(int x, int y, const char* text) {
 
 void DrawStoryTurnBackdrop() {
     DrawImage(0, 0, g_assets.table, 0);
-    int who = g_match.opponentIndex;
-    if (who >= 1 && who <= 4) DrawImage(kPortraits[who].x, 0, *kPortraits[who].image, 1);
+    if (const StoryOpponent* who = StoryOpponentOf(g_match.opponentIndex))
+        DrawImage(who->portrait.x, who->portrait.y, *who->portrait.image, 1);
     DrawImage(15, 60, g_assets.storyPanel, 1);
 }
 

@@ -506,7 +506,7 @@ std::vector<int> StoryPlan(int turn, int winTurn) {
 void StoryCommandMatch(int opponent, int winTurn, Camera& cam, std::function<bool()> played) {
     for (long long clock = 5000; clock < 5100; ++clock) {
         StartGameState();
-        for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);
+        for (int set = 1; set <= StoryOpponentCount; ++set) LoadOpponentImageSet(set);
         storytest::StoryDriver driver;
         driver.clockSeconds = clock;
         driver.bot.secret = {{7, 3, 9}};
