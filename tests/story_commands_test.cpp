@@ -156,7 +156,7 @@ TEST_F(StoryCommands, VelkasHighDigitsReplaceStarveilsMarksWithZeroToFourSealed)
     int oldSecret = -1;
     EXPECT_EQ(StoryMatchWon, PlayToTurn(driver, 1, 7, [&](StoryDriver& d) {
                   d.bot.onAnswer = [](int turn) {
-                      if (turn == 1) g_match.cpuCloseCall = 1;
+                      if (turn == 1) g_match.cpuCloseCall = CloseCallMade;
                   };
                   d.onPoll = [&] {
                       if (g_match.turnCount < 4) oldSecret = NumberOf(g_match.cpuSecret);

@@ -39,7 +39,7 @@ void ScreenShown() {
     DropPresses(nullptr, 0);
 }
 
-int WaitClickOrEscape() {
+ScreenResult WaitClickOrEscape() {
     static const int clicks[] = {KeyLeftButton, KeyReturn};
     static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape};
     DropPresses(clicks, 2);
@@ -47,9 +47,9 @@ int WaitClickOrEscape() {
         int key = TakePress(answers, 3);
         if (key != -1) {
             ScreenShown();  // whatever else was typed meanwhile is not for the next screen
-            return key == KeyEscape ? -1 : 0;
+            return key == KeyEscape ? ScreenBackedOut : ScreenDone;
         }
-        if (PumpMessages() == -1) return 0;
+        if (PumpMessages() == -1) return ScreenClosed;
     }
 }
 

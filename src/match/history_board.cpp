@@ -78,7 +78,7 @@ void DrawExtraCallBracket(Colour colour) {
 
 void DrawHistoryBoard(ScreenLayout layout) {
     const MatchState& m = g_match;
-    if (m.boardFrozen == 1) {
+    if (m.boardFrozen == BoardFrozen) {
         DrawImage(380, 10, g_assets.ice, 1);
         return;
     }

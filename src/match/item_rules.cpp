@@ -9,7 +9,7 @@
 namespace {
 
 // Earned by a close call of the CPU, in a match that offers it, once.
-bool SpecialCommandOffered() { return g_match.cpuCloseCall == 1 && g_match.specialCommandEnabled == 1; }
+bool SpecialCommandOffered() { return g_match.cpuCloseCall == CloseCallMade && g_match.specialCommandEnabled == 1; }
 
 void AnswerHighLowItem(ScreenLayout layout) {
     AnswerHighLow();

@@ -20,13 +20,13 @@ void ResetMatch() {
         m.cpuResultLog.eat[i] = -1;
         m.cpuResultLog.bite[i] = -1;
     }
-    m.playerCloseCall = 0;
-    m.cpuCloseCall = 0;
+    m.playerCloseCall = CloseCallNone;
+    m.cpuCloseCall = CloseCallNone;
     m.specialCommandEnabled = 0;
     for (int d = 0; d < 10; ++d) m.digitRuledOut[d] = 0;
     m.decoyDigits[0] = 0;
     m.decoyDigits[1] = 0;
-    m.boardFrozen = 0;
+    m.boardFrozen = BoardNotFrozen;
     m.freezeEndTurn = 0;
     m.opponentIndex = 0;
     m.dailyMatch = 0;
@@ -94,8 +94,8 @@ int IsCloseCall(Judgement j) {
     return (j.eat == 2 || j.eat + j.bite == 3) && j.eat != 3;
 }
 
-void ApplyCloseCall(int* flag, Judgement j) {
-    if (*flag != -1 && IsCloseCall(j)) *flag = 1;
+void ApplyCloseCall(CloseCall* flag, Judgement j) {
+    if (*flag != CloseCallSpent && IsCloseCall(j)) *flag = CloseCallMade;
 }
 
 void AnswerHighLow() {
@@ -130,7 +130,7 @@ static int InCpuSecret(int digit) {
 }
 
 void MarkSpecialCommand() {
-    g_match.cpuCloseCall = -1;
+    g_match.cpuCloseCall = CloseCallSpent;
     int first = rand() % 10;
     while (InCpuSecret(first)) first = rand() % 10;
     int second = rand() % 10;

@@ -81,7 +81,7 @@ void DrawCallSoFar(const TurnLayout& at, int count) {
     DrawEnteredDigits(at.digits.x, at.digits.y, *at.colour, g_match.currentCall, count);
 }
 
-enum { PressAbandoned = -9 };
+enum { PressAbandoned = ScreenMatchLeft };
 
 // One press of the command: frames on the back screen until a pad button is
 // pressed. Gives the button, ButtonNone once the window is closed, or
@@ -155,11 +155,11 @@ int ReadPlayerTurn(ScreenLayout layout) {
     // shown are not for it.
     StartPadScreen();
     for (;;) {
-        if (PlayerAbandons()) return ShowFront(-9);
+        if (PlayerAbandons()) return ShowFront(ScreenMatchLeft);
         SetDrawTarget(BackScreen);
 
         int first = ReadPress(layout, 0, PadFirstPress);
-        if (first == PressAbandoned) return ShowFront(-9);
+        if (first == PressAbandoned) return ShowFront(ScreenMatchLeft);
         if (first == ButtonNone) return ShowFront(CommandCall);  // window closed, nothing logged
         if (const ItemRule* item = ItemOfButton(first)) {  // a single press
             AppendCallLog();
@@ -167,12 +167,12 @@ int ReadPlayerTurn(ScreenLayout layout) {
         }
 
         int second = ReadPress(layout, 1, PadNextPress);
-        if (second == PressAbandoned) return ShowFront(-9);
+        if (second == PressAbandoned) return ShowFront(ScreenMatchLeft);
         if (second == ButtonNone) return ShowFront(CommandCall);
         int third = ButtonNone;
         if (second != ButtonCancel) {
             third = ReadPress(layout, 2, PadNextPress);
-            if (third == PressAbandoned) return ShowFront(-9);
+            if (third == PressAbandoned) return ShowFront(ScreenMatchLeft);
             if (third == ButtonNone) return ShowFront(CommandCall);
         }
 

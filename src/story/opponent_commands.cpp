@@ -13,16 +13,16 @@ namespace {
 // CPU's call of this turn is drawn at random.
 void FreezeBoard() {
     MatchState& m = g_match;
-    m.boardFrozen = 1;
+    m.boardFrozen = BoardFrozen;
     m.freezeEndTurn = m.turnCount + 2;
-    m.cpu.forceRandomCall = 1;
+    m.cpu.forceRandomCall = RandomCallThisTurn;
 }
 
 // The freeze is over at its end turn; the CPU's random call was for one turn only.
 void EndFreeze() {
     MatchState& m = g_match;
-    if (m.turnCount == m.freezeEndTurn) m.boardFrozen = -1;
-    m.cpu.forceRandomCall = -1;
+    if (m.turnCount == m.freezeEndTurn) m.boardFrozen = BoardThawed;
+    m.cpu.forceRandomCall = RandomCallOver;
 }
 
 int HighDigit() { return std::rand() % 5 + 5; }
@@ -87,12 +87,12 @@ const OpponentCommand DeadlineCommand = {.cutIn = &g_assets.wennaCut, .commandIm
 
 bool OpponentCommandFires(const StoryOpponent& opponent) {
     const MatchState& m = g_match;
-    return m.playerCloseCall == 1 && m.turnCount > opponent.commandThreshold && m.matchOutcome != OutcomePlayerWon;
+    return m.playerCloseCall == CloseCallMade && m.turnCount > opponent.commandThreshold && m.matchOutcome != OutcomePlayerWon;
 }
 
 void FireOpponentCommand(const StoryOpponent& opponent) {
     const OpponentCommand& c = *opponent.command;
-    g_match.playerCloseCall = -1;
+    g_match.playerCloseCall = CloseCallSpent;
     CommandCutIn(*c.cutIn, *c.commandImage, c.change, 0, c.caption);
     if (c.after) c.after();
 }

@@ -88,17 +88,17 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
 }
 
 // Shows a scene whose first page stays up while an image set loads.
-int PlaySceneLoadingOnFirstPage(const Scene& scene, int set, int music) {
+ScreenResult PlaySceneLoadingOnFirstPage(const Scene& scene, int set, int music) {
     ShowScenePage(scene.pages[0]);
     LoadOpponentImageSet(set);
-    if (WaitClickOrEscape() == -1) {
+    if (WaitClickOrEscape() == ScreenBackedOut) {
         StopSound(music);
-        return -1;
+        return ScreenBackedOut;
     }
     return PlayScene(Scene{scene.pages + 1, scene.count - 1}, music);
 }
 
-int PlayIntro(const StoryOpponent& o) {
+ScreenResult PlayIntro(const StoryOpponent& o) {
     if (o.setBeforeIntro) LoadOpponentImageSet(o.setBeforeIntro);
     if (o.setOnFirstPage) return PlaySceneLoadingOnFirstPage(*o.intro, o.setOnFirstPage, g_assets.sceneMusic);
     return PlayScene(*o.intro, g_assets.sceneMusic);
@@ -164,7 +164,7 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
     ChooseCpuSecret();
 
     PlaySoundHandle(g_assets.menuMusic, PlayLooped, 1);
-    if (EnterPlayerSecret(LayoutStory) == -9) {
+    if (EnterPlayerSecret(LayoutStory) == ScreenMatchLeft) {
         StopSound(g_assets.menuMusic);
         return StoryMatchQuit;
     }
@@ -178,7 +178,7 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
         EndIfWindowClosed();
         m.commandKind = ReadPlayerTurn(LayoutStory);
         m.turnCount += 1;
-        if (m.commandKind == -9) {
+        if (m.commandKind == ScreenMatchLeft) {
             StopSound(*o.music);
             FinishRecordedMatch(RecordAbandoned);
             return StoryMatchQuit;
@@ -202,45 +202,45 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
     return ShowStoryResult(o);
 }
 
-int RunStoryMode() {
+ScreenResult RunStoryMode() {
     const int sceneMusic = g_assets.sceneMusic;
     // After a lost match the player may start again from its intro.
     int startMatch = 0;  // 0: the opening; else that match's intro, by opponentIndex
     if (g_storyProgress.lostMatch != 0) {
         WaitButtonRelease();
         startMatch = ChooseStoryStart(g_storyProgress.lostMatch);
-        if (startMatch == -1) return -1;
+        if (startMatch == -1) return ScreenBackedOut;
     }
     PlaySoundHandle(sceneMusic, PlayLooped, 1);
     WaitButtonRelease();
-    if (startMatch == 0 && PlayScene(SceneOpening, sceneMusic) == -1) return -1;
+    if (startMatch == 0 && PlayScene(SceneOpening, sceneMusic) == ScreenBackedOut) return ScreenBackedOut;
 
     for (int i = startMatch == 0 ? 0 : startMatch - 1; i < StoryOpponentCount; ++i) {
         const StoryOpponent& o = kStoryOpponents[i];
         // A run started at this match has not loaded the set an earlier win would have.
         if (i + 1 == startMatch && !o.setOnFirstPage) LoadOpponentImageSet(o.opponentIndex);
-        if (PlayIntro(o) == -1) return -1;
+        if (PlayIntro(o) == ScreenBackedOut) return ScreenBackedOut;
         StoryMatchResult result = RunStoryMatch(o);
-        if (result == StoryMatchQuit) return -1;
+        if (result == StoryMatchQuit) return ScreenBackedOut;
         if (result == StoryMatchWon) LoadOpponentImageSet(o.setOnWinResult);
         if (result != StoryMatchWon) RememberLostMatch(o.opponentIndex);
         WaitClickOrEscape();  // Escape on a result screen counts as a click
         PlaySoundHandle(sceneMusic, PlayLooped, 1);
         if (result != StoryMatchWon) {
-            if (PlayScene(*o.tauntScene, sceneMusic) == -1) return -1;
+            if (PlayScene(*o.tauntScene, sceneMusic) == ScreenBackedOut) return ScreenBackedOut;
             StopSound(sceneMusic);
-            return 0;
+            return ScreenDone;
         }
-        if (PlayScene(*o.wonScene, sceneMusic) == -1) return -1;
+        if (PlayScene(*o.wonScene, sceneMusic) == ScreenBackedOut) return ScreenBackedOut;
     }
 
     StopSound(sceneMusic);
     PlaySoundHandle(g_assets.endingMusic, PlayLooped, 1);
-    if (PlayScene(SceneEnding, g_assets.endingMusic) == -1) return -1;
+    if (PlayScene(SceneEnding, g_assets.endingMusic) == ScreenBackedOut) return ScreenBackedOut;
     StopSound(g_assets.endingMusic);
     ForgetStoryProgress();
     g_save.bonusUnlocked = 1;
     WriteSaveFile();
     RunCreditsRoll();
-    return 0;
+    return ScreenDone;
 }
