@@ -6,10 +6,6 @@ static int InPlayerSecret(int digit) {
     return digit == s[0] || digit == s[1] || digit == s[2];
 }
 
-static int IsDigit(int value) {
-    return value >= 0 && value <= 9;
-}
-
 static void MarkPlaces(int positions[10], const int call[3]) {
     for (int p = 0; p < 3; ++p) {
         if (IsDigit(call[p])) positions[call[p]] = p + 1;

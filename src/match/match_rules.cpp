@@ -78,7 +78,7 @@ int StoreResult(ResultLog* log, Judgement j) {
 
 void AppendCallLog() {
     const int first = g_match.currentCall[0];
-    if (first >= 0 && first <= 9) {
+    if (IsDigit(first)) {
         AppendNumber(g_match.playerCallLog, NumberOf(g_match.currentCall));
         return;
     }

@@ -104,3 +104,5 @@ void PayItemCost(int cost = ItemCost);
 void MarkSpecialCommand();
 int MatchScore(int bills, int turnCount);
 int NumberOf(const int digits[3]);
+// A value that is one digit 0-9 (a pad press may be a button code instead).
+inline bool IsDigit(int value) { return value >= 0 && value <= 9; }

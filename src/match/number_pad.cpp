@@ -57,7 +57,7 @@ bool IsActive(const PadButton& b, int mode) {
 
 // The key that presses a button as a click does.
 int KeyOf(const PadButton& b) {
-    if (b.code >= 0 && b.code <= 9) return KeyDigit0 + b.code;
+    if (IsDigit(b.code)) return KeyDigit0 + b.code;
     if (b.code == ButtonCancel) return KeyBackspace;
     const ItemRule* item = ItemOfButton(b.code);
     return item ? item->key : -1;
@@ -67,7 +67,7 @@ bool MouseOver(const PadButton& b) {
     return IsMouseInRect(b.x, g_match.padTop + b.dy, b.width, b.height) == 1;
 }
 
-bool IsDigitButton(const PadButton& b) { return b.code >= 0 && b.code <= 9; }
+bool IsDigitButton(const PadButton& b) { return IsDigit(b.code); }
 
 int ButtonUnderMouse(int mode) {
     for (const PadButton& b : kPadButtons) {

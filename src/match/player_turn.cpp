@@ -104,8 +104,6 @@ int ReadPress(ScreenLayout layout, int slot, int padMode) {
     return ButtonNone;
 }
 
-bool IsDigit(int v) { return v >= 0 && v <= 9; }
-
 bool IsCompleteCall(const int c[3]) {
     return IsDigit(c[0]) && IsDigit(c[1]) && IsDigit(c[2]) && c[0] != c[1] && c[0] != c[2] &&
            c[1] != c[2];

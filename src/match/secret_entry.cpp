@@ -48,7 +48,7 @@ DigitRead ReadSecretDigit(const SecretEntryPositions& at, int slot) {
         DrawSecretSoFar(at, slot);
         int hit = TakePadPress(PadDigitsOnly);
         g_match.playerSecret[slot] = hit;
-        if (hit >= 0 && hit <= 9) return DigitTaken;
+        if (IsDigit(hit)) return DigitTaken;
         FlipScreen();
         ClearScreen();
     }

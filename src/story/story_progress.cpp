@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/data_paths.h"
+#include "app/files.h"
 #include "app/settings.h"
 #include "story/story.h"
 
