@@ -64,19 +64,19 @@ static void WaitSpaceWhile(int spaceDown) {
     }
 }
 
-int SpacePause() {
-    if (IsKeyDown(KeySpace) != 1) return 0;
+PauseResult SpacePause() {
+    if (IsKeyDown(KeySpace) != 1) return PauseNone;
     // Over the picture the player is looking at: neither a back screen the
     // caller has just cleared nor the blank between two screens.
     SelectShownScreen();
     DrawImage(0, 0, g_assets.pauseOverlay, 1);
 
     WaitSpaceWhile(1);  // the first press is released
-    if (IsKeyDown(KeyEscape)) return -1;
+    if (IsKeyDown(KeyEscape)) return PauseLeft;
     WaitSpaceWhile(0);  // until the second press
-    if (IsKeyDown(KeyEscape)) return -1;
+    if (IsKeyDown(KeyEscape)) return PauseLeft;
     WaitSpaceWhile(1);  // the second press is released
-    return IsKeyDown(KeyEscape) ? -1 : 1;
+    return IsKeyDown(KeyEscape) ? PauseLeft : PauseResumed;
 }
 
 int WindowIsOpen() {

@@ -20,7 +20,9 @@ void ScreenShown();
 int IsClickDown();
 // 1 while a key that stands for a click is down.
 int ClickKeyHeld();
-int SpacePause();         // 0 no pause, 1 paused and resumed, -1 Escape
+// The space-bar pause, when the space bar is down.
+enum PauseResult { PauseNone = 0, PauseResumed = 1, PauseLeft = -1 /* with Escape */ };
+PauseResult SpacePause();
 // Whether the window is still open (pumps its messages).
 int WindowIsOpen();
 // A fixed pause, skipped once the window has been closed. It passes

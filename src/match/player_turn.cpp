@@ -67,7 +67,7 @@ const TurnLayout kTurnLayouts[] = {
 const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
 
 // Escape held, or the pause left with Escape.
-bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == -1; }
+bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == PauseLeft; }
 
 // The backdrop of every frame of the turn, with the player's own number.
 void DrawTurnBackdrop(const TurnLayout& at, ScreenLayout layout) {

@@ -40,7 +40,7 @@ enum DigitRead { DigitTaken, DigitAbandoned, DigitWindowClosed };
 // One digit's loop: frames on the back screen until a digit button is pressed.
 DigitRead ReadSecretDigit(const SecretEntryPositions& at, int slot) {
     while (WindowIsOpen()) {
-        if (SpacePause() == -1 || IsKeyDown(KeyEscape)) return DigitAbandoned;
+        if (SpacePause() == PauseLeft || IsKeyDown(KeyEscape)) return DigitAbandoned;
         SetDrawTarget(BackScreen);
         DrawVsPadBackdrop();
         DrawNumberPad(PadDigitsOnly);

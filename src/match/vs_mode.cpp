@@ -156,7 +156,7 @@ ScreenResult SelectDifficulty() {
     DropPresses(kLevelKeys, 4);
     SetDrawTarget(BackScreen);
     for (;;) {
-        if (IsKeyDown(KeyEscape) || SpacePause() == -1) {
+        if (IsKeyDown(KeyEscape) || SpacePause() == PauseLeft) {
             SetDrawTarget(FrontScreen);
             return ScreenMatchLeft;
         }
@@ -234,7 +234,7 @@ ScreenResult RunVsMatch() {
     if (!WindowIsOpen()) return ScreenClosed;
 
     while (m.matchOutcome == OutcomeRunning) {
-        if (SpacePause() == -1) {
+        if (SpacePause() == PauseLeft) {
             StopSound(g_assets.vsMusic);
             FinishRecordedMatch(RecordAbandoned);
             return ScreenBackedOut;

@@ -90,6 +90,7 @@ void FireOpponentCommand(const StoryOpponent& opponent);
 StoryMatchResult RunStoryMatch(const StoryOpponent& opponent);
 
 // Asks where a story run starts after the match lostMatch (an opponentIndex) was lost:
-// 0 the opening, lostMatch that match's intro, -1 Escape or the window closed.
+// 0 the opening, lostMatch that match's intro, ScreenBackedOut (-1) on Escape or
+// the window closed.
 // Gives 0 at once for any other lostMatch.
 int ChooseStoryStart(int lostMatch);

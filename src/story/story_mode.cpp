@@ -209,7 +209,7 @@ ScreenResult RunStoryMode() {
     if (g_storyProgress.lostMatch != 0) {
         WaitButtonRelease();
         startMatch = ChooseStoryStart(g_storyProgress.lostMatch);
-        if (startMatch == -1) return ScreenBackedOut;
+        if (startMatch == ScreenBackedOut) return ScreenBackedOut;
     }
     PlaySoundHandle(sceneMusic, PlayLooped, 1);
     WaitButtonRelease();

@@ -58,7 +58,7 @@ int ChooseStoryStart(int lostMatch) {
         if (chosen >= 0) break;
     }
     StopSound(g_assets.menuMusic);
-    if (chosen < 0) return -1;
+    if (chosen < 0) return ScreenBackedOut;
     PlaySoundHandle(g_assets.choiceSound, PlayAndWait, 1);
     return chosen == 0 ? 0 : lostMatch;
 }
