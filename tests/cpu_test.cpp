@@ -77,7 +77,7 @@ protected:
     void KnowDigitSet(int revealing, int found) {
         int d[3];
         SetDigits(d, revealing);
-        g_match.cpu.digitSetFound = found;
+        g_match.cpu.digitSetFound = static_cast<DigitSetFound>(found);
         for (int p = 0; p < 3; ++p) g_match.cpu.setCallPosition[d[p]] = p + 1;
         AppendNumber(g_match.cpuCallLog, revealing);
     }
@@ -249,7 +249,7 @@ TEST_F(Cpu, CloseCallsOfTheCpuUnlockTheCommandOnce) {
     };
     for (const auto& c : cases) {
         StartMatch(DifficultyEasy, 123);
-        g_match.cpuCloseCall = c.before;
+        g_match.cpuCloseCall = static_cast<CloseCall>(c.before);
         CallAndLearn(c.call);
         EXPECT_EQ(g_match.cpuCloseCall, c.after) << c.call;
     }
@@ -309,12 +309,12 @@ TEST_F(Cpu, AForcedRandomTurnInterruptsTheSwapsWithoutLosingTheirPlace) {
         StartMatch(DifficultyEasy, 217);
         CallAndLearn(127);
         EXPECT_EQ(Turn(second), 172);
-        g_match.cpu.forceRandomCall = 1;
+        g_match.cpu.forceRandomCall = RandomCallThisTurn;
         const int call = ChooseAt(second + 3);
         EXPECT_TRUE(HasDifferentDigits(g_match.cpu.cpuCall));
         EXPECT_EQ(g_match.cpu.setStep, 1);
         forced.insert(call);
-        g_match.cpu.forceRandomCall = -1;
+        g_match.cpu.forceRandomCall = RandomCallOver;
         EXPECT_EQ(ChooseAt(second + 6), 721);
     }
     EXPECT_GT(forced.size(), 5u);  // random, not a swap

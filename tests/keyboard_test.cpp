@@ -57,7 +57,7 @@ TEST_F(Keyboard, PadKeysPressTheButtonsTheModeOffers) {
     };
     script::MoveMouse(630, 470);  // over nothing
     for (const Case& c : cases) {
-        g_match.cpuCloseCall = c.offered ? 1 : 0;
+        g_match.cpuCloseCall = c.offered ? CloseCallMade : CloseCallNone;
         g_match.specialCommandEnabled = 1;
         script::SetKey(c.key, 1);
         EXPECT_EQ(c.expected, HitTestNumberPad(c.mode)) << c.what;

@@ -49,13 +49,13 @@ TEST_F(MatchRules, JudgesCallsAndSpotsCloseCalls) {
         EXPECT_EQ(back.bite, c.bite);
         EXPECT_EQ(IsCloseCall(forward), c.close) << c.call << " vs " << c.hidden;
 
-        int flag = 0;
+        CloseCall flag = CloseCallNone;
         ApplyCloseCall(&flag, forward);
         EXPECT_EQ(flag, c.close);
-        flag = -1;  // the command it unlocks has been used: final
+        flag = CloseCallSpent;  // the command it unlocks has been used: final
         ApplyCloseCall(&flag, forward);
         EXPECT_EQ(flag, -1);
-        flag = 1;  // once close, a later miss does not clear it
+        flag = CloseCallMade;  // once close, a later miss does not clear it
         ApplyCloseCall(&flag, forward);
         EXPECT_EQ(flag, 1);
     }
@@ -163,7 +163,7 @@ unsigned SeedGivingDecoys(int first, int second) {
 
 TEST_F(MatchRules, SpecialCommandMarksFiveDigitsOutsideTheNumberAndDecoys) {
     SetDigits(g_match.cpuSecret, 123);
-    g_match.cpuCloseCall = 1;
+    g_match.cpuCloseCall = CloseCallMade;
     g_match.digitRuledOut[7] = 1;  // an earlier mark on a decoy stays as it is
     srand(SeedGivingDecoys(7, 0));
     MarkSpecialCommand();

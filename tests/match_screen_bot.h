@@ -31,6 +31,7 @@
 #include "app/colours.h"
 #include "app/game.h"
 #include "app/save_file.h"
+#include "match/item_rules.h"
 #include "match/match_screens.h"
 #include "match/match_state.h"
 #include "platform/script_platform.h"
@@ -414,12 +415,8 @@ struct Bot {
     }
 
     static int KeyOf(int button) {
-        switch (button) {
-            case ButtonHighLow: return KeyH;
-            case ButtonSlash: return KeyS;
-            case ButtonCancel: return KeyBackspace;
-            case ButtonSpecial: return KeyC;
-        }
+        if (button == ButtonCancel) return KeyBackspace;
+        if (const ItemRule* item = ItemOfButton(button)) return item->key;
         return KeyDigit0 + button;
     }
 

@@ -329,7 +329,7 @@ TEST_F(MatchScreens, EscapeOnTheThirdPressLogsNothing) {
 TEST_F(MatchScreens, SpecialCommandMarksFiveDigitsForFree) {
     g_match.padTop = 200;
     g_match.specialCommandEnabled = 1;
-    g_match.cpuCloseCall = 1;
+    g_match.cpuCloseCall = CloseCallMade;
     g_match.opponentIndex = 2;
     Bot& bot = ScriptedBot({ButtonSpecial});
     bot.padTop = 200;
@@ -508,14 +508,14 @@ TEST_F(MatchScreens, FrozenBoardShowsOnlyTheIce) {
     g_match.playerCallLog[0] = 123;
     g_match.playerResultLog.eat[0] = 0;
     g_match.playerResultLog.bite[0] = 0;
-    g_match.boardFrozen = 1;
+    g_match.boardFrozen = BoardFrozen;
     DrawHistoryBoard(LayoutStory);
     ASSERT_EQ(1u, script::Draws().size());
     EXPECT_EQ("media/koori.png", script::Draws()[0].name);
     EXPECT_EQ(380, script::Draws()[0].x);
     EXPECT_EQ(10, script::Draws()[0].y);
     script::ClearLogs();
-    g_match.boardFrozen = -1;
+    g_match.boardFrozen = BoardThawed;
     DrawHistoryBoard(LayoutStory);
     EXPECT_EQ("media/back2.png", script::Draws()[0].name);
     ExpectTextAt("123 0-0", 400, 50);
@@ -605,7 +605,7 @@ TEST_F(MatchScreens, OwnNumberPlateIsOnBothTurnScreensClearOfEverythingElse) {
         g_match.padTop = layout == LayoutStory ? 200 : 10;
         g_match.opponentIndex = 4;  // the widest portrait
         g_match.specialCommandEnabled = layout == LayoutStory ? 1 : 0;
-        g_match.cpuCloseCall = 1;
+        g_match.cpuCloseCall = CloseCallMade;
         SetSecret(g_match.cpuSecret, 3, 2, 1);
         SetSecret(g_match.playerSecret, 7, 4, 0);
         for (int i = 0; i < 20; ++i) {  // 21 rows once the next call is answered
@@ -627,7 +627,7 @@ TEST_F(MatchScreens, OwnNumberPlateIsOnBothTurnScreensClearOfEverythingElse) {
         ResolveCpuCall(layout);
         PlayTurn(layout);
         PlayTurn(layout);
-        g_match.boardFrozen = 1;
+        g_match.boardFrozen = BoardFrozen;
         ResolveCpuCall(layout);
 
         int w = 0, h = 0;

@@ -62,7 +62,7 @@ const HitCase kHitCases[] = {
 TEST_F(NumberPad, HitTestFindsTheButtonUnderThePress) {
     for (const HitCase& c : kHitCases) {
         g_match.padTop = c.padTop;
-        g_match.cpuCloseCall = c.offered ? 1 : 0;
+        g_match.cpuCloseCall = c.offered ? CloseCallMade : CloseCallNone;
         g_match.specialCommandEnabled = 1;
         script::MoveMouse(c.x, c.y);
         script::SetButtons(c.buttons);
@@ -76,7 +76,7 @@ TEST_F(NumberPad, SpecialCommandNeedsBothFlags) {
     struct { int closeCall, enabled, expected; } cases[] = {
         {1, 1, ButtonSpecial}, {-1, 1, ButtonNone}, {0, 1, ButtonNone}, {1, 0, ButtonNone}};
     for (const auto& c : cases) {
-        g_match.cpuCloseCall = c.closeCall;
+        g_match.cpuCloseCall = static_cast<CloseCall>(c.closeCall);
         g_match.specialCommandEnabled = c.enabled;
         EXPECT_EQ(c.expected, HitTestNumberPad(PadFirstPress));
         script::ClearLogs();

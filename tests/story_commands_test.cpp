@@ -42,7 +42,7 @@ protected:
     // call in winTurn (0: never).
     StoryMatchResult Play(StoryDriver& driver, int opponent, int winTurn, long long clock = 5000) {
         StartGameState();
-        for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);
+        for (int set = 1; set <= StoryOpponentCount; ++set) LoadOpponentImageSet(set);
         driver.clockSeconds = clock;
         driver.bot.secret = {{7, 3, 9}};
         driver.bot.planner = [winTurn, this](int turn) {
@@ -156,7 +156,7 @@ TEST_F(StoryCommands, VelkasHighDigitsReplaceStarveilsMarksWithZeroToFourSealed)
     int oldSecret = -1;
     EXPECT_EQ(StoryMatchWon, PlayToTurn(driver, 1, 7, [&](StoryDriver& d) {
                   d.bot.onAnswer = [](int turn) {
-                      if (turn == 1) g_match.cpuCloseCall = 1;
+                      if (turn == 1) g_match.cpuCloseCall = CloseCallMade;
                   };
                   d.onPoll = [&] {
                       if (g_match.turnCount < 4) oldSecret = NumberOf(g_match.cpuSecret);

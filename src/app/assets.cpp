@@ -10,6 +10,7 @@
 #include "app/colours.h"
 #include "app/language.h"
 #include "app/main_menu.h"
+#include "story/story.h"
 
 Assets g_assets;
 HandleList g_startupBatch;
@@ -19,7 +20,6 @@ int g_menuBatchLoaded = 0;
 int g_mainBatchLoaded = 0;
 int g_tutorialShotsLoaded = 0;
 int g_loadingCounter = 0;
-int g_opponentAssetsLoaded[5] = {0, 0, 0, 0, 0};
 
 enum AssetKind { KindImage, KindSound };
 
@@ -175,7 +175,7 @@ void ResetAssets() {
     g_mainBatchLoaded = 0;
     g_tutorialShotsLoaded = 0;
     g_loadingCounter = 0;
-    for (int& loaded : g_opponentAssetsLoaded) loaded = 0;
+    ForgetOpponentImageSets();
     ForgetLocalisedPictures();
 }
 

@@ -111,8 +111,6 @@ extern int g_menuBatchLoaded;
 extern int g_mainBatchLoaded;
 extern int g_tutorialShotsLoaded;  // 1 once the tutorial's screenshots were requested
 extern int g_loadingCounter;
-// Story image sets 1 to 4 loaded in this run (index 0 unused); never cleared.
-extern int g_opponentAssetsLoaded[5];
 
 // Sets every handle of the catalogue to -1 (program start).
 void ResetAssets();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/assets.h"
+#include "app/files.h"
 #include "app/save_file.h"
 
 DataPaths g_paths = {"", "loga.gfa", "", "", 1};
@@ -49,15 +50,8 @@ std::string XdgFolder(const std::string& variable, const std::string& home, cons
     return Join(home, fallback);
 }
 
-// Makes every missing folder of the path, private to the user as XDG asks.
-bool MakeFolders(const std::string& path) {
-    for (size_t at = 1; at <= path.size(); ++at) {
-        if (at != path.size() && path[at] != '/') continue;
-        std::string part = path.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return IsFolder(path);
-}
+// Makes every missing folder of the path; true once it is a folder.
+bool MakeFolder(const std::string& path) { return MakeFolders(path) && IsFolder(path); }
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -178,7 +172,7 @@ int SetUpDataPaths(const DataPaths& paths) {
     // No place for the save file: reading it says so (ReportSaveFileProblem).
     if (paths.saveFile.empty()) return -1;
     if (!paths.ownFolder && !Exists(paths.saveFile) &&
-        !(MakeFolders(FolderOf(paths.saveFile)) && WriteFreshSaveFile(paths.saveFile) == 0)) {
+        !(MakeFolder(FolderOf(paths.saveFile)) && WriteFreshSaveFile(paths.saveFile) == 0)) {
         std::fprintf(stderr, "keldrum: cannot create the save file '%s' in the folder %s: %s\n",
                      NameOf(paths.saveFile).c_str(), FolderOf(paths.saveFile).c_str(), std::strerror(errno));
         return -1;

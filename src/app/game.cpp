@@ -55,7 +55,7 @@ static void RunChosenMode(int choice) {
     switch (choice) {
     case MenuTutorial:
         PlayChoiceSound();
-        if (RunTutorial() == -1) StopSound(g_assets.tutorialMusic);
+        if (RunTutorial() == ScreenBackedOut) StopSound(g_assets.tutorialMusic);
         break;
     case MenuStory:
         PlayChoiceSound();

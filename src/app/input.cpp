@@ -1,6 +1,7 @@
 #include "app/input.h"
 
 #include "app/assets.h"
+#include "match/item_rules.h"
 #include "platform/platform.h"
 
 int IsMouseInRect(int x, int y, int width, int height) {
@@ -10,17 +11,15 @@ int IsMouseInRect(int x, int y, int width, int height) {
 }
 
 // Keys that stand for a click somewhere: Enter for the click that pages on,
-// the digits and letters for the buttons they press.
-static const int ClickKeys[] = {
-    KeyReturn, KeyBackspace, KeyH, KeyS, KeyC,
-    KeyDigit0 + 0, KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, KeyDigit0 + 4,
-    KeyDigit0 + 5, KeyDigit0 + 6, KeyDigit0 + 7, KeyDigit0 + 8, KeyDigit0 + 9,
-};
-
+// the digits, Backspace and the items' keys for the buttons they press.
 int ClickKeyHeld() {
-    for (int key : ClickKeys) {
-        if (IsKeyDown(key)) return 1;
-    }
+    if (IsKeyDown(KeyReturn) || IsKeyDown(KeyBackspace)) return 1;
+    int keys[16];
+    const int items = ItemKeys(keys, 16);
+    for (int i = 0; i < items; ++i)
+        if (IsKeyDown(keys[i])) return 1;
+    for (int d = 0; d < 10; ++d)
+        if (IsKeyDown(KeyDigit0 + d)) return 1;
     return 0;
 }
 
@@ -40,7 +39,7 @@ void ScreenShown() {
     DropPresses(nullptr, 0);
 }
 
-int WaitClickOrEscape() {
+ScreenResult WaitClickOrEscape() {
     static const int clicks[] = {KeyLeftButton, KeyReturn};
     static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape};
     DropPresses(clicks, 2);
@@ -48,9 +47,9 @@ int WaitClickOrEscape() {
         int key = TakePress(answers, 3);
         if (key != -1) {
             ScreenShown();  // whatever else was typed meanwhile is not for the next screen
-            return key == KeyEscape ? -1 : 0;
+            return key == KeyEscape ? ScreenBackedOut : ScreenDone;
         }
-        if (PumpMessages() == -1) return 0;
+        if (PumpMessages() == -1) return ScreenClosed;
     }
 }
 
@@ -65,19 +64,19 @@ static void WaitSpaceWhile(int spaceDown) {
     }
 }
 
-int SpacePause() {
-    if (IsKeyDown(KeySpace) != 1) return 0;
+PauseResult SpacePause() {
+    if (IsKeyDown(KeySpace) != 1) return PauseNone;
     // Over the picture the player is looking at: neither a back screen the
     // caller has just cleared nor the blank between two screens.
     SelectShownScreen();
     DrawImage(0, 0, g_assets.pauseOverlay, 1);
 
     WaitSpaceWhile(1);  // the first press is released
-    if (IsKeyDown(KeyEscape)) return -1;
+    if (IsKeyDown(KeyEscape)) return PauseLeft;
     WaitSpaceWhile(0);  // until the second press
-    if (IsKeyDown(KeyEscape)) return -1;
+    if (IsKeyDown(KeyEscape)) return PauseLeft;
     WaitSpaceWhile(1);  // the second press is released
-    return IsKeyDown(KeyEscape) ? -1 : 1;
+    return IsKeyDown(KeyEscape) ? PauseLeft : PauseResumed;
 }
 
 int WindowIsOpen() {

@@ -1,23 +1,28 @@
 // Input helpers every screen shares, and the space-bar pause.
 #pragma once
 
+#include "app/screen_result.h"
+
 int IsMouseInRect(int x, int y, int width, int height);
 // Waits until the left button and every key that stands for a click (Enter,
-// the digits, H, S, C, Backspace) are up.
+// the digits, Backspace, the items' keys) are up.
 void WaitButtonRelease();
 // Waits for a click, Enter or Escape pressed after the screen was shown
 // (a click or Enter from the wait on, so not while a page is still being
-// drawn): 0 click or Enter or window closed, -1 Escape. A key or button
+// drawn): ScreenDone on a click or Enter (or ScreenClosed), ScreenBackedOut
+// on Escape. A key or button
 // held from before never counts, and the press that counts is spent: it
 // does not act on the next screen either.
-int WaitClickOrEscape();
+ScreenResult WaitClickOrEscape();
 // A screen has just been shown: presses made before it are not for it.
 void ScreenShown();
 // A click that pages on: the left button or Enter, down now.
 int IsClickDown();
 // 1 while a key that stands for a click is down.
 int ClickKeyHeld();
-int SpacePause();         // 0 no pause, 1 paused and resumed, -1 Escape
+// The space-bar pause, when the space bar is down.
+enum PauseResult { PauseNone = 0, PauseResumed = 1, PauseLeft = -1 /* with Escape */ };
+PauseResult SpacePause();
 // Whether the window is still open (pumps its messages).
 int WindowIsOpen();
 // A fixed pause, skipped once the window has been closed. It passes

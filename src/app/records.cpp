@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include "match/item_rules.h"
+
 namespace {
 
 struct RecordsState {
@@ -205,9 +207,7 @@ std::string Digits(const int d[3]) {
 }
 
 std::string CallText(int code) {
-    if (code == LogCodeHighLow) return "HIGH&LOW";
-    if (code == LogCodeSlash) return "slash";
-    if (code == LogCodeSpecial) return "special";
+    if (const ItemRule* item = ItemOfLogCode(code)) return item->recordName;
     char text[8];
     std::snprintf(text, sizeof text, "%03d", code);
     return text;
@@ -230,7 +230,7 @@ int WriteCalls(sqlite3* db, long long matchId) {
         const ResultLog& results = side == 0 ? m.playerResultLog : m.cpuResultLog;
         for (int i = 0; i < LogCapacity && log[i] != 0; ++i) {
             const int code = log[i];
-            const bool item = side == 0 && (code == LogCodeHighLow || code == LogCodeSlash || code == LogCodeSpecial);
+            const bool item = side == 0 && ItemOfLogCode(code);
             if (!item && results.eat[i] < 0) break;  // a call not answered yet
             sqlite3_reset(insert.st);
             sqlite3_bind_int64(insert.st, 1, matchId);
@@ -432,20 +432,8 @@ void NoteItemAnswer() {
     for (int i = 0; i < LogCapacity && m.playerCallLog[i] != 0; ++i) last = i;
     if (last < 0) return;
     char* out = g_records.itemAnswers[last];
-    const int code = m.playerCallLog[last];
-    if (code == LogCodeHighLow) {
-        std::snprintf(out, sizeof g_records.itemAnswers[0], "%c%c%c", m.hlLetters[0], m.hlLetters[1], m.hlLetters[2]);
-    } else if (code == LogCodeSlash) {
-        std::snprintf(out, sizeof g_records.itemAnswers[0], "%d", m.slashValue);
-    } else if (code == LogCodeSpecial) {
-        std::string digits;
-        for (int d = 0; d < 10; ++d) {
-            if (!m.digitRuledOut[d]) continue;
-            if (!digits.empty()) digits += ",";
-            digits += static_cast<char>('0' + d);
-        }
-        std::snprintf(out, sizeof g_records.itemAnswers[0], "%s", digits.c_str());
-    }
+    if (const ItemRule* item = ItemOfLogCode(m.playerCallLog[last]))
+        item->recordAnswer(out, sizeof g_records.itemAnswers[0]);
 }
 
 int RecordCurrentMatch(int mode, int level, int outcome, const char* dailyDate) {

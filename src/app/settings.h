@@ -20,14 +20,6 @@ PlayerSettings ParseSettingsText(const char* text);
 PlayerSettings ReadSettingsFile(const std::string& path);
 // 0 written, -1 not (said on stderr). Folders are made as needed.
 int WriteSettingsFile(const std::string& path, const PlayerSettings& settings);
-// Replaces the file at `path` with `content` safely: written to a temporary
-// file beside it, flushed to the disk, then renamed over it, so a crash or a
-// full disk leaves the old file whole. Folders are made as needed. 0 written,
-// -1 not (errno says why; no temporary file is left), WriteNotRegular when
-// something other than a plain file (a FIFO, a link) has the temporary
-// file's name: it is neither waited on nor followed.
-enum { WriteNotRegular = -2 };
-int WriteFileSafely(const std::string& path, const std::string& content);
 // Writes the platform's current choices and the language in use to the
 // settings file in use; the platform calls it after F11, Alt+Enter or M,
 // the title screen after L.

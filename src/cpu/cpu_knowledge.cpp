@@ -8,9 +8,9 @@ void ResetCpuKnowledge(CpuKnowledge* k) {
         k->setCallPosition[d] = 0;
         k->refCallPosition[d] = 0;
     }
-    k->digitSetFound = 0;
+    k->digitSetFound = DigitSetNotFound;
     k->setStep = 0;
-    k->lastRotation = -1;
-    k->refinePhase = 0;
-    k->forceRandomCall = 0;
+    k->lastRotation = RotationNone;
+    k->refinePhase = RefineNone;
+    k->forceRandomCall = RandomCallNotForced;
 }

@@ -6,10 +6,6 @@ static int InPlayerSecret(int digit) {
     return digit == s[0] || digit == s[1] || digit == s[2];
 }
 
-static int IsDigit(int value) {
-    return value >= 0 && value <= 9;
-}
-
 static void MarkPlaces(int positions[10], const int call[3]) {
     for (int p = 0; p < 3; ++p) {
         if (IsDigit(call[p])) positions[call[p]] = p + 1;
@@ -42,31 +38,31 @@ Judgement LearnFromCpuCall() {
     }
 
     // Normal keeps the first near miss as its reference call.
-    if (k.refinePhase == 0 && m.difficulty == DifficultyNormal) {
-        int phase = 0;
+    if (k.refinePhase == RefineNone && m.difficulty == DifficultyNormal) {
+        RefinePhase phase = RefineNone;
         if (j.eat == 2 && j.bite == 0) {
-            phase = 1;
+            phase = RefineAfterTwoEats;
         } else if (j.eat == 1 && j.bite == 1) {
-            phase = 2;
+            phase = RefineAfterEatAndBite;
         }
-        if (phase != 0) {
+        if (phase != RefineNone) {
             k.refinePhase = phase;
             MarkPlaces(k.refCallPosition, call);
         }
     }
 
     // All three digits found: from now on only rearrangements are called.
-    if (k.digitSetFound == 0) {
-        int found = 0;
+    if (k.digitSetFound == DigitSetNotFound) {
+        DigitSetFound found = DigitSetNotFound;
         if (j.eat == 1 && j.bite == 2) {
-            found = 1;
+            found = DigitSetByEatBites;
         } else if (j.eat == 0 && j.bite == 3) {
-            found = 2;
+            found = DigitSetByBites;
         }
-        if (found != 0) {
+        if (found != DigitSetNotFound) {
             k.digitSetFound = found;
             MarkPlaces(k.setCallPosition, call);
-            k.refinePhase = 0;
+            k.refinePhase = RefineNone;
         }
     }
     return j;

@@ -81,7 +81,7 @@ static void CallRotation() {
     int set[3];
     DigitsByPlace(k.setCallPosition, set);
     for (;;) {
-        int rotation;
+        Rotation rotation;
         if (k.lastRotation == RotateLeft) {
             rotation = RotateRight;
         } else if (k.lastRotation == RotateRight) {
@@ -103,7 +103,7 @@ static void CallRefinement() {
     int ref[3];
     DigitsByPlace(k.refCallPosition, ref);
     for (;;) {
-        const int r = k.refinePhase == 1 ? RandomUpTo(2) : RandomUpTo(5) % 3;
+        const int r = k.refinePhase == RefineAfterTwoEats ? RandomUpTo(2) : RandomUpTo(5) % 3;
         int x = DrawDigit();
         while (x == ref[0] || x == ref[1] || x == ref[2] || !IsAllowed(x)) x = DrawDigit();
         // r 0 changes the units, 1 the tens, 2 the hundreds.
@@ -137,13 +137,13 @@ static void CallRandom() {
 void ChooseCpuCall() {
     srand(CpuRandomSeed(1));
     const CpuKnowledge& k = g_match.cpu;
-    if (k.forceRandomCall == 1) {
+    if (k.forceRandomCall == RandomCallThisTurn) {
         CallRandom();
-    } else if (k.digitSetFound == 1) {
+    } else if (k.digitSetFound == DigitSetByEatBites) {
         CallSingleSwap();
-    } else if (k.digitSetFound == 2) {
+    } else if (k.digitSetFound == DigitSetByBites) {
         CallRotation();
-    } else if (k.refinePhase == 1 || k.refinePhase == 2) {
+    } else if (k.refinePhase != RefineNone) {
         CallRefinement();
     } else {
         CallRandom();

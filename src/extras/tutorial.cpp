@@ -176,7 +176,7 @@ const ScenePage TutorialPages[] = {
 
 const Scene TutorialScene = SceneOf(TutorialPages);
 
-int RunTutorial() {
+ScreenResult RunTutorial() {
     if (g_tutorialShotsLoaded == 0) {
         SetAsyncLoading(1);
         for (int i = 0; i < 6; ++i) LoadPictureInto(&g_assets.tutorialShots[i], TutorialShotFiles[i]);
@@ -189,7 +189,7 @@ int RunTutorial() {
 
     PlaySoundHandle(g_assets.tutorialMusic, PlayLooped, 1);
     // On Escape the music plays on: the main loop stops it.
-    if (PlayScene(TutorialScene, -1) == -1) return -1;
+    if (PlayScene(TutorialScene, -1) == ScreenBackedOut) return ScreenBackedOut;
     StopSound(g_assets.tutorialMusic);
-    return 0;
+    return ScreenDone;
 }

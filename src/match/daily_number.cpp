@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/language.h"
+#include "match/item_rules.h"
 #include "match/match_state.h"
 #include "platform/platform.h"
 
@@ -12,9 +13,6 @@ DailyState g_daily = {"", ""};
 namespace {
 // The share text's heading and its rows for the items.
 const char* const kShareHeading = N_("Keldrum 今日の一問 ");
-const char* const kShareHighLow = "🔍 HIGH&LOW\n";
-const char* const kShareSlash = "🔍 slash\n";
-const char* const kShareSpecial = "🔍\n";
 }  // namespace
 
 int IsDailyDate(const char* text) {
@@ -66,8 +64,8 @@ std::string DailyShareText(const char* date) {
     text += "\n";
     for (int i = 0; i < LogCapacity && m.playerCallLog[i] != 0; ++i) {
         const int code = m.playerCallLog[i];
-        if (code == LogCodeHighLow || code == LogCodeSlash || code == LogCodeSpecial) {
-            text += code == LogCodeHighLow ? kShareHighLow : code == LogCodeSlash ? kShareSlash : kShareSpecial;
+        if (const ItemRule* item = ItemOfLogCode(code)) {
+            text += item->shareLine;
             continue;
         }
         const int eat = m.playerResultLog.eat[i], bite = m.playerResultLog.bite[i];

@@ -2,6 +2,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/language.h"
+#include "match/item_rules.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -32,21 +33,10 @@ void DrawCallRow(int x, int y, Colour colour, int call, int eat, int bite) {
 void DrawPlayerRow(int i, Colour colour) {
     const MatchState& m = g_match;
     int y = FirstRowY + RowStep * i;
-    switch (m.playerCallLog[i]) {
-        case LogCodeHighLow:
-            DrawTextFormatAt(PlayerColumnX, y, colour, "H&L %c%c%c", m.hlLetters[0], m.hlLetters[1],
-                             m.hlLetters[2]);
-            break;
-        case LogCodeSlash:
-            DrawTextFormatAt(PlayerColumnX, y, colour, "slash %d", m.slashValue);
-            break;
-        case LogCodeSpecial:
-            DrawTextAt(PlayerColumnX, y, Tr("reihu"), colour, 0);
-            break;
-        default:
-            DrawCallRow(PlayerColumnX, y, colour, m.playerCallLog[i], m.playerResultLog.eat[i],
-                        m.playerResultLog.bite[i]);
-            break;
+    if (const ItemRule* item = ItemOfLogCode(m.playerCallLog[i])) {
+        item->drawBoardRow(PlayerColumnX, y, colour);
+    } else {
+        DrawCallRow(PlayerColumnX, y, colour, m.playerCallLog[i], m.playerResultLog.eat[i], m.playerResultLog.bite[i]);
     }
 }
 
@@ -88,7 +78,7 @@ void DrawExtraCallBracket(Colour colour) {
 
 void DrawHistoryBoard(ScreenLayout layout) {
     const MatchState& m = g_match;
-    if (m.boardFrozen == 1) {
+    if (m.boardFrozen == BoardFrozen) {
         DrawImage(380, 10, g_assets.ice, 1);
         return;
     }

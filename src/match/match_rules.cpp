@@ -2,6 +2,7 @@
 // command, the close call, the logs and the score.
 #include <cstdlib>
 
+#include "match/item_rules.h"
 #include "match/match_state.h"
 
 MatchState g_match;
@@ -19,13 +20,13 @@ void ResetMatch() {
         m.cpuResultLog.eat[i] = -1;
         m.cpuResultLog.bite[i] = -1;
     }
-    m.playerCloseCall = 0;
-    m.cpuCloseCall = 0;
+    m.playerCloseCall = CloseCallNone;
+    m.cpuCloseCall = CloseCallNone;
     m.specialCommandEnabled = 0;
     for (int d = 0; d < 10; ++d) m.digitRuledOut[d] = 0;
     m.decoyDigits[0] = 0;
     m.decoyDigits[1] = 0;
-    m.boardFrozen = 0;
+    m.boardFrozen = BoardNotFrozen;
     m.freezeEndTurn = 0;
     m.opponentIndex = 0;
     m.dailyMatch = 0;
@@ -75,41 +76,26 @@ int StoreResult(ResultLog* log, Judgement j) {
     return -1;
 }
 
-// The code logged for a single-press command, by its button.
-struct ItemLogCode {
-    int button;
-    int code;
-};
-
-static const ItemLogCode kItemLogCodes[] = {
-    {ButtonHighLow, LogCodeHighLow},
-    {ButtonSlash, LogCodeSlash},
-    {ButtonSpecial, LogCodeSpecial},
-};
-
 void AppendCallLog() {
     const int first = g_match.currentCall[0];
-    if (first >= 0 && first <= 9) {
+    if (IsDigit(first)) {
         AppendNumber(g_match.playerCallLog, NumberOf(g_match.currentCall));
         return;
     }
-    for (const ItemLogCode& item : kItemLogCodes) {
-        if (item.button != first) continue;
-        const int index = AppendNumber(g_match.playerCallLog, item.code);
-        // An item has no answer of its own: fill its result slot at once so
-        // the next call's answer lands beside the next call.
-        if (index >= 0) g_match.playerResultLog.eat[index] = ResultFiller;
-        return;
-    }
-    // The turn ended without an input: nothing is logged.
+    const ItemRule* item = ItemOfButton(first);
+    if (!item) return;  // the turn ended without an input: nothing is logged
+    const int index = AppendNumber(g_match.playerCallLog, item->logCode);
+    // An item has no answer of its own: fill its result slot at once so
+    // the next call's answer lands beside the next call.
+    if (index >= 0) g_match.playerResultLog.eat[index] = ResultFiller;
 }
 
 int IsCloseCall(Judgement j) {
     return (j.eat == 2 || j.eat + j.bite == 3) && j.eat != 3;
 }
 
-void ApplyCloseCall(int* flag, Judgement j) {
-    if (*flag != -1 && IsCloseCall(j)) *flag = 1;
+void ApplyCloseCall(CloseCall* flag, Judgement j) {
+    if (*flag != CloseCallSpent && IsCloseCall(j)) *flag = CloseCallMade;
 }
 
 void AnswerHighLow() {
@@ -130,10 +116,10 @@ int AnswerSlash() {
     return g_match.slashValue;
 }
 
-void PayItemCost() {
-    if (g_match.bills > 0) {
-        g_match.bills -= 2;
-        // The budget is always even; never let an odd one go below nothing.
+void PayItemCost(int cost) {
+    if (cost > 0 && g_match.bills > 0) {
+        g_match.bills -= cost;
+        // Never below nothing, whatever is left.
         if (g_match.bills < 0) g_match.bills = 0;
     }
 }
@@ -144,7 +130,7 @@ static int InCpuSecret(int digit) {
 }
 
 void MarkSpecialCommand() {
-    g_match.cpuCloseCall = -1;
+    g_match.cpuCloseCall = CloseCallSpent;
     int first = rand() % 10;
     while (InCpuSecret(first)) first = rand() % 10;
     int second = rand() % 10;

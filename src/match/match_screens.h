@@ -3,6 +3,7 @@
 // the difficulty screen and the command cut-in.
 #pragma once
 
+#include "app/screen_result.h"
 #include "match/match_state.h"
 #include "platform/platform.h"
 
@@ -35,13 +36,13 @@ void DrawVsPadBackdrop();
 // The digits entered so far (count 0 to 3), side by side, hundreds first.
 void DrawEnteredDigits(int x, int y, Colour colour, const int digits[3], int count);
 
-// The player sets playerSecret. 0 when set (or the window was closed), -9 when
-// abandoned with Escape or from the pause. The front screen is the draw
-// target on every return.
-int EnterPlayerSecret(ScreenLayout layout);
+// The player sets playerSecret. ScreenDone when set (or ScreenClosed),
+// ScreenMatchLeft when abandoned with Escape or from the pause. The front
+// screen is the draw target on every return.
+ScreenResult EnterPlayerSecret(ScreenLayout layout);
 
 // Reads one command of the player's turn and logs it. 0 a call, 1 HIGH&LOW,
-// 2 slash, 3 the special command, -9 abandoned. The front screen is the draw
+// 2 slash, 3 the special command, ScreenMatchLeft abandoned. The front screen is the draw
 // target on every return.
 int ReadPlayerTurn(ScreenLayout layout);
 // Answers g_match.commandKind on the front screen; 1 when the call scored
@@ -62,9 +63,10 @@ void DrawDeadlinePlate(ScreenLayout layout);
 // opponentIndex and the text panel.
 void DrawStoryTurnBackdrop();
 
-// VS mode's difficulty screen. 0 when a difficulty is in g_match.difficulty
-// (or the window was closed), -9 on Escape or an abandoned pause.
-int SelectDifficulty();
+// VS mode's difficulty screen. ScreenDone when a difficulty is in
+// g_match.difficulty (or ScreenClosed), ScreenMatchLeft on Escape or an
+// abandoned pause.
+ScreenResult SelectDifficulty();
 // VS mode's result screen for g_match.matchOutcome, with its tune, the CPU's
 // number and the score of a win (kept and saved), held until a new click,
 // Enter or Escape.

@@ -28,6 +28,13 @@ enum {
 
 enum { LogCodeHighLow = 111, LogCodeSlash = 222, LogCodeSpecial = 333 };
 enum { ResultFiller = 5 };
+enum { ItemCost = 2 };  // bills per HIGH&LOW or slash
+
+// A close-call flag: none yet; a close call made, which unlocks a command;
+// that command used, which is final for the match.
+enum CloseCall { CloseCallNone = 0, CloseCallMade = 1, CloseCallSpent = -1 };
+// The history board under an opponent's ice.
+enum BoardFreeze { BoardNotFrozen = 0, BoardFrozen = 1, BoardThawed = -1 };
 
 enum ScreenLayout { LayoutVs = 0, LayoutStory = 1 };
 
@@ -51,12 +58,12 @@ struct MatchState {
     ResultLog cpuResultLog;
     char hlLetters[3];
     int slashValue;
-    int playerCloseCall;
-    int cpuCloseCall;
+    CloseCall playerCloseCall;
+    CloseCall cpuCloseCall;
     int specialCommandEnabled;
     int digitRuledOut[10];
     int decoyDigits[2];
-    int boardFrozen;
+    BoardFreeze boardFrozen;
     int freezeEndTurn;
     int opponentIndex;
     int padTop;            // y of the number pad's first row; set by the mode
@@ -85,15 +92,17 @@ int StoreResult(ResultLog* log, Judgement j);
 // Appends a number to a call log (first 0 slot); returns the index or -1.
 int AppendNumber(int* callLog, int value);
 // Close-call rule: updates *flag (stays -1 once -1).
-void ApplyCloseCall(int* flag, Judgement j);
+void ApplyCloseCall(CloseCall* flag, Judgement j);
 int IsCloseCall(Judgement j);
 // HIGH&LOW: fills hlLetters from cpuSecret.
 void AnswerHighLow();
 // Slash: stores and returns max - min of cpuSecret.
 int AnswerSlash();
-// Item cost: bills down by 2 while above 0.
-void PayItemCost();
+// Item cost: bills down by cost while above 0, never below 0.
+void PayItemCost(int cost = ItemCost);
 // The player's special command: decoys and five digits marked.
 void MarkSpecialCommand();
 int MatchScore(int bills, int turnCount);
 int NumberOf(const int digits[3]);
+// A value that is one digit 0-9 (a pad press may be a button code instead).
+inline bool IsDigit(int value) { return value >= 0 && value <= 9; }

@@ -1,6 +1,7 @@
 // The number pad: ten digit buttons and the command buttons below them.
 #include "app/assets.h"
 #include "app/input.h"
+#include "match/item_rules.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
 
@@ -8,10 +9,9 @@ namespace {
 
 // Which pad modes offer a button.
 enum Presence {
-    InEveryMode,    // the digits
-    InFirstPress,   // HIGH&LOW, slash
-    WhenOffered,    // the special command: first press, and only once earned
-    InNextPress,    // cancel
+    InEveryMode,   // the digits
+    InFirstPress,  // the items and the special command, while their rule offers them
+    InNextPress,   // cancel
 };
 
 struct PadButton {
@@ -22,47 +22,52 @@ struct PadButton {
     int height;
     const int* image;
     Presence presence;
-    int key;  // the key that presses it as a click does
 };
 
 // In drawing order; active buttons never overlap, so hit-testing may walk the
 // same order.
 const PadButton kPadButtons[] = {
-    {1, 50, 0, 55, 80, &g_assets.digits[1], InEveryMode, KeyDigit0 + 1},
-    {2, 115, 0, 55, 80, &g_assets.digits[2], InEveryMode, KeyDigit0 + 2},
-    {3, 180, 0, 55, 80, &g_assets.digits[3], InEveryMode, KeyDigit0 + 3},
-    {4, 245, 0, 55, 80, &g_assets.digits[4], InEveryMode, KeyDigit0 + 4},
-    {5, 310, 0, 55, 80, &g_assets.digits[5], InEveryMode, KeyDigit0 + 5},
-    {6, 50, 90, 55, 80, &g_assets.digits[6], InEveryMode, KeyDigit0 + 6},
-    {7, 115, 90, 55, 80, &g_assets.digits[7], InEveryMode, KeyDigit0 + 7},
-    {8, 180, 90, 55, 80, &g_assets.digits[8], InEveryMode, KeyDigit0 + 8},
-    {9, 245, 90, 55, 80, &g_assets.digits[9], InEveryMode, KeyDigit0 + 9},
-    {0, 310, 90, 55, 80, &g_assets.digits[0], InEveryMode, KeyDigit0 + 0},
-    {ButtonSlash, 160, 180, 100, 70, &g_assets.buttonSlash, InFirstPress, KeyS},
-    {ButtonHighLow, 50, 180, 100, 70, &g_assets.buttonHighLow, InFirstPress, KeyH},
-    {ButtonSpecial, 270, 180, 90, 70, &g_assets.buttonSpecial, WhenOffered, KeyC},
-    {ButtonCancel, 270, 180, 100, 70, &g_assets.buttonCancel, InNextPress, KeyBackspace},
+    {1, 50, 0, 55, 80, &g_assets.digits[1], InEveryMode},
+    {2, 115, 0, 55, 80, &g_assets.digits[2], InEveryMode},
+    {3, 180, 0, 55, 80, &g_assets.digits[3], InEveryMode},
+    {4, 245, 0, 55, 80, &g_assets.digits[4], InEveryMode},
+    {5, 310, 0, 55, 80, &g_assets.digits[5], InEveryMode},
+    {6, 50, 90, 55, 80, &g_assets.digits[6], InEveryMode},
+    {7, 115, 90, 55, 80, &g_assets.digits[7], InEveryMode},
+    {8, 180, 90, 55, 80, &g_assets.digits[8], InEveryMode},
+    {9, 245, 90, 55, 80, &g_assets.digits[9], InEveryMode},
+    {0, 310, 90, 55, 80, &g_assets.digits[0], InEveryMode},
+    {ButtonSlash, 160, 180, 100, 70, &g_assets.buttonSlash, InFirstPress},
+    {ButtonHighLow, 50, 180, 100, 70, &g_assets.buttonHighLow, InFirstPress},
+    {ButtonSpecial, 270, 180, 90, 70, &g_assets.buttonSpecial, InFirstPress},
+    {ButtonCancel, 270, 180, 100, 70, &g_assets.buttonCancel, InNextPress},
 };
-
-bool SpecialCommandOffered() {
-    return g_match.cpuCloseCall == 1 && g_match.specialCommandEnabled == 1;
-}
 
 bool IsActive(const PadButton& b, int mode) {
     switch (b.presence) {
         case InEveryMode: return true;
-        case InFirstPress: return mode == PadFirstPress;
-        case WhenOffered: return mode == PadFirstPress && SpecialCommandOffered();
+        case InFirstPress: {
+            const ItemRule* item = ItemOfButton(b.code);
+            return mode == PadFirstPress && (!item || !item->offered || item->offered());
+        }
         case InNextPress: return mode == PadNextPress;
     }
     return false;
+}
+
+// The key that presses a button as a click does.
+int KeyOf(const PadButton& b) {
+    if (IsDigit(b.code)) return KeyDigit0 + b.code;
+    if (b.code == ButtonCancel) return KeyBackspace;
+    const ItemRule* item = ItemOfButton(b.code);
+    return item ? item->key : -1;
 }
 
 bool MouseOver(const PadButton& b) {
     return IsMouseInRect(b.x, g_match.padTop + b.dy, b.width, b.height) == 1;
 }
 
-bool IsDigitButton(const PadButton& b) { return b.code >= 0 && b.code <= 9; }
+bool IsDigitButton(const PadButton& b) { return IsDigit(b.code); }
 
 int ButtonUnderMouse(int mode) {
     for (const PadButton& b : kPadButtons) {
@@ -92,25 +97,23 @@ int HitTestNumberPad(int mode) {
         if (hit != ButtonNone) return hit;
     }
     for (const PadButton& b : kPadButtons) {
-        if (IsActive(b, mode) && IsKeyDown(b.key)) return b.code;
+        if (IsActive(b, mode) && IsKeyDown(KeyOf(b))) return b.code;
     }
     return ButtonNone;
 }
 
-// Every key of a pad button and the click: a key of a button the mode does
-// not offer is taken too, as a press of nothing, so it never acts later.
-static const int kPadPresses[] = {
-    KeyLeftButton, KeyDigit0 + 0, KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, KeyDigit0 + 4,
-    KeyDigit0 + 5, KeyDigit0 + 6, KeyDigit0 + 7, KeyDigit0 + 8, KeyDigit0 + 9,
-    KeyH, KeyS, KeyC, KeyBackspace,
-};
-
 int TakePadPress(int mode) {
-    int key = TakePress(kPadPresses, sizeof kPadPresses / sizeof kPadPresses[0]);
+    // Every key of a pad button and the click: a key of a button the mode
+    // does not offer is taken too, as a press of nothing, so it never acts later.
+    int presses[sizeof kPadButtons / sizeof kPadButtons[0] + 1];
+    int count = 0;
+    presses[count++] = KeyLeftButton;
+    for (const PadButton& b : kPadButtons) presses[count++] = KeyOf(b);
+    int key = TakePress(presses, count);
     if (key == -1) return ButtonNone;
     if (key == KeyLeftButton) return ButtonUnderMouse(mode);
     for (const PadButton& b : kPadButtons) {
-        if (b.key == key && IsActive(b, mode)) return b.code;
+        if (KeyOf(b) == key && IsActive(b, mode)) return b.code;
     }
     return ButtonNone;
 }

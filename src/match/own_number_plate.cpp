@@ -23,8 +23,6 @@ enum { TextLeft = 22, TextTop = 9 };
 // The deadline plate sits right of the own-number plate, left of the board.
 enum { DeadlinePlateX = 200 };
 
-bool IsDigit(int d) { return d >= 0 && d <= 9; }
-
 }  // namespace
 
 void DrawOwnNumberPlate(ScreenLayout layout) {

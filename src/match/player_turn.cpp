@@ -4,8 +4,10 @@
 #include "app/colours.h"
 #include "app/input.h"
 #include "app/language.h"
+#include "match/item_rules.h"
 #include "match/match_screens.h"
 #include "platform/platform.h"
+#include "story/story.h"
 
 namespace {
 
@@ -64,21 +66,8 @@ const TurnLayout kTurnLayouts[] = {
 
 const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
 
-// The small portrait of each story opponent, by opponentIndex.
-struct Portrait {
-    const int* image;
-    int x;
-};
-const Portrait kPortraits[] = {
-    {nullptr, 0},
-    {&g_assets.pelliSmall, 100},
-    {&g_assets.velkaSmall, 120},
-    {&g_assets.tomineSmall, 100},
-    {&g_assets.wennaSmall, 50},
-};
-
 // Escape held, or the pause left with Escape.
-bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == -1; }
+bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == PauseLeft; }
 
 // The backdrop of every frame of the turn, with the player's own number.
 void DrawTurnBackdrop(const TurnLayout& at, ScreenLayout layout) {
@@ -92,7 +81,7 @@ void DrawCallSoFar(const TurnLayout& at, int count) {
     DrawEnteredDigits(at.digits.x, at.digits.y, *at.colour, g_match.currentCall, count);
 }
 
-enum { PressAbandoned = -9 };
+enum { PressAbandoned = ScreenMatchLeft };
 
 // One press of the command: frames on the back screen until a pad button is
 // pressed. Gives the button, ButtonNone once the window is closed, or
@@ -115,8 +104,6 @@ int ReadPress(ScreenLayout layout, int slot, int padMode) {
     return ButtonNone;
 }
 
-bool IsDigit(int v) { return v >= 0 && v <= 9; }
-
 bool IsCompleteCall(const int c[3]) {
     return IsDigit(c[0]) && IsDigit(c[1]) && IsDigit(c[2]) && c[0] != c[1] && c[0] != c[2] &&
            c[1] != c[2];
@@ -125,15 +112,6 @@ bool IsCompleteCall(const int c[3]) {
 int ShowFront(int result) {
     SetDrawTarget(FrontScreen);
     return result;
-}
-
-int CommandOfFirstPress(int press) {
-    switch (press) {
-        case ButtonHighLow: return CommandHighLow;
-        case ButtonSlash: return CommandSlash;
-        case ButtonSpecial: return CommandSpecial;
-    }
-    return CommandCall;
 }
 
 void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
@@ -160,8 +138,8 @@ void DrawCaption(int x, int y, const char* text) {
 
 void DrawStoryTurnBackdrop() {
     DrawImage(0, 0, g_assets.table, 0);
-    int who = g_match.opponentIndex;
-    if (who >= 1 && who <= 4) DrawImage(kPortraits[who].x, 0, *kPortraits[who].image, 1);
+    if (const StoryOpponent* who = StoryOpponentOf(g_match.opponentIndex))
+        DrawImage(who->portrait.x, who->portrait.y, *who->portrait.image, 1);
     DrawImage(15, 60, g_assets.storyPanel, 1);
 }
 
@@ -175,24 +153,24 @@ int ReadPlayerTurn(ScreenLayout layout) {
     // shown are not for it.
     StartPadScreen();
     for (;;) {
-        if (PlayerAbandons()) return ShowFront(-9);
+        if (PlayerAbandons()) return ShowFront(ScreenMatchLeft);
         SetDrawTarget(BackScreen);
 
         int first = ReadPress(layout, 0, PadFirstPress);
-        if (first == PressAbandoned) return ShowFront(-9);
+        if (first == PressAbandoned) return ShowFront(ScreenMatchLeft);
         if (first == ButtonNone) return ShowFront(CommandCall);  // window closed, nothing logged
-        if (first == ButtonHighLow || first == ButtonSlash || first == ButtonSpecial) {
+        if (const ItemRule* item = ItemOfButton(first)) {  // a single press
             AppendCallLog();
-            return ShowFront(CommandOfFirstPress(first));
+            return ShowFront(item->command);
         }
 
         int second = ReadPress(layout, 1, PadNextPress);
-        if (second == PressAbandoned) return ShowFront(-9);
+        if (second == PressAbandoned) return ShowFront(ScreenMatchLeft);
         if (second == ButtonNone) return ShowFront(CommandCall);
         int third = ButtonNone;
         if (second != ButtonCancel) {
             third = ReadPress(layout, 2, PadNextPress);
-            if (third == PressAbandoned) return ShowFront(-9);
+            if (third == PressAbandoned) return ShowFront(ScreenMatchLeft);
             if (third == ButtonNone) return ShowFront(CommandCall);
         }
 
@@ -229,34 +207,38 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             ApplyCloseCall(&g_match.playerCloseCall, j);
             break;
         }
-        case CommandHighLow:
-            AnswerHighLow();
-            for (int p = 0; p < 3; ++p) {
-                WaitMsIfOpen(1);
-                DrawTextAt(at.highLowX[p], at.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW",
-                           colour, 0);
+        default:
+            if (const ItemRule* item = ItemOfCommand(g_match.commandKind)) {
+                item->answer(layout);
+                PayItemCost(item->cost);
             }
-            PayItemCost();
-            break;
-        case CommandSlash: {
-            int value = AnswerSlash();
-            WaitMsIfOpen(1);
-            DrawTextFormatAt(at.slash.x, at.slash.y, colour, Tr("\nスラッシュナンバーは%d"), value);
-            PayItemCost();
-            break;
-        }
-        case CommandSpecial:
-            MarkSpecialCommand();
-            CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100, nullptr);
-            // The bills go on the turn screen, not over the cut-in.
-            DrawTurnBackdrop(at, layout);
-            DrawHistoryBoard(layout);
             break;
     }
     DrawTextFormatAt(at.budget.x, at.budget.y, colour, Tr(at.budgetFormat), g_match.bills * at.budgetPerBill);
     WaitMsIfOpen(1000);
     ClearScreen();
     return won;
+}
+
+void ShowHighLowAnswer(ScreenLayout layout) {
+    const TurnLayout& at = LayoutOf(layout);
+    for (int p = 0; p < 3; ++p) {
+        WaitMsIfOpen(1);
+        DrawTextAt(at.highLowX[p], at.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW", *at.colour, 0);
+    }
+}
+
+void ShowSlashAnswer(ScreenLayout layout) {
+    const TurnLayout& at = LayoutOf(layout);
+    WaitMsIfOpen(1);
+    DrawTextFormatAt(at.slash.x, at.slash.y, *at.colour, Tr("\nスラッシュナンバーは%d"), g_match.slashValue);
+}
+
+void ShowSpecialCommand(ScreenLayout layout) {
+    CommandCutIn(g_assets.sayaneCut, g_assets.sayaneCommand, nullptr, 100, nullptr);
+    // The bills go on the turn screen, not over the cut-in.
+    DrawTurnBackdrop(LayoutOf(layout), layout);
+    DrawHistoryBoard(layout);
 }
 
 void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseMs, const char* caption) {

@@ -35,12 +35,12 @@ void DrawSecretSoFar(const SecretEntryPositions& at, int count) {
     DrawEnteredDigits(at.digits.x, at.digits.y, ColorLightText, g_match.playerSecret, count);
 }
 
-enum { DigitTaken = 0, DigitAbandoned = -9, DigitWindowClosed = -1 };
+enum DigitRead { DigitTaken, DigitAbandoned, DigitWindowClosed };
 
 // One digit's loop: frames on the back screen until a digit button is pressed.
-int ReadSecretDigit(const SecretEntryPositions& at, int slot) {
+DigitRead ReadSecretDigit(const SecretEntryPositions& at, int slot) {
     while (WindowIsOpen()) {
-        if (SpacePause() == -1 || IsKeyDown(KeyEscape)) return DigitAbandoned;
+        if (SpacePause() == PauseLeft || IsKeyDown(KeyEscape)) return DigitAbandoned;
         SetDrawTarget(BackScreen);
         DrawVsPadBackdrop();
         DrawNumberPad(PadDigitsOnly);
@@ -48,7 +48,7 @@ int ReadSecretDigit(const SecretEntryPositions& at, int slot) {
         DrawSecretSoFar(at, slot);
         int hit = TakePadPress(PadDigitsOnly);
         g_match.playerSecret[slot] = hit;
-        if (hit >= 0 && hit <= 9) return DigitTaken;
+        if (IsDigit(hit)) return DigitTaken;
         FlipScreen();
         ClearScreen();
     }
@@ -59,7 +59,7 @@ bool HasRepeatedDigit(const int d[3]) { return d[0] == d[1] || d[0] == d[2] || d
 
 }  // namespace
 
-int EnterPlayerSecret(ScreenLayout layout) {
+ScreenResult EnterPlayerSecret(ScreenLayout layout) {
     const SecretEntryPositions& at = kPositions[layout == LayoutStory ? 1 : 0];
     SetDrawTarget(BackScreen);
     // Each press counts once (see ReadPlayerTurn); clicks made before the
@@ -67,14 +67,14 @@ int EnterPlayerSecret(ScreenLayout layout) {
     StartPadScreen();
     for (;;) {
         for (int slot = 0; slot < 3; ++slot) {
-            int read = ReadSecretDigit(at, slot);
+            DigitRead read = ReadSecretDigit(at, slot);
             if (read == DigitAbandoned) {
                 SetDrawTarget(FrontScreen);
-                return -9;
+                return ScreenMatchLeft;
             }
             if (read == DigitWindowClosed) {
                 SetDrawTarget(FrontScreen);
-                return 0;
+                return ScreenClosed;
             }
         }
         if (!HasRepeatedDigit(g_match.playerSecret)) break;
@@ -87,7 +87,7 @@ int EnterPlayerSecret(ScreenLayout layout) {
         StartPadScreen();
         if (!WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
-            return 0;
+            return ScreenClosed;
         }
     }
     const int* d = g_match.playerSecret;
@@ -99,5 +99,5 @@ int EnterPlayerSecret(ScreenLayout layout) {
     WaitMsIfOpen(800);
     SetDrawTarget(FrontScreen);
     WaitButtonRelease();
-    return 0;
+    return ScreenDone;
 }

@@ -147,7 +147,7 @@ bool DailyEntryPicked(bool open) {
 
 static const int kLevelKeys[] = {KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, KeyDigit0 + 4};
 
-int SelectDifficulty() {
+ScreenResult SelectDifficulty() {
     g_match.difficulty = DifficultyNone;
     const std::string today = DailyDate();
     const bool dailyOpen = !g_daily.forcedDate.empty() || !DailyTried(today.c_str());
@@ -156,9 +156,9 @@ int SelectDifficulty() {
     DropPresses(kLevelKeys, 4);
     SetDrawTarget(BackScreen);
     for (;;) {
-        if (IsKeyDown(KeyEscape) || SpacePause() == -1) {
+        if (IsKeyDown(KeyEscape) || SpacePause() == PauseLeft) {
             SetDrawTarget(FrontScreen);
-            return -9;
+            return ScreenMatchLeft;
         }
         SetDrawTarget(BackScreen);
         // Not cleared: drawn at 225 over the last frame, a hover text fades out.
@@ -199,12 +199,12 @@ int SelectDifficulty() {
         if (g_match.difficulty != DifficultyNone || !WindowIsOpen()) {
             SetDrawTarget(FrontScreen);
             DropPresses(nullptr, 0);  // the key that chose is not the secret's first digit
-            return 0;
+            return ScreenDone;
         }
     }
 }
 
-int RunVsMatch() {
+ScreenResult RunVsMatch() {
     MatchState& m = g_match;
     WaitButtonRelease();
     m.padTop = VsPadTop;
@@ -212,15 +212,15 @@ int RunVsMatch() {
     ResetMatch();
     PlaySoundHandle(g_assets.menuMusic, PlayInBackground, 1);
 
-    if (SelectDifficulty() == -9) {
+    if (SelectDifficulty() == ScreenMatchLeft) {
         StopSound(g_assets.menuMusic);
-        return -1;
+        return ScreenBackedOut;
     }
     PlaySoundHandle(g_assets.choiceSound, PlayAndWait, 1);
     ChooseCpuSecret();
-    if (m.difficulty != DifficultyPractice && EnterPlayerSecret(LayoutVs) == -9) {
+    if (m.difficulty != DifficultyPractice && EnterPlayerSecret(LayoutVs) == ScreenMatchLeft) {
         StopSound(g_assets.menuMusic);
-        return -1;
+        return ScreenBackedOut;
     }
     StopSound(g_assets.menuMusic);
     // A day replayed with --daily-date keeps its first try in the records.
@@ -231,21 +231,21 @@ int RunVsMatch() {
     }
     m.bills = VsStartBills;
     PlaySoundHandle(g_assets.vsMusic, PlayInBackground, 1);
-    if (!WindowIsOpen()) return 0;
+    if (!WindowIsOpen()) return ScreenClosed;
 
     while (m.matchOutcome == OutcomeRunning) {
-        if (SpacePause() == -1) {
+        if (SpacePause() == PauseLeft) {
             StopSound(g_assets.vsMusic);
             FinishRecordedMatch(RecordAbandoned);
-            return -1;
+            return ScreenBackedOut;
         }
         int command = ReadPlayerTurn(LayoutVs);
         m.turnCount += 1;
         m.commandKind = command;
-        if (command == -9) {
+        if (command == ScreenMatchLeft) {
             StopSound(g_assets.vsMusic);
             FinishRecordedMatch(RecordAbandoned);
-            return -1;
+            return ScreenBackedOut;
         }
         if (ResolvePlayerCommand(LayoutVs) == 1) m.matchOutcome = OutcomePlayerWon;
         NoteItemAnswer();
@@ -258,12 +258,12 @@ int RunVsMatch() {
         if (m.matchOutcome == OutcomeRunning) {
             if (!WindowIsOpen()) {
                 FinishRecordedMatch(RecordAbandoned);
-                return 0;
+                return ScreenClosed;
             }
             continue;
         }
         SetDrawTarget(FrontScreen);
         ShowVsResult();
     }
-    return 0;
+    return ScreenDone;
 }

@@ -13,9 +13,16 @@ namespace {
 // CPU's call of this turn is drawn at random.
 void FreezeBoard() {
     MatchState& m = g_match;
-    m.boardFrozen = 1;
+    m.boardFrozen = BoardFrozen;
     m.freezeEndTurn = m.turnCount + 2;
-    m.cpu.forceRandomCall = 1;
+    m.cpu.forceRandomCall = RandomCallThisTurn;
+}
+
+// The freeze is over at its end turn; the CPU's random call was for one turn only.
+void EndFreeze() {
+    MatchState& m = g_match;
+    if (m.turnCount == m.freezeEndTurn) m.boardFrozen = BoardThawed;
+    m.cpu.forceRandomCall = RandomCallOver;
 }
 
 int HighDigit() { return std::rand() % 5 + 5; }
@@ -55,26 +62,37 @@ void ExtraCpuCall() {
 // Wenna: the match is lost at the end of the player's part of the third turn from now.
 void ArmDeadline() { g_match.maskDeadlineTurn = g_match.turnCount + 3; }
 
+// The deadline takes the match in its own turn, before the CPU calls.
+void CheckDeadline() {
+    if (g_match.turnCount == g_match.maskDeadlineTurn) g_match.matchOutcome = OutcomeCpuWon;
+}
+
 }  // namespace
 
 const char* const HighDigitsCaption = N_("相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！");
 const char* const DeadlineLossLine = N_("マスカレードの期限までに当てられませんでした。");
 
-const OpponentCommand FreezeCommand = {&g_assets.pelliCut, &g_assets.pelliCommand, FreezeBoard, nullptr, nullptr};
-const OpponentCommand HighDigitsCommand = {&g_assets.velkaCut, &g_assets.velkaCommand, SwapToHighDigits, nullptr,
-                                           HighDigitsCaption};
-const OpponentCommand ExtraCallCommand = {&g_assets.tomineCut, &g_assets.tomineCommand, nullptr, ExtraCpuCall,
-                                          nullptr};
-const OpponentCommand DeadlineCommand = {&g_assets.wennaCut, &g_assets.wennaCommand, ArmDeadline, nullptr, nullptr};
+const OpponentCommand FreezeCommand = {.cutIn = &g_assets.pelliCut, .commandImage = &g_assets.pelliCommand,
+                                       .change = FreezeBoard, .after = nullptr, .caption = nullptr,
+                                       .beforeCpuTurn = nullptr, .atTurnEnd = EndFreeze};
+const OpponentCommand HighDigitsCommand = {.cutIn = &g_assets.velkaCut, .commandImage = &g_assets.velkaCommand,
+                                           .change = SwapToHighDigits, .after = nullptr, .caption = HighDigitsCaption,
+                                           .beforeCpuTurn = nullptr, .atTurnEnd = nullptr};
+const OpponentCommand ExtraCallCommand = {.cutIn = &g_assets.tomineCut, .commandImage = &g_assets.tomineCommand,
+                                          .change = nullptr, .after = ExtraCpuCall, .caption = nullptr,
+                                          .beforeCpuTurn = nullptr, .atTurnEnd = nullptr};
+const OpponentCommand DeadlineCommand = {.cutIn = &g_assets.wennaCut, .commandImage = &g_assets.wennaCommand,
+                                         .change = ArmDeadline, .after = nullptr, .caption = nullptr,
+                                         .beforeCpuTurn = CheckDeadline, .atTurnEnd = nullptr};
 
 bool OpponentCommandFires(const StoryOpponent& opponent) {
     const MatchState& m = g_match;
-    return m.playerCloseCall == 1 && m.turnCount > opponent.commandThreshold && m.matchOutcome != OutcomePlayerWon;
+    return m.playerCloseCall == CloseCallMade && m.turnCount > opponent.commandThreshold && m.matchOutcome != OutcomePlayerWon;
 }
 
 void FireOpponentCommand(const StoryOpponent& opponent) {
     const OpponentCommand& c = *opponent.command;
-    g_match.playerCloseCall = -1;
+    g_match.playerCloseCall = CloseCallSpent;
     CommandCutIn(*c.cutIn, *c.commandImage, c.change, 0, c.caption);
     if (c.after) c.after();
 }

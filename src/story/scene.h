@@ -15,6 +15,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/language.h"
+#include "app/screen_result.h"
 
 // An image at a place; image nullptr (or an invalid handle) draws nothing.
 struct ScenePicture {
@@ -62,6 +63,7 @@ int LineCountOf(const ScenePage& page);
 // Draws one page and returns once its last line is drawn; waits only for the
 // page's line delays.
 void ShowScenePage(const ScenePage& page);
-// Shows each page and waits for a click. -1 at the first Escape, with the
-// music handle stopped (pass -1 for none); 0 once every page was clicked.
-int PlayScene(const Scene& scene, int music);
+// Shows each page and waits for a click. ScreenBackedOut at the first
+// Escape, with the music handle stopped (pass -1 for none); ScreenDone once
+// every page was clicked.
+ScreenResult PlayScene(const Scene& scene, int music);

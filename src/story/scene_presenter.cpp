@@ -39,13 +39,13 @@ void ShowScenePage(const ScenePage& page) {
     }
 }
 
-int PlayScene(const Scene& scene, int music) {
+ScreenResult PlayScene(const Scene& scene, int music) {
     for (int i = 0; i < scene.count; ++i) {
         ShowScenePage(scene.pages[i]);
-        if (WaitClickOrEscape() == -1) {
+        if (WaitClickOrEscape() == ScreenBackedOut) {
             StopSound(music);
-            return -1;
+            return ScreenBackedOut;
         }
     }
-    return 0;
+    return ScreenDone;
 }

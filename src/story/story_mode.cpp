@@ -1,5 +1,7 @@
 // The story tournament: the opening, four matches with their scenes, the
 // taunt after a lost match, and the ending that unlocks the bonus.
+#include <iterator>
+
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
@@ -15,11 +17,6 @@
 #include "story/story_scenes.h"
 
 namespace {
-
-struct StoryImage {
-    int* handle;
-    const char* path;
-};
 
 const StoryImage kPelliSet[] = {
     {&g_assets.pelliCut, "media/Pellicut.png"},       {&g_assets.pelliSmall, "media/pelli_u2.png"},
@@ -43,19 +40,6 @@ const StoryImage kWennaSet[] = {
     {&g_assets.wennaCut, "media/Wennacut.png"},       {&g_assets.wennaCommand, "media/kamen_s.png"},
     {&g_assets.wennaFigure, "media/Wenna.png"},
 };
-
-struct StoryImageSet {
-    const StoryImage* files;
-    int count;
-};
-
-template <int N>
-constexpr StoryImageSet SetOf(const StoryImage (&files)[N]) {
-    return StoryImageSet{files, N};
-}
-
-const StoryImageSet kImageSets[] = {{nullptr, 0}, SetOf(kPelliSet), SetOf(kVelkaSet), SetOf(kTomineSet),
-                                    SetOf(kWennaSet)};
 
 // The result screens of a story match, by matchOutcome. The line at
 // (100, 370) takes the score.
@@ -104,17 +88,17 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
 }
 
 // Shows a scene whose first page stays up while an image set loads.
-int PlaySceneLoadingOnFirstPage(const Scene& scene, int set, int music) {
+ScreenResult PlaySceneLoadingOnFirstPage(const Scene& scene, int set, int music) {
     ShowScenePage(scene.pages[0]);
     LoadOpponentImageSet(set);
-    if (WaitClickOrEscape() == -1) {
+    if (WaitClickOrEscape() == ScreenBackedOut) {
         StopSound(music);
-        return -1;
+        return ScreenBackedOut;
     }
     return PlayScene(Scene{scene.pages + 1, scene.count - 1}, music);
 }
 
-int PlayIntro(const StoryOpponent& o) {
+ScreenResult PlayIntro(const StoryOpponent& o) {
     if (o.setBeforeIntro) LoadOpponentImageSet(o.setBeforeIntro);
     if (o.setOnFirstPage) return PlaySceneLoadingOnFirstPage(*o.intro, o.setOnFirstPage, g_assets.sceneMusic);
     return PlayScene(*o.intro, g_assets.sceneMusic);
@@ -122,22 +106,48 @@ int PlayIntro(const StoryOpponent& o) {
 
 }  // namespace
 
-const StoryOpponent kStoryOpponents[4] = {
-    {1, "Pelli", DifficultyNormal, &g_assets.battle30, &g_assets.pelliSmall, 100, 0, 2, &FreezeCommand,
-     &SceneRound1Intro, &SceneRound1Won, &SceneRound1Taunt, 0, 1, 2},
-    {2, "Velka", DifficultyNormal, &g_assets.battle37, &g_assets.velkaSmall, 120, 0, 3, &HighDigitsCommand,
-     &SceneRound2Intro, &SceneRound2Won, &SceneRound2Taunt, 0, 0, 0},
-    {3, "Tomine", DifficultyHard, &g_assets.battle36, &g_assets.tomineSmall, 100, 0, 0, &ExtraCallCommand,
-     &SceneFinalIntro, &SceneFinalWon, &SceneFinalTaunt, 3, 0, 0},
-    {4, "Wenna", DifficultyExtra, &g_assets.boss08, &g_assets.wennaSmall, 50, 0, 2, &DeadlineCommand,
-     &SceneExtraIntro, &SceneExtraWon, &SceneExtraTaunt, 4, 0, 0},
+const StoryOpponent kStoryOpponents[] = {
+    {.opponentIndex = 1, .name = "Pelli", .difficulty = DifficultyNormal, .music = &g_assets.battle30,
+     .portrait = {&g_assets.pelliSmall, 100, 0}, .images = kPelliSet, .imageCount = std::size(kPelliSet),
+     .commandThreshold = 2, .command = &FreezeCommand,
+     .intro = &SceneRound1Intro, .wonScene = &SceneRound1Won, .tauntScene = &SceneRound1Taunt,
+     .retryHint = N_("一回戦（vs Pelli）から始めます"), .setBeforeIntro = 0, .setOnFirstPage = 1, .setOnWinResult = 2},
+    {.opponentIndex = 2, .name = "Velka", .difficulty = DifficultyNormal, .music = &g_assets.battle37,
+     .portrait = {&g_assets.velkaSmall, 120, 0}, .images = kVelkaSet, .imageCount = std::size(kVelkaSet),
+     .commandThreshold = 3, .command = &HighDigitsCommand,
+     .intro = &SceneRound2Intro, .wonScene = &SceneRound2Won, .tauntScene = &SceneRound2Taunt,
+     .retryHint = N_("二回戦（vs Velka）から始めます"), .setBeforeIntro = 0, .setOnFirstPage = 0, .setOnWinResult = 0},
+    {.opponentIndex = 3, .name = "Tomine", .difficulty = DifficultyHard, .music = &g_assets.battle36,
+     .portrait = {&g_assets.tomineSmall, 100, 0}, .images = kTomineSet, .imageCount = std::size(kTomineSet),
+     .commandThreshold = 0, .command = &ExtraCallCommand,
+     .intro = &SceneFinalIntro, .wonScene = &SceneFinalWon, .tauntScene = &SceneFinalTaunt,
+     .retryHint = N_("決勝戦（vs Tomine）から始めます"), .setBeforeIntro = 3, .setOnFirstPage = 0, .setOnWinResult = 0},
+    {.opponentIndex = 4, .name = "Wenna", .difficulty = DifficultyExtra, .music = &g_assets.boss08,
+     .portrait = {&g_assets.wennaSmall, 50, 0}, .images = kWennaSet, .imageCount = std::size(kWennaSet),
+     .commandThreshold = 2, .command = &DeadlineCommand,
+     .intro = &SceneExtraIntro, .wonScene = &SceneExtraWon, .tauntScene = &SceneExtraTaunt,
+     .retryHint = N_("初代チャンピオン戦（vs Wenna）から始めます"), .setBeforeIntro = 4, .setOnFirstPage = 0,
+     .setOnWinResult = 0},
 };
+const int StoryOpponentCount = std::size(kStoryOpponents);
+
+int g_opponentAssetsLoaded[std::size(kStoryOpponents) + 1];
+
+const StoryOpponent* StoryOpponentOf(int opponentIndex) {
+    for (const StoryOpponent& o : kStoryOpponents)
+        if (o.opponentIndex == opponentIndex) return &o;
+    return nullptr;
+}
+
+void ForgetOpponentImageSets() {
+    for (int& loaded : g_opponentAssetsLoaded) loaded = 0;
+}
 
 void LoadOpponentImageSet(int set) {
-    if (set < 1 || set > 4 || g_opponentAssetsLoaded[set]) return;
+    const StoryOpponent* o = StoryOpponentOf(set);
+    if (!o || g_opponentAssetsLoaded[set]) return;
     SetAsyncLoading(0);
-    const StoryImageSet& s = kImageSets[set];
-    for (int i = 0; i < s.count; ++i) LoadPictureInto(s.files[i].handle, s.files[i].path);
+    for (int i = 0; i < o->imageCount; ++i) LoadPictureInto(o->images[i].handle, o->images[i].path);
     g_opponentAssetsLoaded[set] = 1;
 }
 
@@ -146,7 +156,7 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
     StopSound(g_assets.sceneMusic);
     m.padTop = StoryPadTop;
     DrawImage(0, 0, g_assets.table, 0);
-    DrawImage(o.bannerX, o.bannerY, *o.banner, 1);
+    DrawImage(o.portrait.x, o.portrait.y, *o.portrait.image, 1);
     ResetMatch();
     m.specialCommandEnabled = 1;
     m.maskDeadlineTurn = 0;
@@ -154,7 +164,7 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
     ChooseCpuSecret();
 
     PlaySoundHandle(g_assets.menuMusic, PlayLooped, 1);
-    if (EnterPlayerSecret(LayoutStory) == -9) {
+    if (EnterPlayerSecret(LayoutStory) == ScreenMatchLeft) {
         StopSound(g_assets.menuMusic);
         return StoryMatchQuit;
     }
@@ -168,7 +178,7 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
         EndIfWindowClosed();
         m.commandKind = ReadPlayerTurn(LayoutStory);
         m.turnCount += 1;
-        if (m.commandKind == -9) {
+        if (m.commandKind == ScreenMatchLeft) {
             StopSound(*o.music);
             FinishRecordedMatch(RecordAbandoned);
             return StoryMatchQuit;
@@ -177,7 +187,7 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
         NoteItemAnswer();
         EndIfWindowClosed();
         if (OpponentCommandFires(o)) FireOpponentCommand(o);
-        if (o.command == &DeadlineCommand && m.turnCount == m.maskDeadlineTurn) m.matchOutcome = OutcomeCpuWon;
+        if (o.command->beforeCpuTurn) o.command->beforeCpuTurn();
         ChooseCpuCall();
         if (m.matchOutcome != OutcomePlayerWon && m.matchOutcome != OutcomeCpuWon) {
             EndIfWindowClosed();
@@ -187,53 +197,50 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
                 m.matchOutcome = OutcomeDraw;
             }
         }
-        if (o.command == &FreezeCommand) {
-            if (m.turnCount == m.freezeEndTurn) m.boardFrozen = -1;
-            m.cpu.forceRandomCall = -1;
-        }
+        if (o.command->atTurnEnd) o.command->atTurnEnd();
     }
     return ShowStoryResult(o);
 }
 
-int RunStoryMode() {
+ScreenResult RunStoryMode() {
     const int sceneMusic = g_assets.sceneMusic;
     // After a lost match the player may start again from its intro.
-    int startMatch = 0;  // 0: the opening; 1 to 4: that match's intro
+    int startMatch = 0;  // 0: the opening; else that match's intro, by opponentIndex
     if (g_storyProgress.lostMatch != 0) {
         WaitButtonRelease();
         startMatch = ChooseStoryStart(g_storyProgress.lostMatch);
-        if (startMatch == -1) return -1;
+        if (startMatch == ScreenBackedOut) return ScreenBackedOut;
     }
     PlaySoundHandle(sceneMusic, PlayLooped, 1);
     WaitButtonRelease();
-    if (startMatch == 0 && PlayScene(SceneOpening, sceneMusic) == -1) return -1;
+    if (startMatch == 0 && PlayScene(SceneOpening, sceneMusic) == ScreenBackedOut) return ScreenBackedOut;
 
-    for (int i = startMatch == 0 ? 0 : startMatch - 1; i < 4; ++i) {
+    for (int i = startMatch == 0 ? 0 : startMatch - 1; i < StoryOpponentCount; ++i) {
         const StoryOpponent& o = kStoryOpponents[i];
         // A run started at this match has not loaded the set an earlier win would have.
         if (i + 1 == startMatch && !o.setOnFirstPage) LoadOpponentImageSet(o.opponentIndex);
-        if (PlayIntro(o) == -1) return -1;
+        if (PlayIntro(o) == ScreenBackedOut) return ScreenBackedOut;
         StoryMatchResult result = RunStoryMatch(o);
-        if (result == StoryMatchQuit) return -1;
+        if (result == StoryMatchQuit) return ScreenBackedOut;
         if (result == StoryMatchWon) LoadOpponentImageSet(o.setOnWinResult);
         if (result != StoryMatchWon) RememberLostMatch(o.opponentIndex);
         WaitClickOrEscape();  // Escape on a result screen counts as a click
         PlaySoundHandle(sceneMusic, PlayLooped, 1);
         if (result != StoryMatchWon) {
-            if (PlayScene(*o.tauntScene, sceneMusic) == -1) return -1;
+            if (PlayScene(*o.tauntScene, sceneMusic) == ScreenBackedOut) return ScreenBackedOut;
             StopSound(sceneMusic);
-            return 0;
+            return ScreenDone;
         }
-        if (PlayScene(*o.wonScene, sceneMusic) == -1) return -1;
+        if (PlayScene(*o.wonScene, sceneMusic) == ScreenBackedOut) return ScreenBackedOut;
     }
 
     StopSound(sceneMusic);
     PlaySoundHandle(g_assets.endingMusic, PlayLooped, 1);
-    if (PlayScene(SceneEnding, g_assets.endingMusic) == -1) return -1;
+    if (PlayScene(SceneEnding, g_assets.endingMusic) == ScreenBackedOut) return ScreenBackedOut;
     StopSound(g_assets.endingMusic);
     ForgetStoryProgress();
     g_save.bonusUnlocked = 1;
     WriteSaveFile();
     RunCreditsRoll();
-    return 0;
+    return ScreenDone;
 }

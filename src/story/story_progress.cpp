@@ -9,13 +9,17 @@
 #include <unistd.h>
 
 #include "app/data_paths.h"
+#include "app/files.h"
 #include "app/settings.h"
+#include "story/story.h"
 
 StoryProgress g_storyProgress = {0};
 
 namespace {
 
 const char* const ProgressFileName = "story-progress";
+
+bool IsStoryMatch(int opponentIndex) { return StoryOpponentOf(opponentIndex) != nullptr; }
 
 void Save() {
     const std::string path = StoryProgressPath();
@@ -32,7 +36,7 @@ StoryProgress ParseStoryProgressText(const char* text) {
         if (!end) end = at + std::strlen(at);
         std::string line(at, end);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
-        if (line.size() == 7 && line.compare(0, 6, "match=") == 0 && line[6] >= '1' && line[6] <= '4')
+        if (line.size() == 7 && line.compare(0, 6, "match=") == 0 && IsStoryMatch(line[6] - '0'))
             progress.lostMatch = line[6] - '0';
         at = *end ? end + 1 : end;
     }
@@ -65,7 +69,7 @@ int WriteStoryProgressFile(const std::string& path, const StoryProgress& progres
     std::snprintf(content, sizeof content,
                   "# Keldrum's story: the furthest match lost, to start again from (0: none)\n"
                   "match=%d\n",
-                  progress.lostMatch >= 1 && progress.lostMatch <= 4 ? progress.lostMatch : 0);
+                  IsStoryMatch(progress.lostMatch) ? progress.lostMatch : 0);
     const int written = WriteFileSafely(path, content);
     if (written != 0) {
         std::fprintf(stderr, "keldrum: cannot write the story progress file %s: %s\n", path.c_str(),
@@ -76,7 +80,7 @@ int WriteStoryProgressFile(const std::string& path, const StoryProgress& progres
 }
 
 void RememberLostMatch(int opponentIndex) {
-    if (opponentIndex < 1 || opponentIndex > 4 || opponentIndex <= g_storyProgress.lostMatch) return;
+    if (!IsStoryMatch(opponentIndex) || opponentIndex <= g_storyProgress.lostMatch) return;
     g_storyProgress.lostMatch = opponentIndex;
     Save();
 }

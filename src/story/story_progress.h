@@ -6,13 +6,13 @@
 #include <string>
 
 struct StoryProgress {
-    int lostMatch;  // 1 Pelli .. 4 Wenna: the furthest match lost or drawn; 0 none
+    int lostMatch;  // the opponentIndex of the furthest match lost or drawn; 0 none
 };
 
 // Program-wide: read at start-up, changed by the story.
 extern StoryProgress g_storyProgress;
 
-// Reads "match=N" (N 1 to 4); anything else gives no progress.
+// Reads "match=N" (N a story opponent's opponentIndex); anything else gives no progress.
 StoryProgress ParseStoryProgressText(const char* text);
 // The file beside the settings file; "" when no settings are kept.
 std::string StoryProgressPath();

@@ -23,12 +23,6 @@ const StartButton kStartButtons[] = {
 
 enum { ButtonX = 50, HintX = 255 };
 
-// The hint of the second button, by the lost match (1 to 4).
-const char* const kRetryHints[] = {
-    "", N_("一回戦（vs Pelli）から始めます"), N_("二回戦（vs Velka）から始めます"), N_("決勝戦（vs Tomine）から始めます"),
-    N_("初代チャンピオン戦（vs Wenna）から始めます"),
-};
-
 int ButtonUnderMouse() {
     for (int i = 0; i < 2; ++i)
         if (IsMouseInRect(ButtonX, kStartButtons[i].y, 200, 50)) return i;
@@ -44,7 +38,8 @@ int ButtonOfKey() {
 }  // namespace
 
 int ChooseStoryStart(int lostMatch) {
-    if (lostMatch < 1 || lostMatch > 4) return 0;
+    const StoryOpponent* lost = StoryOpponentOf(lostMatch);
+    if (!lost) return 0;
     PlaySoundHandle(g_assets.menuMusic, PlayLooped, 1);
     int chosen = -1;
     while (PumpMessages() != -1) {
@@ -55,7 +50,7 @@ int ChooseStoryStart(int lostMatch) {
         const int hover = ButtonUnderMouse();
         if (hover >= 0)
             DrawTextAt(HintX, kStartButtons[hover].y + 15,
-                       hover == 0 ? Tr("オープニングから始めます") : Tr(kRetryHints[lostMatch]), ColorDarkText, 0);
+                       hover == 0 ? Tr("オープニングから始めます") : Tr(lost->retryHint), ColorDarkText, 0);
 
         if (IsKeyDown(KeyEscape)) break;
         if ((GetMouseButtons() & MouseLeft) && hover >= 0) chosen = hover;
@@ -63,7 +58,7 @@ int ChooseStoryStart(int lostMatch) {
         if (chosen >= 0) break;
     }
     StopSound(g_assets.menuMusic);
-    if (chosen < 0) return -1;
+    if (chosen < 0) return ScreenBackedOut;
     PlaySoundHandle(g_assets.choiceSound, PlayAndWait, 1);
     return chosen == 0 ? 0 : lostMatch;
 }

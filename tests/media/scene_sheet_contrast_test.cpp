@@ -69,7 +69,7 @@ protected:
         RequestMenuBatch();
         RunLoadingScreen(&g_menuBatch, -1);
         LoadMainBatch();
-        for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);
+        for (int set = 1; set <= StoryOpponentCount; ++set) LoadOpponentImageSet(set);
         for (int i = 0; i < 6; ++i) g_assets.tutorialShots[i] = LoadImageFile(TutorialShotFiles[i]);
     }
     void TearDown() override { EndPlatform(); }

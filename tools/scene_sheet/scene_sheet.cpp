@@ -43,7 +43,7 @@ void LoadCatalogue() {
     RunLoadingScreen(&g_menuBatch, -1);
     LoadMainBatch();
     SetAsyncLoading(0);
-    for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);  // as the tournament loads them
+    for (int set = 1; set <= StoryOpponentCount; ++set) LoadOpponentImageSet(set);  // as the tournament loads them
     for (int i = 0; i < 6; ++i) LoadPictureInto(&g_assets.tutorialShots[i], TutorialShotFiles[i]);
 }
 

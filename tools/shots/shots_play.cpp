@@ -410,7 +410,7 @@ void StoryScreens(int opponent) {
     Bot bot;
     if (opponent == 1) {
         // Starveil offered and a call answered.
-        g_match.cpuCloseCall = 1;
+        g_match.cpuCloseCall = CloseCallMade;
         for (int d : {0, 3, 6, 8, 2}) g_match.digitRuledOut[d] = 1;
         cam.Watch(tag + "-turn", "story vs " + who + ": Starveil offered, 5 sealed", TurnFrame);
         cam.Watch(tag + "-call", "story vs " + who + ": a call answered",
@@ -430,7 +430,7 @@ void StoryScreens(int opponent) {
                   [](const Picture& p) { return HasText(p, "call(enemy)"); });
         bot = PressingBot({7, 7, 8, 6, ButtonCancel, ButtonHighLow}, LayoutStory);
     } else if (opponent == 3) {
-        g_match.boardFrozen = 1;
+        g_match.boardFrozen = BoardFrozen;
         cam.Watch(tag + "-frozen", "story vs " + who + ": the frozen board", [](const Picture& p) {
             return Steady(p) && Shows(p, "media/koori.png") && Shows(p, "media/1.png");
         });
@@ -450,7 +450,7 @@ void StoryScreens(int opponent) {
         script::AtMs(now + 700, [] { script::SetButtons(0); });
     } else {
         FillBoard(20, true);
-        g_match.cpuCloseCall = 1;
+        g_match.cpuCloseCall = CloseCallMade;
         cam.Watch(tag + "-turn", "story vs " + who + ": Starveil offered", TurnFrame);
         cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn, 21 rows each",
                   [](const Picture& p) { return HasText(p, "call(enemy)"); });
@@ -506,7 +506,7 @@ std::vector<int> StoryPlan(int turn, int winTurn) {
 void StoryCommandMatch(int opponent, int winTurn, Camera& cam, std::function<bool()> played) {
     for (long long clock = 5000; clock < 5100; ++clock) {
         StartGameState();
-        for (int set = 1; set <= 4; ++set) LoadOpponentImageSet(set);
+        for (int set = 1; set <= StoryOpponentCount; ++set) LoadOpponentImageSet(set);
         storytest::StoryDriver driver;
         driver.clockSeconds = clock;
         driver.bot.secret = {{7, 3, 9}};
