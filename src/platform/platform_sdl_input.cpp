@@ -27,20 +27,6 @@ int KeyOfLatch(int which)
     return 0;
 }
 
-void Latch(int which)
-{
-    SdlLatch& latch = g_video.latches[which];
-    latch.down = true;
-    latch.seen = false;
-    latch.spent = false;
-    latch.press = ++g_video.pressCount;
-    latch.at = SdlClock::now();
-    int key = KeyOfLatch(which);
-    if (key == 0) return;
-    g_video.kept.push_back(SdlKeptPress{key, which, latch.press});
-    while (g_video.kept.size() > PressesKept) g_video.kept.pop_front();
-}
-
 bool AmongKeys(int key, const int* keys, int count)
 {
     if (!keys) return true;
@@ -48,20 +34,6 @@ bool AmongKeys(int key, const int* keys, int count)
         if (keys[i] == key) return true;
     }
     return false;
-}
-
-// A press not read within a moment is dropped: a click made during a long
-// wait does not act on the next screen.
-bool ReadLatch(int which)
-{
-    SdlLatch& latch = g_video.latches[which];
-    if (!latch.down) return false;
-    if (!latch.seen && SdlClock::now() - latch.at > std::chrono::milliseconds(150)) {
-        latch.down = false;
-        return false;
-    }
-    latch.seen = true;
-    return true;
 }
 
 void MarkClosed()
@@ -149,8 +121,8 @@ bool SdlHandleEvent(const SDL_Event& event)
         }
         return false;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) Latch(LatchLeft);
-        if (event.button.button == SDL_BUTTON_RIGHT) Latch(LatchRight);
+        if (event.button.button == SDL_BUTTON_LEFT) SdlPressLatch(LatchLeft);
+        if (event.button.button == SDL_BUTTON_RIGHT) SdlPressLatch(LatchRight);
         g_video.pressSeen = true;
         return true;
     case SDL_KEYDOWN:
@@ -197,12 +169,30 @@ bool SdlDrainEvents()
 
 void SdlPressLatch(int which)
 {
-    Latch(which);
+    SdlLatch& latch = g_video.latches[which];
+    latch.down = true;
+    latch.seen = false;
+    latch.spent = false;
+    latch.press = ++g_video.pressCount;
+    latch.at = SdlClock::now();
+    int key = KeyOfLatch(which);
+    if (key == 0) return;
+    g_video.kept.push_back(SdlKeptPress{key, which, latch.press});
+    while (g_video.kept.size() > PressesKept) g_video.kept.pop_front();
 }
 
+// A press not read within a moment is dropped: a click made during a long
+// wait does not act on the next screen.
 bool SdlReadLatch(int which)
 {
-    return ReadLatch(which);
+    SdlLatch& latch = g_video.latches[which];
+    if (!latch.down) return false;
+    if (!latch.seen && SdlClock::now() - latch.at > std::chrono::milliseconds(150)) {
+        latch.down = false;
+        return false;
+    }
+    latch.seen = true;
+    return true;
 }
 
 bool SdlLatchSpent(int which)
@@ -218,9 +208,9 @@ int GetMouseButtons()
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     int buttons = 0;
     // Both are read, so a press held through a read counts as seen.
-    bool left = ReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0);
+    bool left = SdlReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0);
     if (left && !g_video.latches[LatchLeft].spent) buttons |= MouseLeft;
-    if (ReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
+    if (SdlReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
     return buttons;
 }
 
