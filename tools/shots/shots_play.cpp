@@ -356,7 +356,7 @@ Bot PressingBot(std::initializer_list<int> presses, ScreenLayout layout) {
     bot.strategy = Strategy::Scripted;
     bot.presses.assign(presses.begin(), presses.end());
     bot.padTop = g_match.padTop;
-    bot.echo = layout == LayoutStory ? Spot{100, 80} : Spot{100, 200};
+    bot.layout = layout;
     return bot;
 }
 
@@ -473,7 +473,6 @@ void StorySecret() {
     cam.Watch("story-secret-refusal", "story: secret entry, repeated digit",
               [](const Picture& p) { return HasText(p, "同じ数字を２つ以上入力しないでください"); });
     Bot bot = PressingBot({3, 3, 1, 4, 7, 2}, LayoutStory);
-    bot.echo = {100, 100};  // the secret entry's digits
     cam.then = [&] {
         if (cam.Settled()) bot.OnPoll();
     };
