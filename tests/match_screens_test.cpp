@@ -150,7 +150,7 @@ TEST_F(MatchScreens, SecretEntryEndsAtOnceWhenTheWindowCloses) {
 
 TEST_F(MatchScreens, SecretEntryStoryPositions) {
     Bot& bot = ScriptedBot({9, 8, 7});
-    bot.echo = {100, 100};
+    bot.layout = LayoutStory;
     EXPECT_EQ(0, EnterPlayerSecret(LayoutStory));
     ExpectTextAt("あなたのナンバーを設定してください", 40, 120);
     ExpectTextAt("98", 100, 100);
@@ -284,8 +284,7 @@ TEST_F(MatchScreens, StoryAnswerLinesStartInsideThePanelsFrame) {
     SetSecret(g_match.cpuSecret, 9, 1, 5);
     g_match.padTop = 200;
     Bot& bot = ScriptedBot({1, 1, 2, 1, 2, 3, ButtonHighLow, ButtonSlash});
-    bot.padTop = 200;
-    bot.echo = {100, 80};
+    bot.UseStoryLayout();
     for (int turn = 0; turn < 3; ++turn) PlayTurn(LayoutStory);
     std::set<std::string> seen;
     for (const auto& d : script::Draws()) {
@@ -373,8 +372,7 @@ TEST_F(MatchScreens, SpecialCommandMarksFiveDigitsForFree) {
     script::ClearLogs();
     Bot next;
     next.strategy = Strategy::Scripted;
-    next.padTop = 200;
-    next.echo = {100, 80};
+    next.UseStoryLayout();
     next.presses = {9, 8, 7};
     next.Attach();
     ReadPlayerTurn(LayoutStory);
@@ -618,7 +616,7 @@ TEST_F(MatchScreens, OwnNumberPlateIsOnBothTurnScreensClearOfEverythingElse) {
         }
         bot_ = Bot();
         bot_.padTop = g_match.padTop;
-        bot_.echo = layout == LayoutStory ? Spot{100, 80} : Spot{100, 200};
+        bot_.layout = layout;
         // A refused call, a call answered, the CPU's call, both items, a
         // cancelled call, and the CPU's screen with the board frozen.
         ScriptedBot({1, 1, 2, 9, 1, 5, ButtonHighLow, 4, 5, ButtonCancel, ButtonSlash});

@@ -13,8 +13,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
+#include "match/screen_layout.h"
 #include "match_screen_bot.h"
 
 namespace {
@@ -24,17 +26,21 @@ using namespace matchtest;
 struct MonkeyStop {};  // thrown from a pass to abandon a run that went wrong
 
 // Places worth clicking more often than chance would: the menu buttons, the
-// difficulty buttons and the number pad in both layouts.
-const Spot BusySpots[] = {
-    {150, 75},  {150, 135}, {150, 195}, {150, 255},                          // main menu
-    {310, 75},  {310, 135}, {310, 195}, {310, 255},                          // difficulty
-    {77, 50},   {142, 50},  {207, 50},  {272, 50},  {337, 50},               // pad, VS layout
-    {77, 140},  {142, 140}, {207, 140}, {272, 140}, {337, 140},
-    {100, 225}, {210, 225}, {320, 225},
-    {77, 240},  {142, 240}, {207, 240}, {272, 240}, {337, 240},              // pad, story layout
-    {77, 330},  {142, 330}, {207, 330}, {272, 330}, {337, 330},
-    {100, 415}, {210, 415}, {315, 415},
-};
+// difficulty buttons and the number pad in both layouts (with cancel in VS,
+// the story's special command in its place there).
+std::vector<Spot> MakeBusySpots() {
+    std::vector<Spot> spots = {{150, 75}, {150, 135}, {150, 195}, {150, 255}};  // main menu
+    for (int level = DifficultyPractice; level <= DifficultyHard; ++level) spots.push_back(DifficultySpot(level));
+    const int digits[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
+    for (ScreenLayout layout : {LayoutVs, LayoutStory}) {
+        const int padTop = kPadTops[LayoutRow(layout)];
+        for (int d : digits) spots.push_back(PadButtonSpot(d, padTop));
+        for (int b : {ButtonHighLow, ButtonSlash, layout == LayoutVs ? ButtonCancel : ButtonSpecial})
+            spots.push_back(PadButtonSpot(b, padTop));
+    }
+    return spots;
+}
+const std::vector<Spot> BusySpots = MakeBusySpots();
 
 bool DistinctDigits(const int d[3]) {
     for (int i = 0; i < 3; ++i)
@@ -142,7 +148,7 @@ struct Monkey {
 
     void MoveSomewhere() {
         if (Roll(2) == 0) {
-            const Spot& s = BusySpots[Roll(sizeof BusySpots / sizeof BusySpots[0])];
+            const Spot& s = BusySpots[Roll(static_cast<int>(BusySpots.size()))];
             script::MoveMouse(s.x + Roll(11) - 5, s.y + Roll(11) - 5);
         } else {
             script::MoveMouse(Roll(640), Roll(480));

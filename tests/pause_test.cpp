@@ -148,8 +148,7 @@ TEST_F(PauseOverScreens, StoryTurnScreen) {
     Bot bot;
     bot.strategy = Strategy::Scripted;
     bot.presses = {1, 2, 3};
-    bot.padTop = 200;
-    bot.echo = {100, 80};
+    bot.UseStoryLayout();
     PauseTapper tap;
     tap.when = c.when;
     script::OnPoll([&] {

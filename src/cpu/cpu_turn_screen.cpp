@@ -5,6 +5,7 @@
 #include "app/input.h"
 #include "cpu/cpu.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 
 namespace {
@@ -25,15 +26,11 @@ void DrawStoryCpuBackdrop() {
     DrawImage(26, 64, g_assets.enemyBand, 1);
 }
 
-// Background and text positions, indexed by ScreenLayout.
-struct CpuTurnLayout {
-    void (*drawBackdrop)();
-    int callX, callY;
-    int answerX, answerY;
-};
-const CpuTurnLayout kCpuTurnLayouts[] = {
-    /* LayoutVs */ {DrawVsCpuBackdrop, 40, 270, 100, 300},
-    /* LayoutStory */ {DrawStoryCpuBackdrop, 40, 70, 100, 100},
+// Backgrounds, indexed by ScreenLayout; the texts' places are in
+// kCpuTurnTextPlaces (match/screen_layout.h).
+void (*const kCpuTurnBackdrops[])() = {
+    /* LayoutVs */ DrawVsCpuBackdrop,
+    /* LayoutStory */ DrawStoryCpuBackdrop,
 };
 
 }  // namespace
@@ -41,14 +38,14 @@ const CpuTurnLayout kCpuTurnLayouts[] = {
 int ResolveCpuCall(ScreenLayout layout) {
     Judgement j = LearnFromCpuCall();
     const int* call = g_match.cpu.cpuCall;
-    const CpuTurnLayout& at = kCpuTurnLayouts[layout == LayoutStory ? 1 : 0];
+    const CpuTurnTextPlaces& at = kCpuTurnTextPlaces[LayoutRow(layout)];
 
     ClearScreen();
-    at.drawBackdrop();
+    kCpuTurnBackdrops[LayoutRow(layout)]();
     DrawOwnNumberPlate(layout);
     DrawDeadlinePlate(layout);
-    DrawTextFormatAt(at.callX, at.callY, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
-    DrawTextFormatAt(at.answerX, at.answerY, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
+    DrawTextFormatAt(at.call.x, at.call.y, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
+    DrawTextFormatAt(at.answer.x, at.answer.y, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
     DrawHistoryBoard(layout);
     WaitMsIfOpen(1000);
     ClearScreen();

@@ -4,11 +4,19 @@
 #include "app/language.h"
 #include "match/item_rules.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 
 namespace {
 
-enum { PlayerColumnX = 400, CpuColumnX = 480, HeadingY = 30, FirstRowY = 50, RowStep = 20 };
+// The columns' places are in match/screen_layout.h.
+enum {
+    PlayerColumnX = BoardPlayerColumnX,
+    CpuColumnX = BoardCpuColumnX,
+    HeadingY = BoardHeadingY,
+    FirstRowY = BoardFirstRowY,
+    RowStep = BoardRowStep,
+};
 
 // Rows answered against a number the CPU has since replaced are drawn faded
 // (still 5:1 on the paper), with a rule under the last of them; two CPU
@@ -79,11 +87,11 @@ void DrawExtraCallBracket(Colour colour) {
 void DrawHistoryBoard(ScreenLayout layout) {
     const MatchState& m = g_match;
     if (m.boardFrozen == BoardFrozen) {
-        DrawImage(380, 10, g_assets.ice, 1);
+        DrawImage(kBoardOrigin.x, kBoardOrigin.y, g_assets.ice, 1);
         return;
     }
-    const BoardStyle& style = kBoardStyles[layout == LayoutStory ? 1 : 0];
-    if (style.backing) DrawImage(380, 10, *style.backing, 1);
+    const BoardStyle& style = kBoardStyles[LayoutRow(layout)];
+    if (style.backing) DrawImage(kBoardOrigin.x, kBoardOrigin.y, *style.backing, 1);
     const Colour colour = *style.colour;
 
     DrawTextAt(PlayerColumnX, HeadingY, "Player", colour, 0);

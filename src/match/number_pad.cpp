@@ -3,6 +3,7 @@
 #include "app/input.h"
 #include "match/item_rules.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 
 namespace {
@@ -14,12 +15,9 @@ enum Presence {
     InNextPress,   // cancel
 };
 
+// Its place is in kPadButtonPlaces (match/screen_layout.h).
 struct PadButton {
     int code;
-    int x;
-    int dy;  // below padTop
-    int width;
-    int height;
     const int* image;
     Presence presence;
 };
@@ -27,20 +25,20 @@ struct PadButton {
 // In drawing order; active buttons never overlap, so hit-testing may walk the
 // same order.
 const PadButton kPadButtons[] = {
-    {1, 50, 0, 55, 80, &g_assets.digits[1], InEveryMode},
-    {2, 115, 0, 55, 80, &g_assets.digits[2], InEveryMode},
-    {3, 180, 0, 55, 80, &g_assets.digits[3], InEveryMode},
-    {4, 245, 0, 55, 80, &g_assets.digits[4], InEveryMode},
-    {5, 310, 0, 55, 80, &g_assets.digits[5], InEveryMode},
-    {6, 50, 90, 55, 80, &g_assets.digits[6], InEveryMode},
-    {7, 115, 90, 55, 80, &g_assets.digits[7], InEveryMode},
-    {8, 180, 90, 55, 80, &g_assets.digits[8], InEveryMode},
-    {9, 245, 90, 55, 80, &g_assets.digits[9], InEveryMode},
-    {0, 310, 90, 55, 80, &g_assets.digits[0], InEveryMode},
-    {ButtonSlash, 160, 180, 100, 70, &g_assets.buttonSlash, InFirstPress},
-    {ButtonHighLow, 50, 180, 100, 70, &g_assets.buttonHighLow, InFirstPress},
-    {ButtonSpecial, 270, 180, 90, 70, &g_assets.buttonSpecial, InFirstPress},
-    {ButtonCancel, 270, 180, 100, 70, &g_assets.buttonCancel, InNextPress},
+    {1, &g_assets.digits[1], InEveryMode},
+    {2, &g_assets.digits[2], InEveryMode},
+    {3, &g_assets.digits[3], InEveryMode},
+    {4, &g_assets.digits[4], InEveryMode},
+    {5, &g_assets.digits[5], InEveryMode},
+    {6, &g_assets.digits[6], InEveryMode},
+    {7, &g_assets.digits[7], InEveryMode},
+    {8, &g_assets.digits[8], InEveryMode},
+    {9, &g_assets.digits[9], InEveryMode},
+    {0, &g_assets.digits[0], InEveryMode},
+    {ButtonSlash, &g_assets.buttonSlash, InFirstPress},
+    {ButtonHighLow, &g_assets.buttonHighLow, InFirstPress},
+    {ButtonSpecial, &g_assets.buttonSpecial, InFirstPress},
+    {ButtonCancel, &g_assets.buttonCancel, InNextPress},
 };
 
 bool IsActive(const PadButton& b, int mode) {
@@ -63,8 +61,11 @@ int KeyOf(const PadButton& b) {
     return item ? item->key : -1;
 }
 
+ScreenRect RectOf(const PadButton& b) { return PadButtonRect(b.code, g_match.padTop); }
+
 bool MouseOver(const PadButton& b) {
-    return IsMouseInRect(b.x, g_match.padTop + b.dy, b.width, b.height) == 1;
+    const ScreenRect r = RectOf(b);
+    return IsMouseInRect(r.x, r.y, r.width, r.height) == 1;
 }
 
 bool IsDigitButton(const PadButton& b) { return IsDigit(b.code); }
@@ -81,13 +82,14 @@ int ButtonUnderMouse(int mode) {
 void DrawNumberPad(int mode) {
     for (const PadButton& b : kPadButtons) {
         if (!IsActive(b, mode)) continue;
+        const ScreenRect r = RectOf(b);
         SetBlendMode(BlendAlpha, MouseOver(b) ? 255 : 128);
-        DrawImage(b.x, g_match.padTop + b.dy, *b.image, 1);
+        DrawImage(r.x, r.y, *b.image, 1);
     }
     SetBlendMode(BlendAlpha, 255);
     for (const PadButton& b : kPadButtons) {
         if (IsDigitButton(b) && g_match.digitRuledOut[b.code] == 1)
-            DrawImage(b.x, g_match.padTop + b.dy, g_assets.seal, 1);
+            DrawImage(RectOf(b).x, RectOf(b).y, g_assets.seal, 1);
     }
 }
 

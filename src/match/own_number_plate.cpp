@@ -4,19 +4,10 @@
 #include "app/colours.h"
 #include "app/language.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 
 namespace {
-
-// Where the plate sits, indexed by ScreenLayout: VS below the answer panel,
-// story between the text panel and the pad.
-struct PlatePlace {
-    int x, y;
-};
-const PlatePlace kPlatePlaces[] = {
-    /* LayoutVs */ {40, 400},
-    /* LayoutStory */ {24, 156},
-};
 
 enum { TextLeft = 22, TextTop = 9 };
 
@@ -29,7 +20,7 @@ void DrawOwnNumberPlate(ScreenLayout layout) {
     const int* n = g_match.playerSecret;
     // At practice the player hides no number.
     if (g_match.difficulty == DifficultyPractice || !IsDigit(n[0]) || !IsDigit(n[1]) || !IsDigit(n[2])) return;
-    const PlatePlace& at = kPlatePlaces[layout == LayoutStory ? 1 : 0];
+    const ScreenPoint& at = kOwnNumberPlates[LayoutRow(layout)];
     DrawImage(at.x, at.y, g_assets.namePlate, 1);
     DrawTextFormatAt(at.x + TextLeft, at.y + TextTop, ColorLightText, Tr("あなたの数字 %d%d%d"), n[0], n[1], n[2]);
 }
@@ -40,7 +31,7 @@ void DrawDeadlinePlate(ScreenLayout layout) {
     // The player's calls that can still win: those of the turns before the
     // deadline's turn, less the ones already made (turnCount counts them).
     const int callsLeft = m.maskDeadlineTurn - 1 - m.turnCount;
-    const PlatePlace& at = kPlatePlaces[1];
+    const ScreenPoint& at = kOwnNumberPlates[LayoutRow(LayoutStory)];
     const int x = DeadlinePlateX, y = at.y;
     DrawImage(x, y, g_assets.namePlate, 1);
     if (callsLeft >= 2) {

@@ -6,19 +6,11 @@
 #include "app/language.h"
 #include "match/item_rules.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 #include "story/story.h"
 
 namespace {
-
-struct Point {
-    int x, y;
-};
-
-struct TextAt {
-    const char* text;  // nullptr: no such line
-    int x, y;
-};
 
 void DrawVsTurnBackdrop() {
     // The backdrop is a picture of its own, shared with the narration and
@@ -29,42 +21,45 @@ void DrawVsTurnBackdrop() {
     DrawImage(26, 192, g_assets.answerPanel, 1);
 }
 
-// Positions, colours and backgrounds of the turn screen, indexed by ScreenLayout.
+// Colours, backgrounds and texts of the turn screen, indexed by ScreenLayout;
+// where the texts go is in kTurnTextPlaces (match/screen_layout.h).
 struct TurnLayout {
     void (*drawBackdrop)();
     const Colour* colour;
-    Point digits;      // digits entered so far, and the refused call
-    Point callLine;    // "call %d%d%d"
-    TextAt refusal[2];
-    Point answer;      // "%dEAT-%dBITE"
-    int highLowX[3];   // one word per position
-    int highLowY;
-    Point slash;
-    Point budget;
+    const TurnTextPlaces& places;
+    const char* refusal[2];  // nullptr: no such line
     const char* budgetFormat;
     int budgetPerBill;  // VS shows coins, five to a bill
     // The slot under the digits entered, drawn only once there are some: on
     // the first press the half-transparent HIGH&LOW button covers its place.
     const int* entrySlot;  // nullptr: the backdrop has its own
-    Point entrySlotAt;
+    ScreenPoint entrySlotAt;
 };
 
 const TurnLayout kTurnLayouts[] = {
     /* LayoutVs */ {
-        DrawVsTurnBackdrop, &ColorLightText, {100, 200}, {40, 270},
-        {{N_("同じ数を２つ以上入れるのはやめましょう"), 40, 300}, {nullptr, 0, 0}},
-        {100, 300}, {100, 150, 200}, 300, {100, 300}, {100, 320}, N_(" 残りコイン %d枚"), 5,
-        &g_assets.entrySlot, {91, 194}},
+        .drawBackdrop = DrawVsTurnBackdrop,
+        .colour = &ColorLightText,
+        .places = kTurnTextPlaces[LayoutRow(LayoutVs)],
+        .refusal = {N_("同じ数を２つ以上入れるのはやめましょう"), nullptr},
+        .budgetFormat = N_(" 残りコイン %d枚"),
+        .budgetPerBill = 5,
+        .entrySlot = &g_assets.entrySlot,
+        .entrySlotAt = {91, 194},
+    },
     /* LayoutStory */ {
-        // Every line starts 17 pixels inside the panel (x 15), past its frame;
-        // the slash text's leading line feed and the bills' leading space are
-        // each half a character wide.
-        DrawStoryTurnBackdrop, &ColorDarkText, {100, 80}, {100, 70},
-        {{N_("同じ数を複数入れる"), 32, 100}, {N_("のはやめましょう"), 32, 120}},
-        {32, 100}, {32, 82, 132}, 100, {24, 100}, {24, 120}, N_(" 残り札 %d枚"), 1, nullptr, {0, 0}},
+        .drawBackdrop = DrawStoryTurnBackdrop,
+        .colour = &ColorDarkText,
+        .places = kTurnTextPlaces[LayoutRow(LayoutStory)],
+        .refusal = {N_("同じ数を複数入れる"), N_("のはやめましょう")},
+        .budgetFormat = N_(" 残り札 %d枚"),
+        .budgetPerBill = 1,
+        .entrySlot = nullptr,
+        .entrySlotAt = {0, 0},
+    },
 };
 
-const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[layout == LayoutStory ? 1 : 0]; }
+const TurnLayout& LayoutOf(ScreenLayout layout) { return kTurnLayouts[LayoutRow(layout)]; }
 
 // Escape held, or the pause left with Escape.
 bool PlayerAbandons() { return IsKeyDown(KeyEscape) || SpacePause() == PauseLeft; }
@@ -78,7 +73,7 @@ void DrawTurnBackdrop(const TurnLayout& at, ScreenLayout layout) {
 
 void DrawCallSoFar(const TurnLayout& at, int count) {
     if (count > 0 && at.entrySlot) DrawImage(at.entrySlotAt.x, at.entrySlotAt.y, *at.entrySlot, 1);
-    DrawEnteredDigits(at.digits.x, at.digits.y, *at.colour, g_match.currentCall, count);
+    DrawEnteredDigits(at.places.digits.x, at.places.digits.y, *at.colour, g_match.currentCall, count);
 }
 
 enum { PressAbandoned = ScreenMatchLeft };
@@ -118,8 +113,9 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     ClearScreen();
     DrawTurnBackdrop(at, layout);
     DrawCallSoFar(at, 3);
-    for (const TextAt& line : at.refusal)
-        if (line.text) DrawTextAt(line.x, line.y, Tr(line.text), *at.colour, 0);
+    for (int i = 0; i < 2; ++i)
+        if (at.refusal[i])
+            DrawTextAt(at.places.refusal[i].x, at.places.refusal[i].y, Tr(at.refusal[i]), *at.colour, 0);
     FlipScreen();
     WaitMsIfOpen(1500);
     StartPadScreen();
@@ -181,7 +177,7 @@ int ReadPlayerTurn(ScreenLayout layout) {
         } else {
             ClearScreen();
             DrawTurnBackdrop(at, layout);
-            DrawTextFormatAt(at.callLine.x, at.callLine.y, *at.colour, "call %d%d%d", call[0], call[1],
+            DrawTextFormatAt(at.places.callLine.x, at.places.callLine.y, *at.colour, "call %d%d%d", call[0], call[1],
                              call[2]);
             WaitMsIfOpen(200);
             AppendCallLog();
@@ -203,7 +199,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             StoreResult(&g_match.playerResultLog, j);
             won = j.eat == 3;
             WaitMsIfOpen(1);
-            DrawTextFormatAt(at.answer.x, at.answer.y, colour, "%dEAT-%dBITE", j.eat, j.bite);
+            DrawTextFormatAt(at.places.answer.x, at.places.answer.y, colour, "%dEAT-%dBITE", j.eat, j.bite);
             ApplyCloseCall(&g_match.playerCloseCall, j);
             break;
         }
@@ -214,7 +210,8 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             }
             break;
     }
-    DrawTextFormatAt(at.budget.x, at.budget.y, colour, Tr(at.budgetFormat), g_match.bills * at.budgetPerBill);
+    DrawTextFormatAt(at.places.budget.x, at.places.budget.y, colour, Tr(at.budgetFormat),
+                     g_match.bills * at.budgetPerBill);
     WaitMsIfOpen(1000);
     ClearScreen();
     return won;
@@ -224,14 +221,16 @@ void ShowHighLowAnswer(ScreenLayout layout) {
     const TurnLayout& at = LayoutOf(layout);
     for (int p = 0; p < 3; ++p) {
         WaitMsIfOpen(1);
-        DrawTextAt(at.highLowX[p], at.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW", *at.colour, 0);
+        DrawTextAt(at.places.highLowX[p], at.places.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW",
+                   *at.colour, 0);
     }
 }
 
 void ShowSlashAnswer(ScreenLayout layout) {
     const TurnLayout& at = LayoutOf(layout);
     WaitMsIfOpen(1);
-    DrawTextFormatAt(at.slash.x, at.slash.y, *at.colour, Tr("\nスラッシュナンバーは%d"), g_match.slashValue);
+    DrawTextFormatAt(at.places.slash.x, at.places.slash.y, *at.colour, Tr("\nスラッシュナンバーは%d"),
+                     g_match.slashValue);
 }
 
 void ShowSpecialCommand(ScreenLayout layout) {

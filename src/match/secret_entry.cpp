@@ -4,41 +4,24 @@
 #include "app/input.h"
 #include "app/language.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 
 namespace {
-
-struct Point {
-    int x, y;
-};
-
-// Text positions, indexed by ScreenLayout.
-struct SecretEntryPositions {
-    Point prompt;
-    Point digits;
-    Point refusal;
-    Point confirmation;
-    Point followUp;
-};
-
-const SecretEntryPositions kPositions[] = {
-    /* LayoutVs */ {{40, 220}, {100, 200}, {40, 240}, {40, 200}, {40, 240}},
-    /* LayoutStory */ {{40, 120}, {100, 100}, {40, 200}, {40, 100}, {40, 200}},
-};
 
 const char* const kPrompt = N_("あなたのナンバーを設定してください");
 const char* const kRefusal = N_("同じ数字を２つ以上入力しないでください");
 const char* const kConfirmation = N_("あなたのナンバーは%d%d%dとなりました");
 const char* const kFollowUp = N_("では、コマンドを入力してください");
 
-void DrawSecretSoFar(const SecretEntryPositions& at, int count) {
+void DrawSecretSoFar(const SecretTextPlaces& at, int count) {
     DrawEnteredDigits(at.digits.x, at.digits.y, ColorLightText, g_match.playerSecret, count);
 }
 
 enum DigitRead { DigitTaken, DigitAbandoned, DigitWindowClosed };
 
 // One digit's loop: frames on the back screen until a digit button is pressed.
-DigitRead ReadSecretDigit(const SecretEntryPositions& at, int slot) {
+DigitRead ReadSecretDigit(const SecretTextPlaces& at, int slot) {
     while (WindowIsOpen()) {
         if (SpacePause() == PauseLeft || IsKeyDown(KeyEscape)) return DigitAbandoned;
         SetDrawTarget(BackScreen);
@@ -60,7 +43,7 @@ bool HasRepeatedDigit(const int d[3]) { return d[0] == d[1] || d[0] == d[2] || d
 }  // namespace
 
 ScreenResult EnterPlayerSecret(ScreenLayout layout) {
-    const SecretEntryPositions& at = kPositions[layout == LayoutStory ? 1 : 0];
+    const SecretTextPlaces& at = kSecretTextPlaces[LayoutRow(layout)];
     SetDrawTarget(BackScreen);
     // Each press counts once (see ReadPlayerTurn); clicks made before the
     // screen was shown, or while a refusal was, are not for it.

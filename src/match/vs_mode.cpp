@@ -9,6 +9,7 @@
 #include "cpu/cpu.h"
 #include "match/daily_number.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 
 namespace {
@@ -18,25 +19,23 @@ enum { VsPadTop = 10, VsStartBills = 4, VsTurnLimit = 20 };
 struct DifficultyButton {
     int value;
     const int* image;
-    int top;
+    int row;  // its place: DifficultyButtonRect (match/screen_layout.h)
     const char* hoverText;
     int hoverX, hoverY;
 };
-
-enum { DifficultyButtonX = 210, DifficultyButtonWidth = 200, DifficultyButtonHeight = 50 };
 
 // Each hover text goes on one line under the buttons, above the prompt, so
 // it stays on the pad's tray and off the history board at its right.
 enum { HoverTextX = 40, HoverTextY = 320 };
 const DifficultyButton kDifficultyButtons[] = {
-    {DifficultyPractice, &g_assets.buttonPractice, 50, N_("(相手が出てこない練習用)"), HoverTextX, HoverTextY},
-    {DifficultyEasy, &g_assets.buttonEasy, 110, N_("(相手が勝つことはほぼ無い)"), HoverTextX, HoverTextY},
-    {DifficultyNormal, &g_assets.buttonNormal, 170, N_("(そんなに強くはない)"), HoverTextX, HoverTextY},
-    {DifficultyHard, &g_assets.buttonHard, 230, N_("(たまに作った本人も負ける)"), HoverTextX, HoverTextY},
+    {DifficultyPractice, &g_assets.buttonPractice, 1, N_("(相手が出てこない練習用)"), HoverTextX, HoverTextY},
+    {DifficultyEasy, &g_assets.buttonEasy, 2, N_("(相手が勝つことはほぼ無い)"), HoverTextX, HoverTextY},
+    {DifficultyNormal, &g_assets.buttonNormal, 3, N_("(そんなに強くはない)"), HoverTextX, HoverTextY},
+    {DifficultyHard, &g_assets.buttonHard, 4, N_("(たまに作った本人も負ける)"), HoverTextX, HoverTextY},
 };
 
 // The daily number's entry, under the four levels (key 5).
-const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 290,
+const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 5,
                                        N_("(毎日変わる一日一問)"), 370, 305};
 const char* const kDailyTakenText = N_("(今日は挑戦済み。また明日)");
 enum { DailyKey = KeyDigit0 + 5 };
@@ -46,7 +45,8 @@ enum { ReviewButtonX = 470, ReviewButtonY = 428, ReviewButtonWidth = 150, Review
 const char* const kDailyCopiedText = N_("共有用の結果をクリップボードにコピーしました");
 
 bool MouseOver(const DifficultyButton& b) {
-    return IsMouseInRect(DifficultyButtonX, b.top, DifficultyButtonWidth, DifficultyButtonHeight) == 1;
+    const ScreenRect r = DifficultyButtonRect(b.row);
+    return IsMouseInRect(r.x, r.y, r.width, r.height) == 1;
 }
 
 // The result screens, by matchOutcome. The line at (100, 370) takes the score.
@@ -135,7 +135,7 @@ void DrawDailyEntry(bool open) {
         DrawTextAt(b.hoverX, b.hoverY, Tr(open ? b.hoverText : kDailyTakenText), ColorLightText, 0);
     }
     SetBlendMode(BlendAlpha, open && MouseOver(b) ? 255 : open ? 130 : 60);
-    DrawImage(DifficultyButtonX, b.top, *b.image, 1);
+    DrawImage(DifficultyButtonRect(b.row).x, DifficultyButtonRect(b.row).y, *b.image, 1);
 }
 
 bool DailyEntryPicked(bool open) {
@@ -171,7 +171,7 @@ ScreenResult SelectDifficulty() {
             } else {
                 SetBlendMode(BlendAlpha, 130);
             }
-            DrawImage(DifficultyButtonX, b.top, *b.image, 1);
+            DrawImage(DifficultyButtonRect(b.row).x, DifficultyButtonRect(b.row).y, *b.image, 1);
         }
         DrawDailyEntry(dailyOpen);
         if (GetMouseButtons() & MouseLeft) {

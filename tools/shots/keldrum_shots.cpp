@@ -26,6 +26,7 @@
 #include "app/save_file.h"
 #include "extras/tutorial.h"
 #include "match/match_state.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
 
@@ -43,7 +44,7 @@ enum Kind {
 
 struct Step {
     Kind kind;
-    int x, y;
+    ScreenPoint at;  // where the mouse is
     int frames;
     const char* shot;    // file name for the shots
     bool (*holds)();     // what the shot must show, so the tutorial's caption is true
@@ -61,25 +62,26 @@ bool HighLowHigh() {
 }
 bool Slash6() { return g_match.commandKind == CommandSlash && g_match.slashValue == 6; }
 
-// Pad centres with the pad at the top: digits 1-5 on the first row, 6-9 and
-// 0 on the second, HIGH&LOW and slash below them.
+// The middle of a pad button, with the pad where VS mode puts it.
+constexpr ScreenPoint Pad(int button) { return CentreOf(PadButtonRect(button, kPadTops[LayoutRow(LayoutVs)])); }
+
 const Step kSteps[] = {
-    {Press, 310, 135, 5, nullptr, Anything},                 // difficulty: Easy
-    {ShotAfter, 77, 50, 12, "shot5.png", Anything},          // secret entry, hovering over 1
-    {Press, 77, 50, 1, nullptr, Anything},                   // our number: 1
-    {Press, 207, 50, 5, nullptr, Anything},                  //             3
-    {Press, 207, 140, 5, nullptr, Anything},                 //             8
-    {ShotAfter, 520, 420, 12, "shot2.png", NothingCalledYet},  // the first turn
-    {Press, 142, 50, 5, nullptr, Anything},                  // call 2
-    {Press, 142, 140, 5, nullptr, Anything},                 //      7
-    {Press, 77, 140, 5, nullptr, Anything},                  //      6
-    {ShotAtPause, 0, 0, 0, "shot3.png", Called276For1Eat0Bite},
-    {ShotAtPause, 0, 0, 0, "shot4.png", Anything},           // the CPU's turn
-    {Press, 100, 225, 12, nullptr, Anything},                // HIGH&LOW
-    {ShotAtPause, 0, 0, 0, "shot6.png", HighLowHigh},
-    {ShotAtPause, 0, 0, 0, nullptr, Anything},               // the CPU's turn
-    {Press, 210, 225, 12, nullptr, Anything},                // slash
-    {ShotAtPause, 0, 0, 0, "shot7.png", Slash6},             // and the coins left
+    {Press, CentreOf(DifficultyButtonRect(DifficultyEasy)), 5, nullptr, Anything},
+    {ShotAfter, Pad(1), 12, "shot5.png", Anything},          // secret entry, hovering over 1
+    {Press, Pad(1), 1, nullptr, Anything},                   // our number: 1
+    {Press, Pad(3), 5, nullptr, Anything},                   //             3
+    {Press, Pad(8), 5, nullptr, Anything},                   //             8
+    {ShotAfter, {520, 420}, 12, "shot2.png", NothingCalledYet},  // the first turn
+    {Press, Pad(2), 5, nullptr, Anything},                   // call 2
+    {Press, Pad(7), 5, nullptr, Anything},                   //      7
+    {Press, Pad(6), 5, nullptr, Anything},                   //      6
+    {ShotAtPause, {0, 0}, 0, "shot3.png", Called276For1Eat0Bite},
+    {ShotAtPause, {0, 0}, 0, "shot4.png", Anything},         // the CPU's turn
+    {Press, Pad(ButtonHighLow), 12, nullptr, Anything},
+    {ShotAtPause, {0, 0}, 0, "shot6.png", HighLowHigh},
+    {ShotAtPause, {0, 0}, 0, nullptr, Anything},             // the CPU's turn
+    {Press, Pad(ButtonSlash), 12, nullptr, Anything},
+    {ShotAtPause, {0, 0}, 0, "shot7.png", Slash6},           // and the coins left
 };
 const int kStepCount = sizeof kSteps / sizeof kSteps[0];
 
@@ -249,8 +251,8 @@ void ScriptedPosition(int* x, int* y) {
     const Step* s = Current();
     int mx = 600, my = 470;
     if (s && s->kind != ShotAtPause) {
-        mx = s->x;
-        my = s->y;
+        mx = s->at.x;
+        my = s->at.y;
     }
     if (x) *x = mx;
     if (y) *y = my;

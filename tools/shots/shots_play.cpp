@@ -24,6 +24,7 @@
 #include "match/match_review.h"
 #include "cpu/cpu.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "match_screen_bot.h"
 #include "screen_model.h"
 #include "story/story.h"
@@ -78,11 +79,14 @@ bool HasText(const Picture& p, const std::string& text) {
     return false;
 }
 
-bool HasTextAt(const Picture& p, int x, int y) {
+bool HasTextAt(const Picture& p, ScreenPoint at) {
     for (const auto& d : p)
-        if (d.op == script::Op::Text && d.x == x && d.y == y) return true;
+        if (d.op == script::Op::Text && d.x == at.x && d.y == at.y) return true;
     return false;
 }
+
+// The digits entered so far on the turn screen of a layout.
+ScreenPoint TurnDigits(ScreenLayout layout) { return kTurnTextPlaces[LayoutRow(layout)].digits; }
 
 // A moment worth a shot: taken once, the first time `when` holds for the
 // picture on show.
@@ -177,7 +181,7 @@ void VsMatch() {
     cam.Watch("vs-result", "VS: the result screen with the review button",
               [](const Picture& p) { return HasText(p, "相手のナンバーは"); });
     cam.Watch("vs-turn-two-digits", "VS: a call being entered",
-              [](const Picture& p) { return TurnFrame(p) && g_match.turnCount >= 3 && HasTextAt(p, 100, 200) &&
+              [](const Picture& p) { return TurnFrame(p) && g_match.turnCount >= 3 && HasTextAt(p, TurnDigits(LayoutVs)) &&
                                             !HasText(p, "0EAT"); });
     cam.then = [&] {
         if (script::NowMs() < 400) {
@@ -319,7 +323,7 @@ void LongMatch(ScreenLayout layout, int opponent) {
     StartGameState();
     script::SetTimeSeconds(1700000555);
     g_match.difficulty = layout == LayoutStory ? DifficultyNormal : DifficultyHard;
-    g_match.padTop = layout == LayoutStory ? 200 : 10;
+    g_match.padTop = kPadTops[LayoutRow(layout)];
     g_match.opponentIndex = opponent;
     g_match.specialCommandEnabled = layout == LayoutStory ? 1 : 0;
     g_match.bills = 2;
@@ -356,7 +360,7 @@ Bot PressingBot(std::initializer_list<int> presses, ScreenLayout layout) {
     bot.strategy = Strategy::Scripted;
     bot.presses.assign(presses.begin(), presses.end());
     bot.padTop = g_match.padTop;
-    bot.echo = layout == LayoutStory ? Spot{100, 80} : Spot{100, 200};
+    bot.layout = layout;
     return bot;
 }
 
@@ -423,7 +427,7 @@ void StoryScreens(int opponent) {
         cam.Watch(tag + "-refusal", "story vs " + who + ": a call refused",
                   [](const Picture& p) { return HasText(p, "のはやめましょう"); });
         cam.Watch(tag + "-typing", "story vs " + who + ": a call being entered, 0-4 sealed",
-                  [](const Picture& p) { return TurnFrame(p) && HasTextAt(p, 100, 80); });
+                  [](const Picture& p) { return TurnFrame(p) && HasTextAt(p, TurnDigits(LayoutStory)); });
         cam.Watch(tag + "-highlow", "story vs " + who + ": HIGH&LOW answer and bills",
                   [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "LOW"); });
         cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn",
@@ -441,7 +445,7 @@ void StoryScreens(int opponent) {
         // The bot reads the board to know the turn screen: with the board
         // frozen, press by the clock.
         bot = PressingBot({}, LayoutStory);
-        Spot slash = PadButtonSpot(ButtonSlash, 200);
+        Spot slash = PadButtonSpot(ButtonSlash, kPadTops[LayoutRow(LayoutStory)]);
         long long now = script::NowMs();
         script::AtMs(now + 600, [slash] {
             script::MoveMouse(slash.x, slash.y);
@@ -466,14 +470,13 @@ void StoryScreens(int opponent) {
 
 void StorySecret() {
     StartGameState();
-    g_match.padTop = 200;
+    g_match.padTop = kPadTops[LayoutRow(LayoutStory)];
     Camera cam;
     cam.Watch("story-secret-prompt", "story: secret entry, prompt",
               [](const Picture& p) { return Steady(p) && HasText(p, "あなたのナンバーを設定してください"); });
     cam.Watch("story-secret-refusal", "story: secret entry, repeated digit",
               [](const Picture& p) { return HasText(p, "同じ数字を２つ以上入力しないでください"); });
     Bot bot = PressingBot({3, 3, 1, 4, 7, 2}, LayoutStory);
-    bot.echo = {100, 100};  // the secret entry's digits
     cam.then = [&] {
         if (cam.Settled()) bot.OnPoll();
     };
