@@ -196,6 +196,17 @@ TEST_F(Desktop, WhereMediaAndTheSaveFileAreFound) {
     DataPaths homeDefaults = ResolveDataPaths(in);
     EXPECT_EQ(dir_.path + "/home/.local/share/keldrum/loga.gfa", homeDefaults.saveFile);
     EXPECT_EQ(dir_.path + "/home/.config/keldrum/settings", homeDefaults.settingsFile);
+
+    // The system's own folder for the player's files (Windows' application
+    // data) holds the save file and the settings, whatever XDG says; the
+    // program's folder holding media/ still wins over it as the game's own.
+    in.userFolder = dir_.path + "/appdata/Keldrum/";
+    DataPaths windows = ResolveDataPaths(in);
+    EXPECT_EQ(dir_.path + "/appdata/Keldrum/loga.gfa", windows.saveFile);
+    EXPECT_EQ(dir_.path + "/appdata/Keldrum/settings", windows.settingsFile);
+    EXPECT_EQ(dir_.path + "/built-in", windows.mediaRoot);
+    in.workingDir = dir_.path + "/own";
+    EXPECT_EQ("loga.gfa", ResolveDataPaths(in).saveFile);
 }
 
 TEST_F(Desktop, FirstRunWritesAFreshSaveFileAndKeepsAnExistingOne) {

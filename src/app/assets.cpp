@@ -10,6 +10,7 @@
 #include "app/colours.h"
 #include "app/language.h"
 #include "app/main_menu.h"
+#include "app/posix_compat.h"
 #include "story/story.h"
 
 Assets g_assets;

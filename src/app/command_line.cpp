@@ -7,6 +7,7 @@
 #include "app/data_paths.h"
 #include "app/game.h"
 #include "app/language.h"
+#include "app/posix_compat.h"
 #include "app/settings.h"
 #include "match/daily_number.h"
 #include "story/story_progress.h"
@@ -129,8 +130,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 int ChooseLanguage(int fromCommandLine, int remembered) {
     if (fromCommandLine != -1) return fromCommandLine;
     if (remembered != -1) return remembered;
-    return LanguageFromLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                              std::getenv("LANG"));
+    const char* lang = std::getenv("LANG");
+#ifdef _WIN32
+    if (!std::getenv("LANGUAGE") && !std::getenv("LC_ALL") && !std::getenv("LC_MESSAGES") && !lang)
+        lang = WindowsDisplayLanguage();
+#endif
+    return LanguageFromLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), lang);
 }
 
 int RunProgram(int argc, const char* const* argv) {

@@ -12,7 +12,9 @@
 
 #include "app/assets.h"
 #include "app/files.h"
+#include "app/posix_compat.h"
 #include "app/save_file.h"
+#include "platform/platform.h"
 
 DataPaths g_paths = {"", "loga.gfa", "", "", 1};
 
@@ -32,20 +34,31 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+bool IsSeparator(char c) { return c != '\0' && std::strchr(PathSeparators, c) != nullptr; }
+
 std::string Join(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') return folder + name;
+    if (folder.empty() || IsSeparator(folder.back())) return folder + name;
     return folder + "/" + name;
 }
 
+bool IsAbsolute(const std::string& path) {
+    if (!path.empty() && IsSeparator(path[0])) return true;
+#ifdef _WIN32
+    return path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]);  // C:\...
+#else
+    return false;
+#endif
+}
+
 std::string Absolute(const std::string& path, const std::string& from) {
-    if (path.empty() || path[0] == '/') return path;
+    if (path.empty() || IsAbsolute(path)) return path;
     return Join(from, path);
 }
 
 // An XDG base folder: the variable when it holds an absolute path, else the
 // default under the home folder.
 std::string XdgFolder(const std::string& variable, const std::string& home, const char* fallback) {
-    if (!variable.empty() && variable[0] == '/') return variable;
+    if (IsAbsolute(variable)) return variable;
     if (home.empty()) return "";
     return Join(home, fallback);
 }
@@ -54,14 +67,14 @@ std::string XdgFolder(const std::string& variable, const std::string& home, cons
 bool MakeFolder(const std::string& path) { return MakeFolders(path) && IsFolder(path); }
 
 std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
+    size_t slash = path.find_last_of(PathSeparators);
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
 
 std::string NameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
+    size_t slash = path.find_last_of(PathSeparators);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -96,6 +109,10 @@ DataPaths ResolveDataPaths(const PathInputs& in) {
     std::string configHome = XdgFolder(in.xdgConfigHome, in.home, ".config");
     std::string userSave = dataHome.empty() ? "" : Join(Join(dataHome, GameFolder), SaveFileName);
     paths.settingsFile = configHome.empty() ? "" : Join(Join(configHome, GameFolder), SettingsFileName);
+    if (!in.userFolder.empty()) {
+        userSave = Join(in.userFolder, SaveFileName);
+        paths.settingsFile = Join(in.userFolder, SettingsFileName);
+    }
 
     if (!in.dataDir.empty()) {
         paths.mediaRoot = Absolute(in.dataDir, in.workingDir);
@@ -137,13 +154,21 @@ PathInputs CurrentPathInputs(const std::string& dataDir) {
     in.dataDir = dataDir;
     char buffer[PATH_MAX];
     if (getcwd(buffer, sizeof buffer)) in.workingDir = buffer;
+#ifdef _WIN32
+    // The unpacked zip: media/ lies beside keldrum.exe.
+    in.programDir = ProgramFolder();
+    if (!in.programDir.empty() && IsSeparator(in.programDir.back())) in.programDir.pop_back();
+    in.installedDataDir = in.programDir;
+    in.userFolder = UserFilesFolder();
+#else
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length > 0) {
         buffer[length] = '\0';
         in.programDir = FolderOf(buffer);
     }
+#endif
 #ifdef KELDRUM_DATA_DIR
-    in.installedDataDir = KELDRUM_DATA_DIR;
+    if (in.installedDataDir.empty()) in.installedDataDir = KELDRUM_DATA_DIR;
 #endif
     auto variable = [](const char* name) {
         const char* value = std::getenv(name);

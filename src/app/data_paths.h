@@ -1,6 +1,8 @@
 // Where the game finds its media, its save file and its settings: beside
 // the working directory when it holds media/ and loga.gfa (the game's own
-// folder), else in the installed data folder and the user's XDG folders.
+// folder), else in the installed data folder and the user's XDG folders. On
+// Windows the save file and the settings live in the application-data folder
+// the platform gives (UserFilesFolder) and the media beside the program.
 #pragma once
 
 #include <string>
@@ -15,6 +17,8 @@ struct PathInputs {
     std::string xdgDataHome;       // the environment's values, "" when unset
     std::string xdgConfigHome;
     std::string home;
+    std::string userFolder;        // the system's folder for the player's files
+                                   // (Windows), "" where the XDG ones are used
 };
 
 struct DataPaths {

@@ -3,15 +3,21 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/posix_compat.h"
+
 bool MakeFolders(const std::string& path) {
     for (size_t at = 1; at <= path.size(); ++at) {
-        if (at != path.size() && path[at] != '/') continue;
-        if (mkdir(path.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (at != path.size() && !std::strchr(PathSeparators, path[at])) continue;
+        const std::string part = path.substr(0, at);
+        struct stat info;
+        if (stat(part.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;  // a drive ("C:") cannot be made
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     return true;
 }
@@ -21,7 +27,7 @@ int WriteFileSafely(const std::string& path, const std::string& content) {
         errno = ENOENT;
         return -1;
     }
-    size_t slash = path.rfind('/');
+    size_t slash = path.find_last_of(PathSeparators);
     std::string temp = path + ".tmp";
     if (slash != std::string::npos && slash != 0 && !MakeFolders(path.substr(0, slash))) return -1;
     // Without blocking: a FIFO of the temp file's name must not hang the game.
@@ -36,7 +42,7 @@ int WriteFileSafely(const std::string& path, const std::string& content) {
     bool ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
     ok = (fsync(fd) == 0) && ok;
     ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    ok = ok && MoveOver(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         int error = errno;
         unlink(temp.c_str());

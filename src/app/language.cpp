@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "app/posix_compat.h"
 #include "platform/platform.h"
 
 int g_language = LanguageJapanese;

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "app/posix_compat.h"
 #include "match/item_rules.h"
 
 namespace {

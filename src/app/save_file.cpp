@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/data_paths.h"
+#include "app/posix_compat.h"
 #include "app/language.h"
 #include "platform/platform.h"
 
@@ -226,7 +227,7 @@ static bool WriteInPlace(int fd, const char* content, size_t length, off_t oldSi
 // permission), the file is written over in place, never emptied first.
 void WriteSaveFile() {
     char content[64];
-    int length = std::snprintf(content, sizeof content, "%s\n%d\n",
+    int length = std::snprintf(content, sizeof content, "%s" LineBreak "%d" LineBreak,
                                g_save.bonusUnlocked == 1 ? UnlockMarker : LockedMarker,
                                static_cast<int>(static_cast<unsigned>(g_save.hardHighScore) *
                                                 static_cast<unsigned>(ScoreMultiplier)));
@@ -251,7 +252,7 @@ void WriteSaveFile() {
         Step();
         if (existed) fchmod(fd, mode);  // the player's file keeps its permissions
         bool ok = WriteAndClose(fd, content, static_cast<size_t>(length));
-        if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+        if (ok && MoveOver(temp.c_str(), target.c_str()) != 0) ok = false;
         if (!ok) {
             int error = errno;
             unlink(temp.c_str());
@@ -286,7 +287,7 @@ void WriteSaveFile() {
 // Written beside its place and linked there, so the file appears whole or
 // not at all, and one made meanwhile is kept.
 int WriteFreshSaveFile(const std::string& path) {
-    const std::string content = std::string(LockedMarker) + "\n0\n";
+    const std::string content = std::string(LockedMarker) + LineBreak "0" LineBreak;
     const std::string temp = TempPathFor(path);
     RemoveStaleTemp(path);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

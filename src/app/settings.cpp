@@ -11,6 +11,7 @@
 #include "app/data_paths.h"
 #include "app/files.h"
 #include "app/language.h"
+#include "app/posix_compat.h"
 #include "platform/platform.h"
 
 PlayerSettings g_settings = {0, 0, -1};

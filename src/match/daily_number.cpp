@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "app/language.h"
+#include "app/posix_compat.h"
 #include "match/item_rules.h"
 #include "match/match_state.h"
 #include "platform/platform.h"

@@ -164,3 +164,12 @@ void SetWindowIcon(const char* pngPath);
 // Puts UTF-8 text on the clipboard for the player to paste elsewhere.
 // 0 when it is there, -1 when the desktop did not take it.
 int SetClipboardText(const char* utf8Text);
+
+// ---- the program's folder and the player's (Windows) ---------------------------
+// The folder the running program is in, and the folder the system keeps for
+// the game's files of the player (on Windows the application-data folder,
+// %APPDATA%\Keldrum, made if missing), each ending with a separator; "" when
+// unknown. The game asks for them on Windows only; the scripted platform
+// gives "".
+const char* ProgramFolder();
+const char* UserFilesFolder();

@@ -343,3 +343,7 @@ std::string WindowIcon() { return g_script.icon; }
 std::string ClipboardText() { return g_script.clipboard; }
 
 }  // namespace script
+
+// The tests run with the XDG folders, as on Linux.
+const char* ProgramFolder() { return ""; }
+const char* UserFilesFolder() { return ""; }

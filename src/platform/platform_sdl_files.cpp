@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/posix_compat.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {

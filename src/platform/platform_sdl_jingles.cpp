@@ -14,7 +14,9 @@
 // state (its log functions), and one rendering at a time also keeps the
 // loaders' peak memory down. After a rendering, the heap FluidSynth freed
 // (the SoundFont's samples) goes back to the system.
+#ifndef _WIN32
 #include <fluidsynth.h>
+#endif
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -32,9 +34,12 @@
 
 namespace {
 
+#ifndef _WIN32
 const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+#endif
 const char CacheMagic[8] = {'K', 'L', 'D', 'J', 'N', 'G', 'L', '1'};
 const int MaxJingleSeconds = 600;  // ten minutes at most
+#ifndef _WIN32
 // FluidSynth's own default gain (0.2) leaves room for a keyboard's worth of
 // voices played live; the jingles are a few voices each, and at that gain
 // they came out some 15 dB under the music they follow. This gain puts them
@@ -111,6 +116,8 @@ bool LoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings)
     return fluid_synth_sfload(synth, name.c_str(), 1) != FLUID_FAILED;
 }
 
+#endif  // rendering
+
 struct MixerFormat {
     int rate = 0;
     Uint16 format = 0;
@@ -128,6 +135,7 @@ size_t FrameBytes(const MixerFormat& mixer)
     return static_cast<size_t>(SDL_AUDIO_BITSIZE(mixer.format) / 8) * static_cast<size_t>(mixer.channels);
 }
 
+#ifndef _WIN32
 // FNV-1a, 64 bits: enough to tell the game's few MIDI files apart.
 Uint64 Fnv(const void* data, size_t size, Uint64 hash = 0xcbf29ce484222325ull)
 {
@@ -180,6 +188,8 @@ bool MakeFolder(const std::string& folder)
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+#endif  // rendering
+
 struct CacheHeader {
     char magic[8];
     Uint32 rate;
@@ -188,6 +198,7 @@ struct CacheHeader {
     Uint32 bytes;
 };
 
+#ifndef _WIN32
 // A cache file being written: under a temporary name, renamed into place
 // once complete, so no reader ever sees half a file.
 struct CacheWriter {
@@ -307,6 +318,7 @@ bool RenderSamples(const Uint8* midi, size_t size, const MixerFormat& mixer, Cac
     return !samples.empty();
 }
 
+#endif  // rendering
 Mix_Chunk* ChunkOf(Uint8* samples, Uint32 length)
 {
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples, length);
@@ -364,6 +376,22 @@ Mix_Chunk* SdlLoadRenderedJingle(const std::string& cacheFile)
     return samples ? ChunkOf(samples, length) : nullptr;
 }
 
+#ifdef _WIN32
+// Windows ships without FluidSynth: each jingle comes rendered beside its
+// MIDI file (media/win.mid -> media/win.pcm, made with this renderer by
+// tools/build-windows), in the cache file's form, read when it plays.
+SdlSoundFile SdlRenderJingle(const std::string& path)
+{
+    SdlSoundFile file;
+    const std::string rendered = path.substr(0, path.rfind('.')) + ".pcm";
+    SDL_RWops* found = nullptr;
+    if (OpenCacheFile(rendered, &found) > 0) {
+        SDL_RWclose(found);
+        file.renderedFile = rendered;
+    }
+    return file;
+}
+#else
 SdlSoundFile SdlRenderJingle(const std::string& path)
 {
     SdlSoundFile file;
@@ -409,3 +437,4 @@ SdlSoundFile SdlRenderJingle(const std::string& path)
     file.chunk = ChunkOf(held, length);
     return file;
 }
+#endif  // _WIN32

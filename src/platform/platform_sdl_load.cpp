@@ -18,9 +18,11 @@
 // Deferred pictures (SetDeferredDecoding): the workers only read the file
 // and check its kind; it is decoded when PrepareImages hands it to them or
 // at its first draw, whichever comes first, and only once.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 
@@ -79,7 +81,9 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job)
     } else {
         // Rendering a MIDI file takes a while and nothing waits for it: it
         // gives way to the game's own threads (this loader stays so).
+#ifndef _WIN32
         if (job.kind == ResourceMidi) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
         SdlSoundFile file = SdlReadSoundFile(job.path, job.kind == ResourceMidi);
         lock.lock();
         SdlStoreSound(g_res.items[job.handle], file);

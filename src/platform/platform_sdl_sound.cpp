@@ -21,7 +21,9 @@
 #include <cstring>
 #include <vector>
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 #include <sys/stat.h>
 
 #include "platform/platform_sdl_state.h"
@@ -347,14 +349,18 @@ void SdlFreeSound(SdlResource& res)
 
 namespace {
 
+#ifndef _WIN32
 void SilentAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // The ALSA library reports on stderr each device it cannot open: a machine
 // without a sound card gets a dozen "ALSA lib ..." lines at start-up, while
 // SDL simply goes on without sound (as the game does, silently). Its
 // reports are turned off before SDL loads it; the library stays loaded.
+// (Windows has no ALSA.)
 void QuietAlsa()
 {
+#ifndef _WIN32
     static bool done = false;
     if (done) return;
     done = true;
@@ -364,6 +370,7 @@ void QuietAlsa()
     typedef int (*SetReport)(Report);
     auto set = reinterpret_cast<SetReport>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (set) set(SilentAlsaReport);
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // SDL implementation of platform.h: text and fonts. The font is chosen at
 // start-up (the shipped one, else one fontconfig offers that draws the
 // game's text); each line drawn is rendered once and kept while in use.
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/posix_compat.h"
 #include "platform/picture_header.h"
 #include "platform/platform_sdl_state.h"
 
@@ -143,6 +146,29 @@ bool FindFontFile()
         std::free(full);
         return true;
     }
+#ifdef _WIN32
+    // Windows: the system's Japanese faces, then any of its usual ones.
+    const char* windows = std::getenv("WINDIR");
+    const std::string fonts = std::string(windows ? windows : "C:\\Windows") + "\\Fonts\\";
+    const struct {
+        const char* file;
+        const char* sample;
+    } systemFonts[] = {
+        {"YuGothM.ttc", GameTextSample}, {"meiryo.ttc", GameTextSample}, {"msgothic.ttc", GameTextSample},
+        {"segoeui.ttf", LatinTextSample}, {"arial.ttf", LatinTextSample}, {"tahoma.ttf", LatinTextSample},
+    };
+    for (const auto& f : systemFonts) {
+        const std::string path = fonts + f.file;
+        if (FontProblem(path.c_str(), 0, f.sample)) continue;
+        g_text.fontFile = path;
+        g_text.fontIndex = 0;
+        if (g_text.shippedProblem != "is missing")
+            std::fprintf(stderr, "keldrum: the font %s %s; using %s instead\n", shipped,
+                         g_text.shippedProblem.c_str(), g_text.fontFile.c_str());
+        return true;
+    }
+    return false;
+#else
     if (!FcInit()) return false;
     const struct {
         const char* request;
@@ -181,6 +207,7 @@ bool FindFontFile()
         }
     }
     return false;
+#endif
 }
 
 TTF_Font* OpenFont(int size, int thickness)

@@ -1,9 +1,11 @@
 // SDL implementation of platform.h: start and end, the window with its
 // renderer and its two screen textures, time and randomness.
 #include <SDL_image.h>
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <glob.h>
 #include <link.h>
+#endif
 #include <malloc.h>
 
 #include <cstdio>
@@ -71,10 +73,14 @@ void KeepLibrariesLoaded()
 
 bool GpuRenderNodePresent()
 {
+#ifdef _WIN32
+    return true;  // Windows draws through Direct3D, a GPU or not
+#else
     glob_t found;
     bool any = glob("/dev/dri/renderD*", 0, nullptr, &found) == 0 && found.gl_pathc > 0;
     globfree(&found);
     return any;
+#endif
 }
 
 // Without a GPU, OpenGL could only run on a CPU rasterizer, which the check
@@ -171,7 +177,10 @@ int StartPlatform()
     // blocks are always mapped on their own, so that each goes back to the
     // system when it is freed rather than staying in the heap. (The
     // allocator would otherwise raise this bound as the first ones are freed.)
+    // Windows' heap manages large blocks so by itself.
+#ifndef _WIN32
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlGuardX11();

@@ -3,9 +3,13 @@
 // manager does) counts as closed. Without this, the requests SDL keeps
 // sending to the vanished window end the process through Xlib's default
 // error handler.
-#include <SDL_syswm.h>
+#include <SDL.h>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// (Elsewhere, as on Windows, the system's headers would clash with ours.)
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#endif
 
 #include "platform/platform_sdl_state.h"
 

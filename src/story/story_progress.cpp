@@ -10,6 +10,7 @@
 
 #include "app/data_paths.h"
 #include "app/files.h"
+#include "app/posix_compat.h"
 #include "app/settings.h"
 #include "story/story.h"
 

@@ -1,0 +1,98 @@
+#!/bin/bash
+# The Windows zip as a player meets it, under Wine on an Xvfb of its own:
+# unpacked into a scratch folder, keldrum.exe prints its version, opens its
+# window with the title picture, a click reaches the main menu, closing the
+# window ends it with status 0, and the save file is in the Wine user's
+# application-data folder. Usage: wine_test.sh dist/keldrum-<version>-windows-x64.zip
+# Screenshots and logs are kept in build-windows/wine-test/.
+set -u
+ZIP=$(readlink -f "${1:?usage: wine_test.sh path/to/keldrum-...-windows-x64.zip}")
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+OUT=${WINE_TEST_OUT:-$ROOT/build-windows/wine-test}
+XWIN="/usr/bin/python3 $ROOT/tests/window/xwin.py"
+rm -rf "$OUT" && mkdir -p "$OUT"
+
+. "$ROOT/tests/window/window_lib.sh"
+
+WORK=$(mktemp -d)
+GAME_PID=""
+XVFB_PID=""
+export WINEPREFIX="$WORK/prefix" WINEDEBUG=-all
+# No prompt to fetch Wine's .NET and HTML engines: the game needs neither.
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    wineserver -k 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+start_xvfb "${WINDOW_TEST_DISPLAY:-}" || exit 1
+# The game starts in Japanese whatever the machine's locale.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+
+(cd "$WORK" && unzip -q "$ZIP") || { fail "the zip unpacks"; exit 1; }
+GAME_DIR=$(find "$WORK" -mindepth 1 -maxdepth 1 -type d -name 'keldrum-*')
+if [ -f "$GAME_DIR/keldrum.exe" ] && [ -d "$GAME_DIR/media" ]; then
+    pass "the zip holds one folder with keldrum.exe and media"
+else
+    fail "the zip holds one folder with keldrum.exe and media"
+    exit 1
+fi
+
+# Each MIDI jingle comes rendered beside it, in the game's cache form:
+# "KLDJNGL1", then 44100 Hz, signed 16-bit, two channels.
+for midi in "$ROOT"/media/*.mid; do
+    name=$(basename "$midi" .mid)
+    header=$(head -c 20 "$GAME_DIR/media/$name.pcm" 2>/dev/null | od -An -tx1 | tr -d ' \n')
+    if [ "${header:0:40}" = "4b4c444a4e474c3144ac00001080000002000000" ]; then
+        pass "the $name jingle is shipped rendered"
+    else
+        fail "the $name jingle is shipped rendered (header $header)"
+    fi
+done
+
+started=$(date +%s)
+wineboot --init >"$OUT/wineboot.log" 2>&1
+wineserver -w
+echo "(the Wine prefix took $(( $(date +%s) - started )) s to make)"
+
+VERSION=$(sed -n 's/^project(Keldrum VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+got=$(cd "$GAME_DIR" && wine keldrum.exe --version 2>>"$OUT/game.log" | tr -d '\r')
+if [ "$got" = "keldrum $VERSION" ]; then pass "keldrum.exe --version prints the version"; else fail "keldrum.exe --version prints the version (got '$got')"; fi
+
+# Started from another folder than its own, as a shortcut may: it finds
+# its media beside the program.
+(cd "$WORK" && SDL_AUDIODRIVER=dummy exec wine "$GAME_DIR/keldrum.exe") >>"$OUT/game.log" 2>&1 &
+GAME_PID=$!
+WID=$($XWIN wait Keldrum 60)
+if [ -z "$WID" ]; then
+    fail "the Keldrum window appears"
+    exit 1
+fi
+pass "the Keldrum window appears"
+xdotool windowfocus "$WID" 2>/dev/null
+
+expect_region "title screen shows the title picture" title "$ROOT/media/title4.png" 640x480+0+0 30
+check_level "the title screen is not black" title 640x480+0+0 0.05
+
+click 320 240
+expect_text "a click reaches the main menu" menu 400x20+40+350 10
+expect_region "main menu shows its background" menu "$ROOT/media/heya.jpg" 360x280+270+20
+
+close_game
+
+WINE_USER=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+SAVE="$WINE_USER/AppData/Roaming/Keldrum/loga.gfa"
+# The fresh save: locked, no high score, with Windows' line breaks.
+if printf '%s\r\n0\r\n' "$(head -n 1 "$ROOT/loga.gfa")" | cmp -s - "$SAVE"; then
+    pass "a fresh save file is in the application-data folder (${SAVE#"$WINEPREFIX/"})"
+else
+    fail "a fresh save file is in the application-data folder (${SAVE#"$WINEPREFIX/"})"
+    find "$WINEPREFIX/drive_c/users" -name 'loga.gfa' -exec od -c {} + >&2
+fi
+[ -e "$GAME_DIR/loga.gfa" ] && fail "nothing is written beside the program"
+
+echo "wine-test: $PASSED passed, $FAILED failed"
+[ "$FAILED" -eq 0 ]
