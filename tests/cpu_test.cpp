@@ -79,7 +79,7 @@ protected:
         SetDigits(d, revealing);
         g_match.cpu.digitSetFound = static_cast<DigitSetFound>(found);
         for (int p = 0; p < 3; ++p) g_match.cpu.setCallPosition[d[p]] = p + 1;
-        AppendNumber(g_match.cpuCallLog, revealing);
+        AppendNumber(&g_match.cpuCallLog, revealing);
     }
 
     int ChooseAt(long long second) {
@@ -160,11 +160,11 @@ TEST_F(Cpu, EasyMarksDigitsOnlyAfterACompleteMiss) {
         EXPECT_EQ(g_match.cpu.absentDigits[d], (d >= 4 && d <= 6) ? -1 : 0) << d;
     }
     // Both calls and answers are logged side by side.
-    EXPECT_EQ(g_match.cpuCallLog[0], 456);
-    EXPECT_EQ(g_match.cpuCallLog[1], 145);
-    EXPECT_EQ(g_match.cpuResultLog.eat[1], 1);
-    EXPECT_EQ(g_match.cpuResultLog.bite[1], 0);
-    EXPECT_EQ(g_match.cpuCallLog[2], 0);
+    EXPECT_EQ(g_match.cpuCallLog.entries[0].number, 456);
+    EXPECT_EQ(g_match.cpuCallLog.entries[1].number, 145);
+    EXPECT_EQ(g_match.cpuCallLog.entries[1].answer.eat, 1);
+    EXPECT_EQ(g_match.cpuCallLog.entries[1].answer.bite, 0);
+    EXPECT_EQ(g_match.cpuCallLog.count, 2);
 }
 
 TEST_F(Cpu, HardReadsWhichDigitsAreMissing) {
@@ -286,7 +286,7 @@ TEST_F(Cpu, RotationsFollowA0Eat3BiteAnswerFirstOneAtRandom) {
         KnowDigitSet(127, 2);
         const int first = ChooseAt(second);
         ASSERT_TRUE(first == 712 || first == 271) << first;
-        AppendNumber(g_match.cpuCallLog, first);
+        AppendNumber(&g_match.cpuCallLog, first);
         const int second_ = ChooseAt(second + 3);
         EXPECT_EQ(second_, first == 712 ? 271 : 712);
         firsts.insert(first);
@@ -298,7 +298,7 @@ TEST_F(Cpu, ARotationCalledOnAForcedRandomTurnIsSkipped) {
     for (long long second = 200; second < 240; ++second) {
         StartMatch(DifficultyNormal, 271);
         KnowDigitSet(127, 2);
-        AppendNumber(g_match.cpuCallLog, 712);  // the forced random turn's call
+        AppendNumber(&g_match.cpuCallLog, 712);  // the forced random turn's call
         EXPECT_EQ(ChooseAt(second), 271) << second;
     }
 }
@@ -374,7 +374,7 @@ TEST_F(Cpu, RefinementFrom1Eat1BiteEndsInTheSwaps) {
             }
         }
         // Only 132 reveals the set; its first single swap is the number.
-        EXPECT_EQ(g_match.cpuCallLog[turn], 132);
+        EXPECT_EQ(g_match.cpuCallLog.entries[turn].number, 132);
         EXPECT_EQ(Turn(second + 3 * turn), 123);
     }
 }
@@ -400,17 +400,17 @@ TEST_F(Cpu, SearchesStopWhenTheWindowCloses) {
     // still give way to a closed window; so must the refinement.
     StartMatch(DifficultyEasy, 456);
     KnowDigitSet(127, 2);
-    AppendNumber(g_match.cpuCallLog, 712);
-    AppendNumber(g_match.cpuCallLog, 271);
+    AppendNumber(&g_match.cpuCallLog, 712);
+    AppendNumber(&g_match.cpuCallLog, 271);
     script::CloseWindow();
     ChooseAt(1);
     SUCCEED();
 
     StartMatch(DifficultyNormal, 123);
     CallAndLearn(125);
-    for (int x : {120, 123, 124, 126, 127, 128, 129}) AppendNumber(g_match.cpuCallLog, x);
-    for (int x : {105, 135, 145, 165, 175, 185, 195}) AppendNumber(g_match.cpuCallLog, x);
-    for (int x : {25, 325, 425, 625, 725, 825, 925}) AppendNumber(g_match.cpuCallLog, x);
+    for (int x : {120, 123, 124, 126, 127, 128, 129}) AppendNumber(&g_match.cpuCallLog, x);
+    for (int x : {105, 135, 145, 165, 175, 185, 195}) AppendNumber(&g_match.cpuCallLog, x);
+    for (int x : {25, 325, 425, 625, 725, 825, 925}) AppendNumber(&g_match.cpuCallLog, x);
     ChooseAt(2);
     SUCCEED();
 }

@@ -94,7 +94,7 @@ TEST_F(Keyboard, EveryKeyPressCountsOnceInOrder) {
     TapKey(200, KeyDigit0 + 2);
     TapKey(300, KeyDigit0 + 3, 1500);  // held into the next turn
     EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutVs));
-    EXPECT_EQ(123, g_match.playerCallLog[0]);
+    EXPECT_EQ(123, g_match.playerCallLog.entries[0].number);
     ASSERT_LT(script::NowMs(), 700);
 
     TapKey(700, KeyDigit0 + 4);  // typed ahead while the answer is shown
@@ -104,14 +104,14 @@ TEST_F(Keyboard, EveryKeyPressCountsOnceInOrder) {
         script::TapKey(KeyDigit0 + 6);  // twice
     });
     EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutVs));
-    EXPECT_EQ(456, g_match.playerCallLog[1]);
+    EXPECT_EQ(456, g_match.playerCallLog.entries[1].number);
 
     TapKey(1300, KeyDigit0 + 7, 100);
     TapKey(1350, KeyDigit0 + 8, 100);  // down before 7 is let go
     TapKey(1400, KeyDigit0 + 9, 100);
     EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutVs));
-    EXPECT_EQ(789, g_match.playerCallLog[2]);
-    EXPECT_EQ(0, g_match.playerCallLog[3]);
+    EXPECT_EQ(789, g_match.playerCallLog.entries[2].number);
+    EXPECT_EQ(3, g_match.playerCallLog.count);
     EXPECT_LT(script::NowMs(), 1800);  // 3, still held, was never read again
 }
 

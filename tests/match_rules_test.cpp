@@ -99,49 +99,49 @@ TEST_F(MatchRules, LogsCallsAndItemsSoAnswersStayBesideTheirCalls) {
         {ButtonNone, -1, -1},         // no input: nothing logged
         {ButtonSpecial, -1, -1},      // index 4: 333
     };
-    const int expectedLog[] = {123, LogCodeSlash, LogCodeHighLow, 12, LogCodeSpecial};
+    const CallEntry expectedLog[] = {{CallNumber, 123, {}}, {CallSlash, 0, {}}, {CallHighLow, 0, {}},
+                                     {CallNumber, 12, {}},  {CallSpecial, 0, {}}};
     for (const auto& turn : turns) {
         std::memcpy(g_match.currentCall, turn, sizeof turn);
         AppendCallLog();
         if (turn[0] <= 9 && turn[0] >= 0) {
             Judgement j = JudgeCall(g_match.currentCall, g_match.cpuSecret);
-            StoreResult(&g_match.playerResultLog, j);
+            StoreResult(&g_match.playerCallLog, j);
         }
     }
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(g_match.playerCallLog[i], expectedLog[i]) << i;
-    EXPECT_EQ(g_match.playerCallLog[5], 0);
-    // Items hold the filler at once; the calls' answers sit at their own index.
-    EXPECT_EQ(g_match.playerResultLog.eat[1], ResultFiller);
-    EXPECT_EQ(g_match.playerResultLog.bite[1], -1);
-    EXPECT_EQ(g_match.playerResultLog.eat[2], ResultFiller);
-    EXPECT_EQ(g_match.playerResultLog.eat[4], ResultFiller);
-    EXPECT_NE(g_match.playerResultLog.eat[0], -1);
-    EXPECT_NE(g_match.playerResultLog.eat[3], -1);
-    EXPECT_EQ(g_match.playerResultLog.eat[5], -1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(g_match.playerCallLog.entries[i].kind, expectedLog[i].kind) << i;
+        EXPECT_EQ(g_match.playerCallLog.entries[i].number, expectedLog[i].number) << i;
+    }
+    EXPECT_EQ(g_match.playerCallLog.count, 5);
+    // Items take no answer; the calls' answers sit at their own index.
+    EXPECT_EQ(g_match.playerCallLog.entries[1].answer.eat, -1);
+    EXPECT_EQ(g_match.playerCallLog.entries[1].answer.bite, -1);
+    EXPECT_EQ(g_match.playerCallLog.entries[2].answer.eat, -1);
+    EXPECT_EQ(g_match.playerCallLog.entries[4].answer.eat, -1);
+    EXPECT_NE(g_match.playerCallLog.entries[0].answer.eat, -1);
+    EXPECT_NE(g_match.playerCallLog.entries[3].answer.eat, -1);
+    EXPECT_EQ(g_match.playerCallLog.entries[5].answer.eat, -1);
 }
 
 TEST_F(MatchRules, FullLogsTakeNothingMore) {
-    for (int i = 0; i < LogCapacity; ++i) {
-        g_match.playerCallLog[i] = 456;
-        g_match.playerResultLog.eat[i] = 0;
-        g_match.playerResultLog.bite[i] = 0;
-    }
+    for (int i = 0; i < LogCapacity; ++i) AppendEntry(&g_match.playerCallLog, CallEntry{CallNumber, 456, {0, 0}});
     const int call[3] = {1, 2, 3};
     std::memcpy(g_match.currentCall, call, sizeof call);
     AppendCallLog();
     g_match.currentCall[0] = ButtonHighLow;
     AppendCallLog();
     for (int i = 0; i < LogCapacity; ++i) {
-        ASSERT_EQ(g_match.playerCallLog[i], 456);
-        ASSERT_EQ(g_match.playerResultLog.eat[i], 0);
+        ASSERT_EQ(g_match.playerCallLog.entries[i].kind, CallNumber);
+        ASSERT_EQ(g_match.playerCallLog.entries[i].number, 456);
+        ASSERT_EQ(g_match.playerCallLog.entries[i].answer.eat, 0);
     }
-    EXPECT_EQ(StoreResult(&g_match.playerResultLog, Judgement{1, 1}), -1);
-    EXPECT_EQ(AppendNumber(g_match.playerCallLog, 789), -1);
+    EXPECT_EQ(StoreResult(&g_match.playerCallLog, Judgement{1, 1}), -1);
+    EXPECT_EQ(AppendNumber(&g_match.playerCallLog, 789), -1);
 
     // The last free slot is still used.
-    g_match.cpuCallLog[LogCapacity - 1] = 0;
-    for (int i = 0; i < LogCapacity - 1; ++i) g_match.cpuCallLog[i] = 111 + i;
-    EXPECT_EQ(AppendNumber(g_match.cpuCallLog, 789), LogCapacity - 1);
+    for (int i = 0; i < LogCapacity - 1; ++i) AppendNumber(&g_match.cpuCallLog, 111 + i);
+    EXPECT_EQ(AppendNumber(&g_match.cpuCallLog, 789), LogCapacity - 1);
 }
 
 // Seeds the C library's generator so that the special command's two decoys
@@ -235,13 +235,15 @@ TEST_F(MatchRules, ResetClearsTheMatchButNotWhatTheModesSet) {
         EXPECT_EQ(g_match.cpu.setCallPosition[d], 0);
         EXPECT_EQ(g_match.cpu.refCallPosition[d], 0);
     }
+    EXPECT_EQ(g_match.playerCallLog.count, 0);
+    EXPECT_EQ(g_match.cpuCallLog.count, 0);
     for (int i = 0; i < LogCapacity; ++i) {
-        ASSERT_EQ(g_match.playerCallLog[i], 0);
-        ASSERT_EQ(g_match.cpuCallLog[i], 0);
-        ASSERT_EQ(g_match.playerResultLog.eat[i], -1);
-        ASSERT_EQ(g_match.playerResultLog.bite[i], -1);
-        ASSERT_EQ(g_match.cpuResultLog.eat[i], -1);
-        ASSERT_EQ(g_match.cpuResultLog.bite[i], -1);
+        ASSERT_EQ(g_match.playerCallLog.entries[i].kind, CallEmpty);
+        ASSERT_EQ(g_match.cpuCallLog.entries[i].kind, CallEmpty);
+        ASSERT_EQ(g_match.playerCallLog.entries[i].answer.eat, -1);
+        ASSERT_EQ(g_match.playerCallLog.entries[i].answer.bite, -1);
+        ASSERT_EQ(g_match.cpuCallLog.entries[i].answer.eat, -1);
+        ASSERT_EQ(g_match.cpuCallLog.entries[i].answer.bite, -1);
     }
     EXPECT_EQ(g_match.cpu.digitSetFound, 0);
     EXPECT_EQ(g_match.cpu.setStep, 0);

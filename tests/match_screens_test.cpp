@@ -167,9 +167,9 @@ TEST_F(MatchScreens, CallIsShownAnsweredAndLogged) {
     ExpectTextAt("1EAT-2BITE", 100, 300);
     ExpectTextAt(" 残りコイン 20枚", 100, 320);
     EXPECT_EQ(ColorLightText, FindText("1EAT-2BITE")->colour);
-    EXPECT_EQ(123, g_match.playerCallLog[0]);
-    EXPECT_EQ(1, g_match.playerResultLog.eat[0]);
-    EXPECT_EQ(2, g_match.playerResultLog.bite[0]);
+    EXPECT_EQ(123, g_match.playerCallLog.entries[0].number);
+    EXPECT_EQ(1, g_match.playerCallLog.entries[0].answer.eat);
+    EXPECT_EQ(2, g_match.playerCallLog.entries[0].answer.bite);
     EXPECT_EQ(1, g_match.playerCloseCall);
     // The answer stays for a second, then the screen is cleared.
     EXPECT_EQ(script::Op::Clear, script::Draws().back().op);
@@ -186,8 +186,8 @@ TEST_F(MatchScreens, TurnEnteredWithTheButtonStillHeldWaitsForItsRelease) {
     script::ClickAt(1100, two.x, two.y);
     script::ClickAt(1400, one.x, one.y);
     EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutVs));
-    EXPECT_EQ(321, g_match.playerCallLog[0]);
-    EXPECT_EQ(0, g_match.playerCallLog[1]);
+    EXPECT_EQ(321, g_match.playerCallLog.entries[0].number);
+    EXPECT_EQ(1, g_match.playerCallLog.count);
     EXPECT_EQ(nullptr, FindText("同じ数字を２つ以上入力しないでください"));
 }
 
@@ -223,8 +223,8 @@ TEST_F(MatchScreens, CancelledAndRefusedEntriesAreReadAgain) {
         bot.Attach();
         EXPECT_EQ(0, ReadPlayerTurn(LayoutVs)) << c.what;
         script::OnPoll(nullptr);
-        EXPECT_EQ(987, g_match.playerCallLog[0]) << c.what;
-        EXPECT_EQ(0, g_match.playerCallLog[1]) << c.what;
+        EXPECT_EQ(987, g_match.playerCallLog.entries[0].number) << c.what;
+        EXPECT_EQ(1, g_match.playerCallLog.count) << c.what;
         const script::DrawRecord* refusal = FindText("同じ数を２つ以上入れるのはやめましょう");
         EXPECT_EQ(c.refused, refusal != nullptr) << c.what;
         if (refusal) {
@@ -254,7 +254,7 @@ TEST_F(MatchScreens, HighLowInVsShowsWordsAndCoins) {
     EXPECT_EQ(200, TextsNamed("HIGH")[1].x);
     ExpectTextAt(" 残りコイン 10枚", 100, 320);
     EXPECT_EQ(2, g_match.bills);
-    EXPECT_EQ(LogCodeHighLow, g_match.playerCallLog[0]);
+    EXPECT_EQ(CallHighLow, g_match.playerCallLog.entries[0].kind);
     // The next turn's board shows the item's row.
     script::ClearLogs();
     Bot next;
@@ -304,7 +304,7 @@ TEST_F(MatchScreens, SlashTextKeepsItsLeadingLineFeedOnTheAnswerLine) {
     EXPECT_EQ(0, PlayTurn());
     ExpectTextAt("\nスラッシュナンバーは8", 100, 300);
     EXPECT_EQ(8, g_match.slashValue);
-    EXPECT_EQ(LogCodeSlash, g_match.playerCallLog[0]);
+    EXPECT_EQ(CallSlash, g_match.playerCallLog.entries[0].kind);
 }
 
 TEST_F(MatchScreens, ItemsWithNoBillsLeftAreStillAnswered) {
@@ -321,7 +321,7 @@ TEST_F(MatchScreens, EscapeOnTheThirdPressLogsNothing) {
     EXPECT_EQ(-9, ReadPlayerTurn(LayoutVs));
     EXPECT_EQ(1, g_match.currentCall[0]);
     EXPECT_EQ(2, g_match.currentCall[1]);
-    EXPECT_EQ(0, g_match.playerCallLog[0]);
+    EXPECT_EQ(0, g_match.playerCallLog.count);
     EXPECT_EQ(FrontScreen, script::CurrentTarget());
 }
 
@@ -343,7 +343,7 @@ TEST_F(MatchScreens, SpecialCommandMarksFiveDigitsForFree) {
 
     EXPECT_EQ(4, g_match.bills);
     EXPECT_EQ(-1, g_match.cpuCloseCall);
-    EXPECT_EQ(LogCodeSpecial, g_match.playerCallLog[0]);
+    EXPECT_EQ(CallSpecial, g_match.playerCallLog.entries[0].kind);
     int marked = 0;
     for (int d = 0; d < 10; ++d) marked += g_match.digitRuledOut[d];
     EXPECT_EQ(5, marked);
@@ -435,9 +435,9 @@ TEST_F(MatchScreens, ClosingTheWindowMidCallLogsNothing) {
     script::AtMs(400, [] { script::CloseWindow(); });
     int command = ReadPlayerTurn(LayoutVs);
     g_match.commandKind = command;
-    EXPECT_EQ(0, g_match.playerCallLog[0]);
+    EXPECT_EQ(0, g_match.playerCallLog.count);
     EXPECT_EQ(0, ResolvePlayerCommand(LayoutVs));
-    EXPECT_EQ(-1, g_match.playerResultLog.eat[0]);
+    EXPECT_EQ(-1, g_match.playerCallLog.entries[0].answer.eat);
 }
 
 // ---- the history board -------------------------------------------------------------
@@ -453,22 +453,16 @@ TEST_F(MatchScreens, EmptyBoardHasOnlyItsHeadings) {
 }
 
 TEST_F(MatchScreens, BoardRowsShowEveryKindOfEntry) {
-    const int calls[] = {12, 987, LogCodeHighLow, LogCodeSlash, LogCodeSpecial, LogCodeHighLow, 102};
-    const int eats[] = {1, 0, 5, 5, 5, 5, 0};
-    const int bites[] = {1, 0, -1, -1, -1, -1, 3};
-    for (int i = 0; i < 7; ++i) {
-        g_match.playerCallLog[i] = calls[i];
-        g_match.playerResultLog.eat[i] = eats[i];
-        g_match.playerResultLog.bite[i] = bites[i];
-    }
+    const CallEntry entries[] = {{CallNumber, 12, {1, 1}}, {CallNumber, 987, {0, 0}}, {CallHighLow, 0, {-1, -1}},
+                                 {CallSlash, 0, {-1, -1}},   {CallSpecial, 0, {-1, -1}}, {CallHighLow, 0, {-1, -1}},
+                                 {CallNumber, 102, {0, 3}}};
+    for (const CallEntry& e : entries) AppendEntry(&g_match.playerCallLog, e);
     g_match.hlLetters[0] = 'L';
     g_match.hlLetters[1] = 'H';
     g_match.hlLetters[2] = 'H';
     g_match.slashValue = 8;
-    g_match.cpuCallLog[0] = 47;
-    g_match.cpuResultLog.eat[0] = 0;
-    g_match.cpuResultLog.bite[0] = 1;
-    g_match.cpuCallLog[1] = 123;  // called, not yet answered
+    AppendEntry(&g_match.cpuCallLog, CallEntry{CallNumber, 47, {0, 1}});
+    AppendNumber(&g_match.cpuCallLog, 123);  // called, not yet answered
     DrawHistoryBoard(LayoutVs);
     EXPECT_EQ((std::vector<std::string>{"Player", "012 1-1", "987 0-0", "H&L LHH", "slash 8", "reihu", "H&L LHH",
                                         "102 0-3", "Enemy", "047 0-1"}),
@@ -480,12 +474,8 @@ TEST_F(MatchScreens, BoardRowsShowEveryKindOfEntry) {
 
 TEST_F(MatchScreens, TwentiethAndTwentyFirstRows) {
     for (int i = 0; i < 21; ++i) {
-        g_match.playerCallLog[i] = 123;
-        g_match.playerResultLog.eat[i] = 0;
-        g_match.playerResultLog.bite[i] = i % 4;
-        g_match.cpuCallLog[i] = 456;
-        g_match.cpuResultLog.eat[i] = 1;
-        g_match.cpuResultLog.bite[i] = i % 3;
+        AppendEntry(&g_match.playerCallLog, CallEntry{CallNumber, 123, {0, i % 4}});
+        AppendEntry(&g_match.cpuCallLog, CallEntry{CallNumber, 456, {1, i % 3}});
     }
     DrawHistoryBoard(LayoutVs);
     std::vector<int> playerY, cpuY;
@@ -503,9 +493,7 @@ TEST_F(MatchScreens, TwentiethAndTwentyFirstRows) {
 }
 
 TEST_F(MatchScreens, FrozenBoardShowsOnlyTheIce) {
-    g_match.playerCallLog[0] = 123;
-    g_match.playerResultLog.eat[0] = 0;
-    g_match.playerResultLog.bite[0] = 0;
+    AppendEntry(&g_match.playerCallLog, CallEntry{CallNumber, 123, {0, 0}});
     g_match.boardFrozen = BoardFrozen;
     DrawHistoryBoard(LayoutStory);
     ASSERT_EQ(1u, script::Draws().size());
@@ -565,7 +553,7 @@ TEST_F(MatchScreens, CpuTurnSkipsItsWaitOnAClosedWindow) {
     g_match.cpu.cpuCall[2] = 3;
     EXPECT_EQ(0, ResolveCpuCall(LayoutVs));
     EXPECT_LT(script::NowMs(), 10);
-    EXPECT_EQ(123, g_match.cpuCallLog[0]);
+    EXPECT_EQ(123, g_match.cpuCallLog.entries[0].number);
 }
 
 }  // namespace
@@ -607,12 +595,8 @@ TEST_F(MatchScreens, OwnNumberPlateIsOnBothTurnScreensClearOfEverythingElse) {
         SetSecret(g_match.cpuSecret, 3, 2, 1);
         SetSecret(g_match.playerSecret, 7, 4, 0);
         for (int i = 0; i < 20; ++i) {  // 21 rows once the next call is answered
-            g_match.playerCallLog[i] = 987;
-            g_match.playerResultLog.eat[i] = 0;
-            g_match.playerResultLog.bite[i] = 0;
-            g_match.cpuCallLog[i] = 987;
-            g_match.cpuResultLog.eat[i] = 0;
-            g_match.cpuResultLog.bite[i] = 0;
+            AppendEntry(&g_match.playerCallLog, CallEntry{CallNumber, 987, {0, 0}});
+            AppendEntry(&g_match.cpuCallLog, CallEntry{CallNumber, 987, {0, 0}});
         }
         bot_ = Bot();
         bot_.padTop = g_match.padTop;
@@ -663,7 +647,7 @@ TEST_F(MatchScreens, OwnNumberPlateIsOnBothTurnScreensClearOfEverythingElse) {
         }
         EXPECT_GT(frames, 0);
         EXPECT_EQ(2, cpuScreens);
-        EXPECT_EQ(915, g_match.playerCallLog[20]);
+        EXPECT_EQ(915, g_match.playerCallLog.entries[20].number);
     }
 }
 

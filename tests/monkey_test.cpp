@@ -58,33 +58,43 @@ bool ValidResult(int eat, int bite) {
     return eat >= 0 && bite >= 0 && eat + bite <= 3;
 }
 
-// Length of the filled start of a call log; "" when the log is sound.
-std::string CheckCallLog(const int* log, bool items, int* length) {
-    int n = 0;
-    while (n < LogCapacity && log[n] != 0) ++n;
+bool Unanswered(const CallEntry& e) {
+    return e.answer.eat == -1 && e.answer.bite == -1;
+}
+
+// Length of a call log in *length; "" when its entries are sound.
+std::string CheckCallLog(const CallLog& log, bool items, int* length) {
+    const int n = log.count;
+    if (n < 0 || n > LogCapacity) return "count " + std::to_string(n);
     for (int i = n; i < LogCapacity; ++i)
-        if (log[i] != 0) return "an entry after a gap at " + std::to_string(i);
+        if (log.entries[i].kind != CallEmpty || !Unanswered(log.entries[i]))
+            return "an entry after the end at " + std::to_string(i);
     for (int i = 0; i < n; ++i) {
-        bool item = log[i] == LogCodeHighLow || log[i] == LogCodeSlash || log[i] == LogCodeSpecial;
-        if (!(items && item) && !ValidCallNumber(log[i]))
-            return "entry " + std::to_string(i) + " is " + std::to_string(log[i]);
+        const CallEntry& e = log.entries[i];
+        const bool item = e.kind == CallHighLow || e.kind == CallSlash || e.kind == CallSpecial;
+        if (!(items && item) && !(e.kind == CallNumber && ValidCallNumber(e.number)))
+            return "entry " + std::to_string(i) + " is " + std::to_string(e.kind) + "/" + std::to_string(e.number);
+        if (item && !Unanswered(e)) return "item " + std::to_string(i) + " has an answer";
     }
     *length = n;
     return "";
 }
 
-std::string CheckResultLog(const ResultLog& log, int calls, bool items) {
-    int n = 0;
-    while (n < LogCapacity && !(log.eat[n] == -1 && log.bite[n] == -1)) ++n;
-    if (n > calls) return std::to_string(n) + " answers for " + std::to_string(calls) + " calls";
-    for (int i = 0; i < n; ++i) {
-        if (items && log.eat[i] == ResultFiller) continue;
-        if (!ValidResult(log.eat[i], log.bite[i]))
-            return "answer " + std::to_string(i) + " is " + std::to_string(log.eat[i]) + "/" +
-                   std::to_string(log.bite[i]);
+// The answered calls come first, each answer sound.
+std::string CheckAnswers(const CallLog& log) {
+    bool waiting = false;
+    for (int i = 0; i < log.count; ++i) {
+        const CallEntry& e = log.entries[i];
+        if (e.kind != CallNumber) continue;
+        if (Unanswered(e)) {
+            waiting = true;
+        } else if (waiting) {
+            return "an answer after a gap at " + std::to_string(i);
+        } else if (!ValidResult(e.answer.eat, e.answer.bite)) {
+            return "answer " + std::to_string(i) + " is " + std::to_string(e.answer.eat) + "/" +
+                   std::to_string(e.answer.bite);
+        }
     }
-    for (int i = n; i < LogCapacity; ++i)
-        if (log.eat[i] != -1 || log.bite[i] != -1) return "an answer after a gap at " + std::to_string(i);
     return "";
 }
 
@@ -111,9 +121,9 @@ std::string CheckMatch() {
         return std::to_string(playerCalls) + " player commands in " + std::to_string(m.turnCount) + " turns";
     if (cpuCalls > m.turnCount)
         return std::to_string(cpuCalls) + " CPU calls in " + std::to_string(m.turnCount) + " turns";
-    problem = CheckResultLog(m.playerResultLog, playerCalls, true);
+    problem = CheckAnswers(m.playerCallLog);
     if (!problem.empty()) return "player's answers: " + problem;
-    problem = CheckResultLog(m.cpuResultLog, cpuCalls, false);
+    problem = CheckAnswers(m.cpuCallLog);
     if (!problem.empty()) return "CPU's answers: " + problem;
     return "";
 }

@@ -158,7 +158,7 @@ TEST_F(PauseOverScreens, StoryTurnScreen) {
     EXPECT_EQ(CommandCall, ReadPlayerTurn(LayoutStory));
     script::OnPoll(nullptr);
     Check(tap, c);
-    EXPECT_EQ(123, g_match.playerCallLog[0]);
+    EXPECT_EQ(123, g_match.playerCallLog.entries[0].number);
 }
 
 }  // namespace

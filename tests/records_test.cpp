@@ -76,20 +76,11 @@ void FillWonMatch() {
         m.playerSecret[p] = player[p];
     }
     m.bills = 2;
-    const int calls[] = {456, LogCodeHighLow, 132, 123};
-    const int eats[] = {0, ResultFiller, 1, 3}, bites[] = {0, -1, 2, 0};
-    for (int i = 0; i < 4; ++i) {
-        m.playerCallLog[i] = calls[i];
-        m.playerResultLog.eat[i] = eats[i];
-        m.playerResultLog.bite[i] = bites[i];
-    }
-    const int cpuCalls[] = {789, 12, 210};
-    const int cpuBites[] = {0, 2, 2};
-    for (int i = 0; i < 3; ++i) {
-        m.cpuCallLog[i] = cpuCalls[i];
-        m.cpuResultLog.eat[i] = 0;
-        m.cpuResultLog.bite[i] = cpuBites[i];
-    }
+    const CallEntry calls[] = {
+        {CallNumber, 456, {0, 0}}, {CallHighLow, 0, {-1, -1}}, {CallNumber, 132, {1, 2}}, {CallNumber, 123, {3, 0}}};
+    for (const CallEntry& e : calls) AppendEntry(&m.playerCallLog, e);
+    const CallEntry cpuCalls[] = {{CallNumber, 789, {0, 0}}, {CallNumber, 12, {0, 2}}, {CallNumber, 210, {0, 2}}};
+    for (const CallEntry& e : cpuCalls) AppendEntry(&m.cpuCallLog, e);
     m.hlLetters[0] = m.hlLetters[1] = m.hlLetters[2] = 'L';
     m.turnCount = 4;
     m.matchOutcome = OutcomePlayerWon;
@@ -286,7 +277,7 @@ TEST_F(Records, WrittenReopenedAndCounted) {
     FillWonMatch();
     BeginRecordedMatch(RecordModeVs, DifficultyHard, nullptr);
     // The HIGH&LOW answer is noted right after its turn, while it is the last command logged.
-    g_match.playerCallLog[2] = 0;
+    g_match.playerCallLog.count = 2;
     NoteItemAnswer();
     g_match.hlLetters[0] = 'H';  // a later answer does not change the one noted
     FillWonMatch();
@@ -299,9 +290,7 @@ TEST_F(Records, WrittenReopenedAndCounted) {
     ResetMatch();
     BeginRecordedMatch(RecordModeVs, DifficultyEasy, nullptr);
     EXPECT_EQ(-1, FinishRecordedMatch(RecordAbandoned));
-    g_match.playerCallLog[0] = 987;
-    g_match.playerResultLog.eat[0] = 0;
-    g_match.playerResultLog.bite[0] = 0;
+    AppendEntry(&g_match.playerCallLog, CallEntry{CallNumber, 987, {0, 0}});
     BeginRecordedMatch(RecordModeVs, DifficultyEasy, nullptr);
     EXPECT_EQ(0, FinishRecordedMatch(RecordAbandoned));
     CloseRecords();

@@ -162,7 +162,7 @@ TEST_F(StoryCommands, VelkasHighDigitsReplaceStarveilsMarksWithZeroToFourSealed)
                       if (g_match.turnCount < 4) oldSecret = NumberOf(g_match.cpuSecret);
                   };
               }));
-    EXPECT_EQ(LogCodeSpecial, g_match.playerCallLog[1]);
+    EXPECT_EQ(CallSpecial, g_match.playerCallLog.entries[1].kind);
     EXPECT_FALSE(TextsNamed("reihu").empty());
     EXPECT_EQ(-1, g_match.cpuCloseCall);
     ASSERT_EQ(2u, driver.cutIns.size());
@@ -200,7 +200,7 @@ TEST_F(StoryCommands, TominesExtraCallShowsTheCpuTurnTwiceInThatTurn) {
               }));
     EXPECT_EQ(0, cpuScreensBeforeAnswer[1]);
     EXPECT_EQ(2, cpuScreensBeforeAnswer[2]);  // the extra call and the regular one
-    EXPECT_NE(0, g_match.cpuCallLog[1]);
+    EXPECT_LT(1, g_match.cpuCallLog.count);
 }
 
 // What each opponent's command leaves on the screens: Wenna's deadline plate

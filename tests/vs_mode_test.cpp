@@ -115,7 +115,7 @@ protected:
         } else {
             EXPECT_GT(bot.secretPrompts, 0);
             // The CPU calls in every turn but one the player has just won.
-            int playerFoundIt = g_match.playerResultLog.eat[g_match.turnCount - 1] == 3 ? 1 : 0;
+            int playerFoundIt = g_match.playerCallLog.entries[g_match.turnCount - 1].answer.eat == 3 ? 1 : 0;
             EXPECT_EQ(g_match.turnCount - playerFoundIt, bot.cpuAnswers);
         }
 
@@ -298,8 +298,8 @@ TEST_F(VsMode, DirectedMatchesEndWithTheRightScreenScoreAndSave) {
         }
         if (c.expectedOutcome == OutcomeCpuWon) {
             auto last = g_match.turnCount - 1;
-            EXPECT_EQ(3, g_match.cpuResultLog.eat[last]);
-            EXPECT_NE(3, g_match.playerResultLog.eat[last]);
+            EXPECT_EQ(3, g_match.cpuCallLog.entries[last].answer.eat);
+            EXPECT_NE(3, g_match.playerCallLog.entries[last].answer.eat);
         }
     }
 }
@@ -461,13 +461,15 @@ TEST_F(VsMode, WindowClosedAtEveryPollEndsTheMatchAtOnce) {
             // Nothing waits on a closed window: a handful of message checks remain.
             ASSERT_LT(run.pollsAfterClose, 40) << "closed at poll " << k;
             // Every call logged was answered; nothing half-entered was logged.
-            for (int i = 0; i < LogCapacity && g_match.playerCallLog[i] != 0; ++i) {
-                int entry = g_match.playerCallLog[i];
-                if (entry == LogCodeHighLow || entry == LogCodeSlash) continue;
+            for (int i = 0; i < g_match.playerCallLog.count; ++i) {
+                const CallEntry& e = g_match.playerCallLog.entries[i];
+                if (e.kind == CallHighLow || e.kind == CallSlash) continue;
+                ASSERT_EQ(CallNumber, e.kind) << "closed at poll " << k;
+                const int entry = e.number;
                 ASSERT_TRUE(entry >= 12 && entry <= 987) << "closed at poll " << k << ": " << entry;
-                ASSERT_NE(-1, g_match.playerResultLog.eat[i]) << "closed at poll " << k;
+                ASSERT_NE(-1, g_match.playerCallLog.entries[i].answer.eat) << "closed at poll " << k;
             }
-            ASSERT_EQ(-1, g_match.playerResultLog.eat[g_match.turnCount]) << "closed at poll " << k;
+            ASSERT_EQ(-1, g_match.playerCallLog.entries[g_match.turnCount].answer.eat) << "closed at poll " << k;
             if (g_match.matchOutcome == OutcomePlayerWon) {
                 ASSERT_EQ(SaveTextFor(g_save.hardHighScore), ReadFileText("loga.gfa"));
             }

@@ -207,10 +207,10 @@ std::string Digits(const int d[3]) {
     return text;
 }
 
-std::string CallText(int code) {
-    if (const ItemRule* item = ItemOfLogCode(code)) return item->recordName;
+std::string CallText(const CallEntry& e) {
+    if (const ItemRule* item = ItemOfKind(e.kind)) return item->recordName;
     char text[8];
-    std::snprintf(text, sizeof text, "%03d", code);
+    std::snprintf(text, sizeof text, "%03d", e.number);
     return text;
 }
 
@@ -227,17 +227,16 @@ int WriteCalls(sqlite3* db, long long matchId) {
                      "VALUES(?, ?, ?, ?, ?, ?, ?)");
     if (!insert.st) return SQLITE_ERROR;
     for (int side = 0; side < 2; ++side) {
-        const int* log = side == 0 ? m.playerCallLog : m.cpuCallLog;
-        const ResultLog& results = side == 0 ? m.playerResultLog : m.cpuResultLog;
-        for (int i = 0; i < LogCapacity && log[i] != 0; ++i) {
-            const int code = log[i];
-            const bool item = side == 0 && ItemOfLogCode(code);
-            if (!item && results.eat[i] < 0) break;  // a call not answered yet
+        const CallLog& log = side == 0 ? m.playerCallLog : m.cpuCallLog;
+        for (int i = 0; i < log.count; ++i) {
+            const CallEntry& e = log.entries[i];
+            const bool item = e.kind != CallNumber;
+            if (!item && e.answer.eat < 0) break;  // a call not answered yet
             sqlite3_reset(insert.st);
             sqlite3_bind_int64(insert.st, 1, matchId);
             sqlite3_bind_text(insert.st, 2, side == 0 ? "player" : "cpu", -1, SQLITE_STATIC);
             sqlite3_bind_int(insert.st, 3, i + 1);
-            const std::string command = CallText(code);
+            const std::string command = CallText(e);
             sqlite3_bind_text(insert.st, 4, command.c_str(), -1, SQLITE_TRANSIENT);
             if (item) {
                 sqlite3_bind_null(insert.st, 5);
@@ -247,8 +246,8 @@ int WriteCalls(sqlite3* db, long long matchId) {
                 else
                     sqlite3_bind_null(insert.st, 7);
             } else {
-                sqlite3_bind_int(insert.st, 5, results.eat[i]);
-                sqlite3_bind_int(insert.st, 6, results.bite[i]);
+                sqlite3_bind_int(insert.st, 5, e.answer.eat);
+                sqlite3_bind_int(insert.st, 6, e.answer.bite);
                 sqlite3_bind_null(insert.st, 7);
             }
             int rc = sqlite3_step(insert.st);
@@ -268,8 +267,7 @@ int InsertMatch(sqlite3* db, int mode, int level, int outcome, const char* daily
     sqlite3_bind_int(insert.st, 2, level);
     sqlite3_bind_text(insert.st, 3, OutcomeName(outcome), -1, SQLITE_STATIC);
     // An abandoned match counts the commands played, not the turn left.
-    int turns = 0;
-    while (turns < LogCapacity && m.playerCallLog[turns] != 0) ++turns;
+    const int turns = m.playerCallLog.count;
     sqlite3_bind_int(insert.st, 4, !withCalls ? 0 : outcome == RecordAbandoned ? turns : m.turnCount);
     sqlite3_bind_int(insert.st, 5, outcome == RecordWon ? MatchScore(m.bills, m.turnCount) : 0);
     const std::string player = Digits(m.playerSecret), cpu = Digits(m.cpuSecret);
@@ -423,17 +421,16 @@ int FinishRecordedMatch(int outcome) {
     if (!g_records.underway) return -1;
     g_records.underway = 0;
     const bool daily = g_records.dailyDate[0] != 0;
-    if (outcome == RecordAbandoned && g_match.playerCallLog[0] == 0 && !daily) return -1;
+    if (outcome == RecordAbandoned && g_match.playerCallLog.count == 0 && !daily) return -1;
     return WriteMatch(g_records.mode, g_records.level, outcome, daily ? g_records.dailyDate : nullptr, true);
 }
 
 void NoteItemAnswer() {
     const MatchState& m = g_match;
-    int last = -1;
-    for (int i = 0; i < LogCapacity && m.playerCallLog[i] != 0; ++i) last = i;
+    const int last = m.playerCallLog.count - 1;
     if (last < 0) return;
     char* out = g_records.itemAnswers[last];
-    if (const ItemRule* item = ItemOfLogCode(m.playerCallLog[last]))
+    if (const ItemRule* item = ItemOfKind(m.playerCallLog.entries[last].kind))
         item->recordAnswer(out, sizeof g_records.itemAnswers[0]);
 }
 

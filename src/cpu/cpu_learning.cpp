@@ -21,11 +21,11 @@ Judgement LearnFromCpuCall() {
     CpuKnowledge& k = m.cpu;
     const int* call = k.cpuCall;
 
-    AppendNumber(m.cpuCallLog, NumberOf(call));
+    AppendNumber(&m.cpuCallLog, NumberOf(call));
     const Judgement j = JudgeCall(call, m.playerSecret);
     const int total = j.eat + j.bite;
     ApplyCloseCall(&m.cpuCloseCall, j);
-    StoreResult(&m.cpuResultLog, j);
+    StoreResult(&m.cpuCallLog, j);
 
     // Absent digits. Hard reads the player's number outright; the other
     // levels only learn from a call that missed entirely.

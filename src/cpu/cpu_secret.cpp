@@ -9,8 +9,7 @@ unsigned CpuRandomSeed(int forCall) {
     const MatchState& m = g_match;
     if (m.cpuSeed == 0) return (unsigned)CurrentTimeSeconds();
     // The daily number: the same draws for everyone on the same day.
-    unsigned calls = 0;
-    while (calls < LogCapacity && m.cpuCallLog[calls] != 0) ++calls;
+    const unsigned calls = (unsigned)m.cpuCallLog.count;
     return forCall ? m.cpuSeed + (calls + 1) * 7919u : m.cpuSeed;
 }
 

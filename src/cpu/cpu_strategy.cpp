@@ -41,9 +41,9 @@ static int DrawAllowedDigit() {
 
 static int IsLogged(const int call[3]) {
     const int value = NumberOf(call);
-    // The log fills from the front, so its first empty entry ends it.
-    for (int i = 0; i < LogCapacity && g_match.cpuCallLog[i] != 0; ++i) {
-        if (g_match.cpuCallLog[i] == value) return 1;
+    const CallLog& log = g_match.cpuCallLog;
+    for (int i = 0; i < log.count; ++i) {
+        if (log.entries[i].number == value) return 1;
     }
     return 0;
 }

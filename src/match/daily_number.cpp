@@ -63,13 +63,13 @@ std::string DailyShareText(const char* date) {
         std::snprintf(turns, sizeof turns, " X/20");
     text += turns;
     text += "\n";
-    for (int i = 0; i < LogCapacity && m.playerCallLog[i] != 0; ++i) {
-        const int code = m.playerCallLog[i];
-        if (const ItemRule* item = ItemOfLogCode(code)) {
+    for (int i = 0; i < m.playerCallLog.count; ++i) {
+        const CallEntry& e = m.playerCallLog.entries[i];
+        if (const ItemRule* item = ItemOfKind(e.kind)) {
             text += item->shareLine;
             continue;
         }
-        const int eat = m.playerResultLog.eat[i], bite = m.playerResultLog.bite[i];
+        const int eat = e.answer.eat, bite = e.answer.bite;
         if (eat < 0) break;
         for (int k = 0; k < 3; ++k) text += k < eat ? "🟩" : k < eat + bite ? "🟨" : "⬜";
         text += "\n";

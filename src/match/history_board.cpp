@@ -41,10 +41,11 @@ void DrawCallRow(int x, int y, Colour colour, int call, int eat, int bite) {
 void DrawPlayerRow(int i, Colour colour) {
     const MatchState& m = g_match;
     int y = FirstRowY + RowStep * i;
-    if (const ItemRule* item = ItemOfLogCode(m.playerCallLog[i])) {
+    const CallEntry& e = m.playerCallLog.entries[i];
+    if (const ItemRule* item = ItemOfKind(e.kind)) {
         item->drawBoardRow(PlayerColumnX, y, colour);
     } else {
-        DrawCallRow(PlayerColumnX, y, colour, m.playerCallLog[i], m.playerResultLog.eat[i], m.playerResultLog.bite[i]);
+        DrawCallRow(PlayerColumnX, y, colour, e.number, e.answer.eat, e.answer.bite);
     }
 }
 
@@ -61,16 +62,16 @@ void DrawPlayerColumn(Colour colour) {
     int i = 0;
     if (m.oldNumberRows > 0) {
         SetBlendMode(BlendAlpha, FadedRowOpacity);
-        for (; i < m.oldNumberRows && i < LogCapacity && m.playerCallLog[i] != 0; ++i) DrawPlayerRow(i, colour);
+        for (; i < m.oldNumberRows && i < m.playerCallLog.count; ++i) DrawPlayerRow(i, colour);
         SetBlendMode(BlendAlpha, 255);
         DrawRuleAbove(i, colour);
     }
-    for (; i < LogCapacity && m.playerCallLog[i] != 0; ++i) DrawPlayerRow(i, colour);
+    for (; i < m.playerCallLog.count; ++i) DrawPlayerRow(i, colour);
 }
 
 bool IsShownCpuRow(int j) {
     const MatchState& m = g_match;
-    return j >= 0 && j < LogCapacity && m.cpuCallLog[j] != 0 && m.cpuResultLog.eat[j] != -1;
+    return j >= 0 && j < m.cpuCallLog.count && m.cpuCallLog.entries[j].answer.eat != -1;
 }
 
 void DrawExtraCallBracket(Colour colour) {
@@ -98,8 +99,9 @@ void DrawHistoryBoard(ScreenLayout layout) {
     DrawPlayerColumn(colour);
 
     if (m.difficulty != DifficultyPractice) DrawTextAt(CpuColumnX, HeadingY, "Enemy", colour, 0);
-    for (int j = 0; IsShownCpuRow(j); ++j)
-        DrawCallRow(CpuColumnX, FirstRowY + RowStep * j, colour, m.cpuCallLog[j], m.cpuResultLog.eat[j],
-                    m.cpuResultLog.bite[j]);
+    for (int j = 0; IsShownCpuRow(j); ++j) {
+        const CallEntry& e = m.cpuCallLog.entries[j];
+        DrawCallRow(CpuColumnX, FirstRowY + RowStep * j, colour, e.number, e.answer.eat, e.answer.bite);
+    }
     if (m.extraCallRow > 0) DrawExtraCallBracket(colour);
 }

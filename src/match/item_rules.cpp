@@ -58,13 +58,13 @@ void RecordSpecial(char* out, int size) {
 }  // namespace
 
 const ItemRule kItemRules[] = {
-    {.button = ButtonHighLow, .command = CommandHighLow, .key = KeyH, .logCode = LogCodeHighLow,
+    {.button = ButtonHighLow, .command = CommandHighLow, .key = KeyH, .kind = CallHighLow, .logCode = LogCodeHighLow,
      .cost = ItemCost, .offered = nullptr, .answer = AnswerHighLowItem, .drawBoardRow = DrawHighLowRow, .recordAnswer = RecordHighLow,
      .recordName = "HIGH&LOW", .shareLine = "🔍 HIGH&LOW\n"},
-    {.button = ButtonSlash, .command = CommandSlash, .key = KeyS, .logCode = LogCodeSlash,
+    {.button = ButtonSlash, .command = CommandSlash, .key = KeyS, .kind = CallSlash, .logCode = LogCodeSlash,
      .cost = ItemCost, .offered = nullptr, .answer = AnswerSlashItem, .drawBoardRow = DrawSlashRow, .recordAnswer = RecordSlash,
      .recordName = "slash", .shareLine = "🔍 slash\n"},
-    {.button = ButtonSpecial, .command = CommandSpecial, .key = KeyC, .logCode = LogCodeSpecial,
+    {.button = ButtonSpecial, .command = CommandSpecial, .key = KeyC, .kind = CallSpecial, .logCode = LogCodeSpecial,
      .cost = 0, .offered = SpecialCommandOffered, .answer = AnswerSpecialCommand, .drawBoardRow = DrawSpecialRow, .recordAnswer = RecordSpecial,
      .recordName = "special", .shareLine = "🔍\n"},
 };
@@ -82,9 +82,9 @@ const ItemRule* ItemOfCommand(int command) {
     return nullptr;
 }
 
-const ItemRule* ItemOfLogCode(int code) {
+const ItemRule* ItemOfKind(CallKind kind) {
     for (const ItemRule& item : kItemRules)
-        if (item.logCode == code) return &item;
+        if (item.kind == kind) return &item;
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 // The commands of the number pad's first press that take one press: the two
 // items and the player's special command. One row each holds all that the
 // pad, the turn, the board, the keys and the records know of it, so a new
-// item is a new row (with its button, command and log code named in
+// item is a new row (with its button, command, call kind and review code named in
 // match_state.h and its button placed on the pad).
 #pragma once
 
@@ -12,7 +12,8 @@ struct ItemRule {
     int button;   // the pad's button that uses it (ButtonHighLow, ...)
     int command;  // what ReadPlayerTurn gives for it (CommandHighLow, ...)
     int key;      // the key that presses its button as a click does
-    int logCode;  // its entry in playerCallLog
+    CallKind kind;  // its entries in playerCallLog
+    int logCode;    // its code among the review's commands
     int cost;     // bills it takes after its answer (while there are any)
     // Whether the first press offers it now; nullptr: always.
     bool (*offered)();
@@ -29,11 +30,11 @@ struct ItemRule {
 extern const ItemRule kItemRules[];
 extern const int ItemRuleCount;
 
-// The row of a pad button, command or log code; nullptr when none has it
+// The row of a pad button, command or call-log kind; nullptr when none has it
 // (a digit, a call, cancel).
 const ItemRule* ItemOfButton(int button);
 const ItemRule* ItemOfCommand(int command);
-const ItemRule* ItemOfLogCode(int code);
+const ItemRule* ItemOfKind(CallKind kind);
 
 // The keys of the items' buttons, in table order; gives their count.
 int ItemKeys(int* keys, int capacity);

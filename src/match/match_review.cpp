@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/language.h"
+#include "match/item_rules.h"
 #include "match/match_state.h"
 
 namespace {
@@ -241,11 +242,13 @@ void ReviewMatch(const ReviewCommand* commands, int count, MatchReview* review) 
 int CommandsOfCurrentMatch(ReviewCommand* commands, int capacity) {
     const MatchState& m = g_match;
     int count = 0;
-    for (int i = 0; i < LogCapacity && count < capacity && m.playerCallLog[i] != 0; ++i) {
+    for (int i = 0; i < m.playerCallLog.count && count < capacity; ++i) {
+        const CallEntry& e = m.playerCallLog.entries[i];
+        const ItemRule* item = ItemOfKind(e.kind);
         ReviewCommand c{};
-        c.code = m.playerCallLog[i];
-        c.eat = m.playerResultLog.eat[i];
-        c.bite = m.playerResultLog.bite[i];
+        c.code = item ? item->logCode : e.number;
+        c.eat = item ? ResultFiller : e.answer.eat;
+        c.bite = item ? -1 : e.answer.bite;
         for (int p = 0; p < 3; ++p) c.hl[p] = m.cpuSecret[p] >= 5 ? 'H' : 'L';
         int lo = m.cpuSecret[0], hi = m.cpuSecret[0];
         for (int p = 1; p < 3; ++p) {

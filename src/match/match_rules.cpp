@@ -1,6 +1,7 @@
 // The rules of one match: judging calls, the two items, the player's special
 // command, the close call, the logs and the score.
 #include <cstdlib>
+#include <initializer_list>
 
 #include "match/item_rules.h"
 #include "match/match_state.h"
@@ -12,13 +13,9 @@ void ResetMatch() {
     m.turnCount = 0;
     m.difficulty = DifficultyNone;
     m.matchOutcome = OutcomeRunning;
-    for (int i = 0; i < LogCapacity; ++i) {
-        m.playerCallLog[i] = 0;
-        m.playerResultLog.eat[i] = -1;
-        m.playerResultLog.bite[i] = -1;
-        m.cpuCallLog[i] = 0;
-        m.cpuResultLog.eat[i] = -1;
-        m.cpuResultLog.bite[i] = -1;
+    for (CallLog* log : {&m.playerCallLog, &m.cpuCallLog}) {
+        for (CallEntry& e : log->entries) e = CallEntry{CallEmpty, 0, {-1, -1}};
+        log->count = 0;
     }
     m.playerCloseCall = CloseCallNone;
     m.cpuCloseCall = CloseCallNone;
@@ -55,21 +52,21 @@ int NumberOf(const int digits[3]) {
     return digits[0] * 100 + digits[1] * 10 + digits[2];
 }
 
-int AppendNumber(int* callLog, int value) {
-    for (int i = 0; i < LogCapacity; ++i) {
-        if (callLog[i] == 0) {
-            callLog[i] = value;
-            return i;
-        }
-    }
-    return -1;
+int AppendEntry(CallLog* log, CallEntry entry) {
+    if (log->count >= LogCapacity) return -1;
+    log->entries[log->count] = entry;
+    return log->count++;
 }
 
-int StoreResult(ResultLog* log, Judgement j) {
-    for (int i = 0; i < LogCapacity; ++i) {
-        if (log->eat[i] == -1 && log->bite[i] == -1) {
-            log->eat[i] = j.eat;
-            log->bite[i] = j.bite;
+int AppendNumber(CallLog* log, int value) {
+    return AppendEntry(log, CallEntry{CallNumber, value, {-1, -1}});
+}
+
+int StoreResult(CallLog* log, Judgement j) {
+    for (int i = 0; i < log->count; ++i) {
+        CallEntry& e = log->entries[i];
+        if (e.kind == CallNumber && e.answer.eat == -1 && e.answer.bite == -1) {
+            e.answer = j;
             return i;
         }
     }
@@ -79,15 +76,12 @@ int StoreResult(ResultLog* log, Judgement j) {
 void AppendCallLog() {
     const int first = g_match.currentCall[0];
     if (IsDigit(first)) {
-        AppendNumber(g_match.playerCallLog, NumberOf(g_match.currentCall));
+        AppendNumber(&g_match.playerCallLog, NumberOf(g_match.currentCall));
         return;
     }
     const ItemRule* item = ItemOfButton(first);
     if (!item) return;  // the turn ended without an input: nothing is logged
-    const int index = AppendNumber(g_match.playerCallLog, item->logCode);
-    // An item has no answer of its own: fill its result slot at once so
-    // the next call's answer lands beside the next call.
-    if (index >= 0) g_match.playerResultLog.eat[index] = ResultFiller;
+    AppendEntry(&g_match.playerCallLog, CallEntry{item->kind, 0, {-1, -1}});
 }
 
 int IsCloseCall(Judgement j) {

@@ -26,6 +26,8 @@ enum {
     ButtonSpecial = 13,
 };
 
+// The review's codes for the items among a match's commands (numbers with
+// repeated digits, which no call can be), and the eat it shows beside them.
 enum { LogCodeHighLow = 111, LogCodeSlash = 222, LogCodeSpecial = 333 };
 enum { ResultFiller = 5 };
 enum { ItemCost = 2 };  // bills per HIGH&LOW or slash
@@ -38,9 +40,25 @@ enum BoardFreeze { BoardNotFrozen = 0, BoardFrozen = 1, BoardThawed = -1 };
 
 enum ScreenLayout { LayoutVs = 0, LayoutStory = 1 };
 
-struct ResultLog {
-    int eat[LogCapacity];
-    int bite[LogCapacity];
+struct Judgement {
+    int eat;
+    int bite;
+};
+
+// What one turn of a side put in its call log: a number called, or one of
+// the items (the CPU only calls numbers).
+enum CallKind { CallEmpty = 0, CallNumber, CallHighLow, CallSlash, CallSpecial };
+
+struct CallEntry {
+    CallKind kind;
+    int number;        // CallNumber: hundreds x 100 + tens x 10 + units
+    Judgement answer;  // CallNumber: {-1, -1} until judged; an item has none
+};
+
+// A side's turns in order; entries from count on are empty.
+struct CallLog {
+    CallEntry entries[LogCapacity];
+    int count;
 };
 
 struct MatchState {
@@ -52,10 +70,8 @@ struct MatchState {
     int difficulty;
     int matchOutcome;
     int commandKind;
-    int playerCallLog[LogCapacity];
-    ResultLog playerResultLog;
-    int cpuCallLog[LogCapacity];
-    ResultLog cpuResultLog;
+    CallLog playerCallLog;
+    CallLog cpuCallLog;
     char hlLetters[3];
     int slashValue;
     CloseCall playerCloseCall;
@@ -79,18 +95,15 @@ struct MatchState {
 // Program-wide: the match being played.
 extern MatchState g_match;
 
-struct Judgement {
-    int eat;
-    int bite;
-};
-
 void ResetMatch();
 Judgement JudgeCall(const int call[3], const int hidden[3]);
 void AppendCallLog();
-// Stores an answer in the first free slot of a result log; returns the index or -1.
-int StoreResult(ResultLog* log, Judgement j);
-// Appends a number to a call log (first 0 slot); returns the index or -1.
-int AppendNumber(int* callLog, int value);
+// Gives the answer to the first call of the log not yet judged; returns its index or -1.
+int StoreResult(CallLog* log, Judgement j);
+// Appends an entry to a call log; returns its index, or -1 when the log is full.
+int AppendEntry(CallLog* log, CallEntry entry);
+// Appends a call not yet judged; returns its index or -1.
+int AppendNumber(CallLog* log, int value);
 // Close-call rule: updates *flag (stays -1 once -1).
 void ApplyCloseCall(CloseCall* flag, Judgement j);
 int IsCloseCall(Judgement j);

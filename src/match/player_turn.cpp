@@ -196,7 +196,7 @@ int ResolvePlayerCommand(ScreenLayout layout) {
             // A call cut short by the window closing is neither logged nor answered.
             if (!IsCompleteCall(g_match.currentCall)) break;
             Judgement j = JudgeCall(g_match.currentCall, g_match.cpuSecret);
-            StoreResult(&g_match.playerResultLog, j);
+            StoreResult(&g_match.playerCallLog, j);
             won = j.eat == 3;
             WaitMsIfOpen(1);
             DrawTextFormatAt(at.places.answer.x, at.places.answer.y, colour, "%dEAT-%dBITE", j.eat, j.bite);

@@ -27,17 +27,11 @@ void EndFreeze() {
 
 int HighDigit() { return std::rand() % 5 + 5; }
 
-int FirstFreeSlot(const int* log) {
-    int i = 0;
-    while (i < LogCapacity && log[i] != 0) ++i;
-    return i;
-}
-
 // Velka: a new number of three digits from 5 to 9, and 0 to 4 sealed on the pad.
 // The board fades the rows answered so far: they were answered for the old number.
 void SwapToHighDigits() {
     MatchState& m = g_match;
-    m.oldNumberRows = FirstFreeSlot(m.playerCallLog);
+    m.oldNumberRows = m.playerCallLog.count;
     for (int d = 0; d < 10; ++d) m.digitRuledOut[d] = d <= 4 ? 1 : 0;
     int* s = m.cpuSecret;
     s[0] = HighDigit();
@@ -49,7 +43,7 @@ void SwapToHighDigits() {
 // the regular one that follows it.
 void ExtraCpuCall() {
     MatchState& m = g_match;
-    m.extraCallRow = FirstFreeSlot(m.cpuCallLog) + 1;
+    m.extraCallRow = m.cpuCallLog.count + 1;
     ChooseCpuCall();
     if (m.matchOutcome == OutcomePlayerWon) return;
     if (ResolveCpuCall(LayoutStory) == 1) {

@@ -216,9 +216,7 @@ void RecordsShots() {
     ResetMatch();
     g_match.difficulty = DifficultyHard;
     g_match.bills = 4;
-    g_match.playerCallLog[0] = 123;
-    g_match.playerResultLog.eat[0] = 3;
-    g_match.playerResultLog.bite[0] = 0;
+    AppendEntry(&g_match.playerCallLog, CallEntry{CallNumber, 123, {3, 0}});
     const int hardWins[] = {5, 6, 6, 7, 9, 6, 8};
     for (int turns : hardWins) {
         g_match.turnCount = turns;
@@ -295,17 +293,16 @@ void FillBoard(int rows, bool withStarveil) {
     static const int calls[] = {12, 987, 345, 102, 678, 913, 240, 856, 371, 529, 604, 182, 793, 415, 968, 237, 50, 814,
                                 396, 521, 739};
     for (int i = 0; i < rows; ++i) {
-        int code = calls[i % 21];
-        if (i == 2) code = LogCodeHighLow;
-        if (i == 5) code = LogCodeSlash;
-        if (i == 7 && withStarveil) code = LogCodeSpecial;
-        g_match.playerCallLog[i] = code;
-        g_match.playerResultLog.eat[i] = code >= LogCodeHighLow && code % 111 == 0 ? ResultFiller : i % 3;
-        g_match.playerResultLog.bite[i] = code >= LogCodeHighLow && code % 111 == 0 ? -1 : (i + 1) % 3;
-        g_match.cpuCallLog[i] = calls[(i + 7) % 21];
-        g_match.cpuResultLog.eat[i] = (i + 2) % 3;
-        g_match.cpuResultLog.bite[i] = i % 2;
+        CallKind kind = CallNumber;
+        if (i == 2) kind = CallHighLow;
+        if (i == 5) kind = CallSlash;
+        if (i == 7 && withStarveil) kind = CallSpecial;
+        g_match.playerCallLog.entries[i] = kind == CallNumber ? CallEntry{kind, calls[i % 21], {i % 3, (i + 1) % 3}}
+                                                              : CallEntry{kind, 0, {-1, -1}};
+        g_match.cpuCallLog.entries[i] = CallEntry{CallNumber, calls[(i + 7) % 21], {(i + 2) % 3, i % 2}};
     }
+    for (CallLog* log : {&g_match.playerCallLog, &g_match.cpuCallLog})
+        if (log->count < rows) log->count = rows;
     g_match.hlLetters[0] = 'L';
     g_match.hlLetters[1] = 'H';
     g_match.hlLetters[2] = 'H';

@@ -116,9 +116,10 @@ void ReviewCpuSide(ReviewTally* tally) {
     static ReviewCommand commands[ReviewTurnCapacity];
     static MatchReview review;
     int count = 0;
-    for (int i = 0; i < LogCapacity && count < ReviewTurnCapacity && g_match.cpuCallLog[i] != 0; ++i)
-        commands[count++] = ReviewCommand{g_match.cpuCallLog[i], g_match.cpuResultLog.eat[i],
-                                          g_match.cpuResultLog.bite[i], {0, 0, 0}, 0};
+    for (int i = 0; i < g_match.cpuCallLog.count && count < ReviewTurnCapacity; ++i) {
+        const CallEntry& e = g_match.cpuCallLog.entries[i];
+        commands[count++] = ReviewCommand{e.number, e.answer.eat, e.answer.bite, {0, 0, 0}, 0};
+    }
     const double start = ThreadCpuMs();
     ReviewMatch(commands, count, &review);
     const double ms = ThreadCpuMs() - start;
