@@ -16,7 +16,7 @@ int ShowUnknownScreen(int maxFrames, int clickEvery) {
     while (frames < maxFrames && PumpMessages() != -1) {
         SetDrawTarget(BackScreen);
         ClearScreen();
-        DrawTextAt(40, 60, "a screen of its own", 0, 0);
+        DrawTextAt(40, 60, "a screen of its own", 0);
         FlipScreen();
         ++frames;
         if (clickEvery > 0 && frames % clickEvery == 0) script::SetButtons(MouseLeft);

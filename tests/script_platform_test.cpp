@@ -225,8 +225,8 @@ TEST_F(ScriptPlatformTest, BackgroundLoadingAndBadFiles) {
     int sound = LoadSoundFile(png.c_str());
     DrawImage(0, 0, sound, 1);
     PlaySoundHandle(image, PlayInBackground, 1);
-    DrawTextWithFont(0, 0, "no font", 0, -1, 0);
-    DrawTextWithFont(0, 0, "not a font", 0, image, 0);
+    DrawTextWithFont(0, 0, "no font", 0, -1);
+    DrawTextWithFont(0, 0, "not a font", 0, image);
     ASSERT_EQ(1u, script::Draws().size());
     EXPECT_EQ(png, script::Draws()[0].name);
     EXPECT_EQ(0u, script::Sounds().size());
@@ -263,9 +263,9 @@ TEST_F(ScriptPlatformTest, DrawLogRecordsTargetBlendAndTexts) {
     SetBlendMode(BlendAlpha, 400);
     DrawImage(10, 20, image, 1);
     SetBlendMode(BlendNone, 0);
-    DrawTextAt(1, 2, "Now Loading", grey, 1);
+    DrawTextAt(1, 2, "Now Loading", grey);
     DrawTextFormatAt(3, 4, grey, "%d EAT %d BITE", 2, 1);
-    DrawTextWithFont(5, 6, "credits", grey, font, 0);
+    DrawTextWithFont(5, 6, "credits", grey, font);
     FlipScreen();
 
     const std::vector<script::DrawRecord>& d = script::Draws();

@@ -298,7 +298,7 @@ void RunLoadingScreen(const HandleList* list, int background) {
         if (PumpMessages() == -1) return;
         ClearScreen();
         if (background != -1) DrawImage(0, 0, background, 0);
-        DrawTextAt(400, 400, LoadingTexts[g_loadingCounter / 100], ColorLightText, 1);
+        DrawTextAt(400, 400, LoadingTexts[g_loadingCounter / 100], ColorLightText);
         g_loadingCounter = (g_loadingCounter + 1) % 400;
     }
 }

@@ -19,7 +19,7 @@ static void DrawTitleScreen() {
     ClearScreen();
     DrawImage(0, 0, g_assets.title, 1);
     DrawTextAt(TitleLanguageKeyX, TitleLanguageKeyY, g_language == LanguageEnglish ? "L: 日本語" : "L: English",
-               ColorLightText, 0);
+               ColorLightText);
 }
 
 void SwitchLanguage() {

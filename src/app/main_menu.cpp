@@ -70,9 +70,9 @@ void RunMainMenu() {
         RunLoadingScreen(&g_menuBatch, g_assets.menuBack);
         ClearScreen();
         DrawImage(0, 0, g_assets.menuBack, 0);
-        DrawTextAt(40, 350, Tr("モードを選択してください"), ColorLightText, 0);
-        DrawTextAt(40, 400, Tr("（初見の方はチュートリアルを見てから、対戦のpracticeモードを"), ColorLightText, 0);
-        DrawTextAt(40, 430, Tr("一回やるのを強く推奨します"), ColorLightText, 0);
+        DrawTextAt(40, 350, Tr("モードを選択してください"), ColorLightText);
+        DrawTextAt(40, 400, Tr("（初見の方はチュートリアルを見てから、対戦のpracticeモードを"), ColorLightText);
+        DrawTextAt(40, 430, Tr("一回やるのを強く推奨します"), ColorLightText);
 
         for (int i = 0; i < MenuButtonCount; ++i) {
             if (ButtonShown(MenuButtons[i])) DrawImage(MenuButtons[i].x, MenuButtons[i].y, *MenuButtons[i].image, 1);
@@ -80,11 +80,11 @@ void RunMainMenu() {
 
         DrawImage(RecordsEntry.x, RecordsEntry.y, *RecordsEntry.image, 1);
         // Light: the entry sits on the room's dark floor, under the instructions' colour.
-        if (MouseOnRecordsEntry()) DrawTextAt(RecordsEntry.hintX, RecordsEntry.hintY, Tr(RecordsEntry.hint), ColorLightText, 0);
+        if (MouseOnRecordsEntry()) DrawTextAt(RecordsEntry.hintX, RecordsEntry.hintY, Tr(RecordsEntry.hint), ColorLightText);
 
         const MenuButton* hover = ButtonUnderMouse();
         if (hover) {
-            DrawTextAt(hover->hintX, hover->hintY, Tr(hover->hint), ColorDarkText, 0);
+            DrawTextAt(hover->hintX, hover->hintY, Tr(hover->hint), ColorDarkText);
             if (hover->value == MenuVs && g_save.hardHighScore > 0) {
                 DrawTextFormatAt(450, 185, ColorDarkText, Tr("ハイスコア(Hard):%d"), g_save.hardHighScore);
             }

@@ -80,14 +80,14 @@ void DrawRow(const RecordsSummary& s, const RecordsRow& row, int y, bool chosen)
         std::snprintf(text[6], sizeof text[6], Tr(kTurnsUnit), r.averageWinTurns);
     else
         std::snprintf(text[6], sizeof text[6], "-");
-    for (int c = 0; c < 7; ++c) DrawTextAt(kRecordsColumns[c].x, textY, text[c], chosen ? Gold() : ColorLightText, 0);
+    for (int c = 0; c < 7; ++c) DrawTextAt(kRecordsColumns[c].x, textY, text[c], chosen ? Gold() : ColorLightText);
 }
 
 void DrawChart(const RecordsSummary& s, int level) {
     const LevelRecord& r = RecordOf(s, level);
     char title[96];
     std::snprintf(title, sizeof title, Tr(kChartTitle), Tr(kRecordsRows[level - 1].name), r.won);
-    DrawTextAt(30, ChartTitleY, title, Gold(), 0);
+    DrawTextAt(30, ChartTitleY, title, Gold());
     int most = 0;
     for (int t = 1; t <= RecordsMaxTurns; ++t)
         if (r.winsByTurns[t] > most) most = r.winsByTurns[t];
@@ -95,7 +95,7 @@ void DrawChart(const RecordsSummary& s, int level) {
         const int x = ChartLeft + ChartStep * (t - 1);
         char label[8];
         std::snprintf(label, sizeof label, "%d", t);
-        DrawTextAt(t < 10 ? x + 5 : x + 1, TurnLabelY, label, ColorLightText, 0);
+        DrawTextAt(t < 10 ? x + 5 : x + 1, TurnLabelY, label, ColorLightText);
         const int wins = r.winsByTurns[t];
         if (wins == 0) continue;
         // Blocks in proportion to the most frequent count; one at least.
@@ -104,9 +104,9 @@ void DrawChart(const RecordsSummary& s, int level) {
         for (int b = 0; b < blocks; ++b) DrawImage(x, ChartBaseY - BlockHeight * (b + 1), g_assets.chartBlock, 1);
         std::snprintf(label, sizeof label, "%d", wins);
         const int labelY = ChartBaseY - BlockHeight * blocks - 18;
-        DrawTextAt(wins < 10 ? x + 5 : x + 1, labelY, label, ColorLightText, 0);
+        DrawTextAt(wins < 10 ? x + 5 : x + 1, labelY, label, ColorLightText);
     }
-    if (most == 0) DrawTextAt(230, 390, Tr(kChartEmpty), ColorLightText, 0);
+    if (most == 0) DrawTextAt(230, 390, Tr(kChartEmpty), ColorLightText);
 }
 
 // The row under the mouse (1..5), or 0.
@@ -128,15 +128,15 @@ int BusiestLevel(const RecordsSummary& s) {
 
 void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
-    DrawTextAt(30, 14, Tr(kRecordsTitle), ColorLightText, 0);
-    DrawTextAt(322, 14, Tr(kRecordsHint), ColorLightText, 0);
-    for (const RecordsColumn& c : kRecordsColumns) DrawTextAt(c.x, 49, Tr(c.heading), Gold(), 0);
+    DrawTextAt(30, 14, Tr(kRecordsTitle), ColorLightText);
+    DrawTextAt(322, 14, Tr(kRecordsHint), ColorLightText);
+    for (const RecordsColumn& c : kRecordsColumns) DrawTextAt(c.x, 49, Tr(c.heading), Gold());
     for (int i = 0; i < RowCount; ++i) DrawRow(s, kRecordsRows[i], FirstRowY + RowStep * i, kRecordsRows[i].level == chartLevel);
     char story[160];
     std::snprintf(story, sizeof story, Tr(kStoryLine), s.storyWon, s.storyBestRun, s.storyCleared);
-    DrawTextAt(30, StoryLineY, story, ColorLightText, 0);
+    DrawTextAt(30, StoryLineY, story, ColorLightText);
     if (!RecordsOpen()) {
-        DrawTextAt(30, 390, Tr(kNotKept), ColorLightText, 0);
+        DrawTextAt(30, 390, Tr(kNotKept), ColorLightText);
         return;
     }
     DrawChart(s, chartLevel);

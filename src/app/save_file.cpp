@@ -81,7 +81,7 @@ static void Step() {
     SetDrawTarget(FrontScreen);
     SetBlendMode(BlendNone, 0);
     ClearScreen();
-    DrawTextAt(100, 100, Tr("ファイルが読み込めないよ！"), MakeColor(225, 225, 225), 0);
+    DrawTextAt(100, 100, Tr("ファイルが読み込めないよ！"), MakeColor(225, 225, 225));
     WaitAnyInput();
     ExitProgram(0);
 }

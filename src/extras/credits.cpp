@@ -44,7 +44,7 @@ void RunCreditsRoll() {
     for (int i = 0; i < CreditFrames; ++i) {
         DrawImage(0, -i, g_assets.creditsRoll, 1);
         for (const CreditLine& line : kCreditLines)
-            DrawTextWithFont(line.x, line.baseY - i, Tr(line.text), colour, g_assets.creditsFont, 0);
+            DrawTextWithFont(line.x, line.baseY - i, Tr(line.text), colour, g_assets.creditsFont);
         if (IsKeyDown(KeyEscape)) break;  // this frame is not shown
         if (PumpMessages() == -1) {
             EndPlatform();

@@ -54,7 +54,7 @@ void DrawPlayerRow(int i, Colour colour) {
 void DrawRuleAbove(int i, Colour colour) {
     const int y = FirstRowY + RowStep * i - RowStep / 2 - 2;
     for (int thick = 0; thick < 2; ++thick)
-        for (int k = 0; k < RuleWidth; ++k) DrawTextAt(PlayerColumnX - 4 + 16 * k, y + thick, "─", colour, 0);
+        for (int k = 0; k < RuleWidth; ++k) DrawTextAt(PlayerColumnX - 4 + 16 * k, y + thick, "─", colour);
 }
 
 void DrawPlayerColumn(Colour colour) {
@@ -78,9 +78,9 @@ void DrawExtraCallBracket(Colour colour) {
     const int first = g_match.extraCallRow - 1;
     if (!IsShownCpuRow(first) || !IsShownCpuRow(first + 1)) return;
     const int y = FirstRowY + RowStep * first;
-    DrawTextAt(BracketX, y, "┐", colour, 0);
-    DrawTextAt(BracketX, y + RowStep / 2, "│", colour, 0);
-    DrawTextAt(BracketX, y + RowStep, "┘", colour, 0);
+    DrawTextAt(BracketX, y, "┐", colour);
+    DrawTextAt(BracketX, y + RowStep / 2, "│", colour);
+    DrawTextAt(BracketX, y + RowStep, "┘", colour);
 }
 
 }  // namespace
@@ -95,10 +95,10 @@ void DrawHistoryBoard(ScreenLayout layout) {
     if (style.backing) DrawImage(kBoardOrigin.x, kBoardOrigin.y, *style.backing, 1);
     const Colour colour = *style.colour;
 
-    DrawTextAt(PlayerColumnX, HeadingY, "Player", colour, 0);
+    DrawTextAt(PlayerColumnX, HeadingY, "Player", colour);
     DrawPlayerColumn(colour);
 
-    if (m.difficulty != DifficultyPractice) DrawTextAt(CpuColumnX, HeadingY, "Enemy", colour, 0);
+    if (m.difficulty != DifficultyPractice) DrawTextAt(CpuColumnX, HeadingY, "Enemy", colour);
     for (int j = 0; IsShownCpuRow(j); ++j) {
         const CallEntry& e = m.cpuCallLog.entries[j];
         DrawCallRow(CpuColumnX, FirstRowY + RowStep * j, colour, e.number, e.answer.eat, e.answer.bite);

@@ -35,7 +35,7 @@ void DrawHighLowRow(int x, int y, Colour colour) {
 
 void DrawSlashRow(int x, int y, Colour colour) { DrawTextFormatAt(x, y, colour, "slash %d", g_match.slashValue); }
 
-void DrawSpecialRow(int x, int y, Colour colour) { DrawTextAt(x, y, Tr("reihu"), colour, 0); }
+void DrawSpecialRow(int x, int y, Colour colour) { DrawTextAt(x, y, Tr("reihu"), colour); }
 
 void RecordHighLow(char* out, int size) {
     const MatchState& m = g_match;

@@ -37,6 +37,6 @@ void DrawDeadlinePlate(ScreenLayout layout) {
     if (callsLeft >= 2) {
         DrawTextFormatAt(x + TextLeft, y + TextTop, ColorLightText, Tr("期限 あと%dターン"), callsLeft);
     } else {
-        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? Tr("期限 このターン") : Tr("期限切れ"), ColorLightText, 0);
+        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? Tr("期限 このターン") : Tr("期限切れ"), ColorLightText);
     }
 }

@@ -115,7 +115,7 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     DrawCallSoFar(at, 3);
     for (int i = 0; i < 2; ++i)
         if (at.refusal[i])
-            DrawTextAt(at.places.refusal[i].x, at.places.refusal[i].y, Tr(at.refusal[i]), *at.colour, 0);
+            DrawTextAt(at.places.refusal[i].x, at.places.refusal[i].y, Tr(at.refusal[i]), *at.colour);
     FlipScreen();
     WaitMsIfOpen(1500);
     StartPadScreen();
@@ -126,8 +126,8 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
 void DrawCaption(int x, int y, const char* text) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (dx || dy) DrawTextAt(x + dx, y + dy, text, ColorDarkText, 0);
-    DrawTextAt(x, y, text, ColorLightText, 0);
+            if (dx || dy) DrawTextAt(x + dx, y + dy, text, ColorDarkText);
+    DrawTextAt(x, y, text, ColorLightText);
 }
 
 }  // namespace
@@ -222,7 +222,7 @@ void ShowHighLowAnswer(ScreenLayout layout) {
     for (int p = 0; p < 3; ++p) {
         WaitMsIfOpen(1);
         DrawTextAt(at.places.highLowX[p], at.places.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW",
-                   *at.colour, 0);
+                   *at.colour);
     }
 }
 

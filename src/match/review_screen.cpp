@@ -41,42 +41,42 @@ void DrawReviewRow(int row, const ReviewTurn& t) {
     const ReviewCommand& c = t.command;
     char text[64];
     std::snprintf(text, sizeof text, "%d", row + 1);
-    DrawTextAt(kReviewColumns[0].x, y, text, ColorLightText, 0);
+    DrawTextAt(kReviewColumns[0].x, y, text, ColorLightText);
     if (c.code == LogCodeHighLow) {
-        DrawTextAt(kReviewColumns[1].x, y, "H&L", ColorLightText, 0);
+        DrawTextAt(kReviewColumns[1].x, y, "H&L", ColorLightText);
         std::snprintf(text, sizeof text, "%c%c%c", c.hl[0], c.hl[1], c.hl[2]);
     } else if (c.code == LogCodeSlash) {
-        DrawTextAt(kReviewColumns[1].x, y, "slash", ColorLightText, 0);
+        DrawTextAt(kReviewColumns[1].x, y, "slash", ColorLightText);
         std::snprintf(text, sizeof text, "%d", c.slash);
     } else {
         char call[8];
         std::snprintf(call, sizeof call, "%03d", c.code);
-        DrawTextAt(kReviewColumns[1].x, y, call, ColorLightText, 0);
+        DrawTextAt(kReviewColumns[1].x, y, call, ColorLightText);
         std::snprintf(text, sizeof text, "%d-%d", c.eat, c.bite);
     }
-    DrawTextAt(kReviewColumns[2].x, y, text, ColorLightText, 0);
+    DrawTextAt(kReviewColumns[2].x, y, text, ColorLightText);
     std::snprintf(text, sizeof text, "%d→%d", t.before, t.after);
-    DrawTextAt(kReviewColumns[3].x, y, text, ColorLightText, 0);
+    DrawTextAt(kReviewColumns[3].x, y, text, ColorLightText);
     std::snprintf(text, sizeof text, "%.2fbit", t.bits);
-    DrawTextAt(kReviewColumns[4].x, y, text, ColorLightText, 0);
+    DrawTextAt(kReviewColumns[4].x, y, text, ColorLightText);
     std::snprintf(text, sizeof text, "%.1f", t.expectedLeft);
-    DrawTextAt(kReviewColumns[5].x, y, text, ColorLightText, 0);
+    DrawTextAt(kReviewColumns[5].x, y, text, ColorLightText);
     std::snprintf(text, sizeof text, Tr("%03d（%.1f）"), t.bestCall, t.bestExpectedLeft);
-    DrawTextAt(kReviewColumns[6].x, y, text, ColorLightText, 0);
-    DrawTextAt(kReviewColumns[7].x, y, Tr(kMarkNames[t.mark]), MarkColour(t.mark), 0);
+    DrawTextAt(kReviewColumns[6].x, y, text, ColorLightText);
+    DrawTextAt(kReviewColumns[7].x, y, Tr(kMarkNames[t.mark]), MarkColour(t.mark));
 }
 
 }  // namespace
 
 void DrawReviewScreen(const MatchReview& review) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
-    DrawTextAt(30, ReviewTitleY, Tr(kReviewTitle), ColorLightText, 0);
-    DrawTextAt(466, ReviewTitleY, Tr(kReviewLeave), ColorLightText, 0);
-    for (const ReviewColumn& c : kReviewColumns) DrawTextAt(c.x, ReviewHeadingY, Tr(c.heading), MakeColor(247, 218, 138), 0);
+    DrawTextAt(30, ReviewTitleY, Tr(kReviewTitle), ColorLightText);
+    DrawTextAt(466, ReviewTitleY, Tr(kReviewLeave), ColorLightText);
+    for (const ReviewColumn& c : kReviewColumns) DrawTextAt(c.x, ReviewHeadingY, Tr(c.heading), MakeColor(247, 218, 138));
     for (int row = 0; row < review.turnCount; ++row) DrawReviewRow(row, review.turns[row]);
     char summary[256];
     ReviewSummary(review, summary, sizeof summary);
-    DrawTextAt(28, ReviewSummaryY, summary, MakeColor(247, 218, 138), 0);
+    DrawTextAt(28, ReviewSummaryY, summary, MakeColor(247, 218, 138));
 }
 
 void RunReviewScreen() {

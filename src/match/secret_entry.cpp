@@ -27,7 +27,7 @@ DigitRead ReadSecretDigit(const SecretTextPlaces& at, int slot) {
         SetDrawTarget(BackScreen);
         DrawVsPadBackdrop();
         DrawNumberPad(PadDigitsOnly);
-        if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, Tr(kPrompt), ColorLightText, 0);
+        if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, Tr(kPrompt), ColorLightText);
         DrawSecretSoFar(at, slot);
         int hit = TakePadPress(PadDigitsOnly);
         g_match.playerSecret[slot] = hit;
@@ -64,7 +64,7 @@ ScreenResult EnterPlayerSecret(ScreenLayout layout) {
         ClearScreen();
         DrawVsPadBackdrop();
         DrawSecretSoFar(at, 3);
-        DrawTextAt(at.refusal.x, at.refusal.y, Tr(kRefusal), ColorLightText, 0);
+        DrawTextAt(at.refusal.x, at.refusal.y, Tr(kRefusal), ColorLightText);
         FlipScreen();
         WaitMsIfOpen(1500);
         StartPadScreen();
@@ -77,7 +77,7 @@ ScreenResult EnterPlayerSecret(ScreenLayout layout) {
     ClearScreen();
     DrawVsPadBackdrop();
     DrawTextFormatAt(at.confirmation.x, at.confirmation.y, ColorLightText, Tr(kConfirmation), d[0], d[1], d[2]);
-    DrawTextAt(at.followUp.x, at.followUp.y, Tr(kFollowUp), ColorLightText, 0);
+    DrawTextAt(at.followUp.x, at.followUp.y, Tr(kFollowUp), ColorLightText);
     FlipScreen();
     WaitMsIfOpen(800);
     SetDrawTarget(FrontScreen);

@@ -112,7 +112,7 @@ void ShowVsResult() {
             }
             DrawTextFormatAt(100, 350, ColorDarkText, practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
                              m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-            if (copied) DrawTextAt(100, 398, Tr(kDailyCopiedText), ColorDarkText, 0);
+            if (copied) DrawTextAt(100, 398, Tr(kDailyCopiedText), ColorDarkText);
             DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
             // Only a new click, Enter, Escape or V: digits typed ahead for the
             // next call must not hide the CPU's number.
@@ -132,7 +132,7 @@ void DrawDailyEntry(bool open) {
     const DifficultyButton& b = kDailyButton;
     if (MouseOver(b)) {
         SetBlendMode(BlendAlpha, 255);
-        DrawTextAt(b.hoverX, b.hoverY, Tr(open ? b.hoverText : kDailyTakenText), ColorLightText, 0);
+        DrawTextAt(b.hoverX, b.hoverY, Tr(open ? b.hoverText : kDailyTakenText), ColorLightText);
     }
     SetBlendMode(BlendAlpha, open && MouseOver(b) ? 255 : open ? 130 : 60);
     DrawImage(DifficultyButtonRect(b.row).x, DifficultyButtonRect(b.row).y, *b.image, 1);
@@ -163,11 +163,11 @@ ScreenResult SelectDifficulty() {
         SetDrawTarget(BackScreen);
         // Not cleared: drawn at 225 over the last frame, a hover text fades out.
         DrawImage(0, 0, g_assets.plainBack, 0);
-        DrawTextAt(40, 360, Tr("難易度を選択してください"), ColorLightText, 0);
+        DrawTextAt(40, 360, Tr("難易度を選択してください"), ColorLightText);
         for (const DifficultyButton& b : kDifficultyButtons) {
             if (MouseOver(b)) {
                 SetBlendMode(BlendAlpha, 255);
-                DrawTextAt(b.hoverX, b.hoverY, Tr(b.hoverText), ColorLightText, 0);
+                DrawTextAt(b.hoverX, b.hoverY, Tr(b.hoverText), ColorLightText);
             } else {
                 SetBlendMode(BlendAlpha, 130);
             }

@@ -89,11 +89,11 @@ void DrawImage(int x, int y, int image, int transparent);
 void SetBlendMode(int mode, int value);  // mode 1: opacity value/255
 
 // Text is UTF-8, one line per call (a line feed is drawn as a character).
-void DrawTextAt(int x, int y, const char* text, Colour colour, int edge);
+void DrawTextAt(int x, int y, const char* text, Colour colour);
 void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 int MakeFont(int size, int thickness);  // -> font handle
-void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, int edge);
+void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font);
 
 // ---- loading ----------------------------------------------------------------
 void SetAsyncLoading(int on);

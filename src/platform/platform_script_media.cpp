@@ -173,7 +173,7 @@ void SetBlendMode(int mode, int value) {
     g_script.draws.push_back(std::move(r));
 }
 
-void DrawTextAt(int x, int y, const char* text, Colour colour, int /*edge*/) {
+void DrawTextAt(int x, int y, const char* text, Colour colour) {
     LogText(x, y, text, colour, -1);
 }
 
@@ -191,7 +191,7 @@ int MakeFont(int /*size*/, int /*thickness*/) {
     return NewHandle(HandleKind::Font, "", true);
 }
 
-void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, int /*edge*/) {
+void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font) {
     if (!ReadyHandle(font, HandleKind::Font)) return;
     LogText(x, y, text, colour, font);
 }

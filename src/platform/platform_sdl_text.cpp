@@ -318,7 +318,7 @@ void SdlReleaseText()
 
 // ---- text -------------------------------------------------------------------
 
-void DrawTextAt(int x, int y, const char* text, Colour colour, int)
+void DrawTextAt(int x, int y, const char* text, Colour colour)
 {
     DrawTextLine(x, y, text, -1, colour);
 }
@@ -346,7 +346,7 @@ int MakeFont(int size, int thickness)
     return handle;
 }
 
-void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font, int)
+void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font)
 {
     if (font < 0) return;  // an invalid font draws nothing
     DrawTextLine(x, y, text, font, colour);

@@ -31,10 +31,10 @@ void ShowScenePage(const ScenePage& page) {
     if (page.speaker) DrawImage(40, 310, g_assets.namePlate, 1);
     DrawPicture(page.standingPicture);
     const Colour colour = *page.colour;
-    if (page.speaker) DrawTextAt(60, 320, Tr(page.speaker), colour, 0);
+    if (page.speaker) DrawTextAt(60, 320, Tr(page.speaker), colour);
     const int count = LineCountOf(page);
     for (int i = 0; i < count; ++i) {
-        DrawTextAt(page.lineX, page.lineY + page.lineStep * i, Tr(page.lines[i]), colour, 0);
+        DrawTextAt(page.lineX, page.lineY + page.lineStep * i, Tr(page.lines[i]), colour);
         if (i + 1 < count && page.lineDelayMs > 0) WaitMsIfOpen(page.lineDelayMs);
     }
 }

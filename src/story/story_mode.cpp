@@ -83,7 +83,7 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     // The extra match's deadline takes the match in its own turn, before the
     // CPU calls: say so where the other results put their second line.
     if (m.matchOutcome == OutcomeCpuWon && m.maskDeadlineTurn > 0 && m.turnCount == m.maskDeadlineTurn)
-        DrawTextAt(100, 370, Tr(DeadlineLossLine), ColorDarkText, 0);
+        DrawTextAt(100, 370, Tr(DeadlineLossLine), ColorDarkText);
     return result;
 }
 

@@ -44,13 +44,13 @@ int ChooseStoryStart(int lostMatch) {
     int chosen = -1;
     while (PumpMessages() != -1) {
         DrawImage(0, 0, g_assets.menuBack, 0);
-        DrawTextAt(40, 350, Tr("どこから始めますか？"), ColorLightText, 0);
-        DrawTextAt(40, 400, Tr("（つづきからは、負けた試合の前の場面から始まります）"), ColorLightText, 0);
+        DrawTextAt(40, 350, Tr("どこから始めますか？"), ColorLightText);
+        DrawTextAt(40, 400, Tr("（つづきからは、負けた試合の前の場面から始まります）"), ColorLightText);
         for (const StartButton& b : kStartButtons) DrawImage(ButtonX, b.y, *b.image, 1);
         const int hover = ButtonUnderMouse();
         if (hover >= 0)
             DrawTextAt(HintX, kStartButtons[hover].y + 15,
-                       hover == 0 ? Tr("オープニングから始めます") : Tr(lost->retryHint), ColorDarkText, 0);
+                       hover == 0 ? Tr("オープニングから始めます") : Tr(lost->retryHint), ColorDarkText);
 
         if (IsKeyDown(KeyEscape)) break;
         if ((GetMouseButtons() & MouseLeft) && hover >= 0) chosen = hover;

@@ -26,7 +26,7 @@ TEST_F(SdlPlatform, TextStaysOnOneLine)
     };
 
     ClearScreen();
-    DrawTextAt(10, 10, "Now Loading\nsecond", MakeColor(225, 225, 225), 1);
+    DrawTextAt(10, 10, "Now Loading\nsecond", MakeColor(225, 225, 225));
     EXPECT_GT(litRows(10, 10, 40), 5);
     EXPECT_EQ(litRows(10, 40, 80), 0);
 
@@ -36,22 +36,22 @@ TEST_F(SdlPlatform, TextStaysOnOneLine)
 
     std::string huge(5000, 'x');
     DrawTextFormatAt(10, 200, MakeColor(255, 255, 255), "%s", huge.c_str());  // cut, not overrun
-    DrawTextAt(10, 300, "", MakeColor(255, 255, 255), 0);
-    DrawTextAt(10, 300, nullptr, MakeColor(255, 255, 255), 0);
+    DrawTextAt(10, 300, "", MakeColor(255, 255, 255));
+    DrawTextAt(10, 300, nullptr, MakeColor(255, 255, 255));
 
     int font = MakeFont(25, 7);
     ASSERT_GE(font, 0);
     EXPECT_EQ(IsLoading(font), 0);
     ClearScreen();
-    DrawTextWithFont(10, 400, "Thank you for playing!", MakeColor(225, 225, 225), font, 0);
+    DrawTextWithFont(10, 400, "Thank you for playing!", MakeColor(225, 225, 225), font);
     EXPECT_GT(litRows(10, 400, 440), 12);
     ClearScreen();
-    DrawTextWithFont(10, 400, "nothing", MakeColor(225, 225, 225), -1, 0);
+    DrawTextWithFont(10, 400, "nothing", MakeColor(225, 225, 225), -1);
     EXPECT_EQ(litRows(10, 400, 440), 0);
 
     // The same text drawn many times over costs one picture: this stays quick.
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < 2000; ++i) DrawTextAt(10, 10, "ボタンを選んでください", MakeColor(10, 10, 10), 1);
+    for (int i = 0; i < 2000; ++i) DrawTextAt(10, 10, "ボタンを選んでください", MakeColor(10, 10, 10));
     EXPECT_LT(SecondsSince(start), 2.0);
 }
 

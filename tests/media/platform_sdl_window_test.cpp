@@ -33,7 +33,7 @@ TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameDrawsOrReadsInput)
     start = Clock::now();
     for (int i = 0; i < 30; ++i) {
         ClearScreen();
-        DrawTextAt(400, 400, "Now Loading", MakeColor(225, 225, 225), 1);
+        DrawTextAt(400, 400, "Now Loading", MakeColor(225, 225, 225));
         PumpMessages();
     }
     double drawn = SecondsSince(start);
@@ -129,7 +129,7 @@ TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
     EndPlatform();
     EXPECT_EQ(PumpMessages(), -1);
     DrawImage(0, 0, 0, 0);
-    DrawTextAt(0, 0, "after the end", 0, 0);
+    DrawTextAt(0, 0, "after the end", 0);
     PlaySoundHandle(0, PlayAndWait, 1);
     WaitMs(10);
     // And the platform starts again.

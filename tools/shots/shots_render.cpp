@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         } else if (f[0] == "text" && f.size() >= 7) {
             SetBlendMode(BlendAlpha, std::atoi(f[3].c_str()));
             DrawTextAt(std::atoi(f[1].c_str()), std::atoi(f[2].c_str()), Unescape(f[6]).c_str(),
-                       static_cast<Colour>(std::strtoul(f[4].c_str(), nullptr, 10)), 0);
+                       static_cast<Colour>(std::strtoul(f[4].c_str(), nullptr, 10)));
         }
     }
     finish();
