@@ -45,13 +45,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/platform_sdl_soundfont.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
 
-#ifndef _WIN32
-const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-#endif
 const char CacheMagic[8] = {'K', 'L', 'D', 'J', 'N', 'G', 'L', '1'};
 const int MaxJingleSeconds = 600;  // ten minutes at most
 #ifndef _WIN32
@@ -62,75 +60,6 @@ const int MaxJingleSeconds = 600;  // ten minutes at most
 const double JingleGain = 1.15;
 
 std::mutex g_renderOne;  // one rendering at a time
-
-// The SoundFont: the first of SDL_SOUNDFONTS (as SDL_mixer reads it), else
-// the system's General MIDI one.
-std::string SoundFontFile()
-{
-    const char* fromEnvironment = std::getenv("SDL_SOUNDFONTS");
-    if (fromEnvironment && *fromEnvironment) {
-        std::string list = fromEnvironment;
-        return list.substr(0, list.find_first_of(";:"));
-    }
-    return DefaultSoundFont;
-}
-
-// The SoundFont is read through these, a slice at a time, so that a stop of
-// the loaders ends its loading at once. Its name carries a prefix that only
-// they take, so FluidSynth's own loader cannot read the file in their place
-// once they have given up.
-const char SoundFontPrefix[] = "keldrum-soundfont:";
-const size_t SoundFontSlice = 256 * 1024;
-
-void* OpenSoundFont(const char* name)
-{
-    const size_t prefix = sizeof SoundFontPrefix - 1;
-    if (std::strncmp(name, SoundFontPrefix, prefix) != 0) return nullptr;
-    return SdlOpenMediaFile(name + prefix);  // regular files only
-}
-
-int ReadSoundFont(void* buffer, fluid_long_long_t count, void* handle)
-{
-    char* to = static_cast<char*>(buffer);
-    while (count > 0) {
-        if (g_res.cancel.load(std::memory_order_relaxed)) return FLUID_FAILED;
-        const size_t want = static_cast<size_t>(std::min<fluid_long_long_t>(count, SoundFontSlice));
-        if (SDL_RWread(static_cast<SDL_RWops*>(handle), to, 1, want) != want) return FLUID_FAILED;
-        to += want;
-        count -= static_cast<fluid_long_long_t>(want);
-    }
-    return FLUID_OK;
-}
-
-int SeekSoundFont(void* handle, fluid_long_long_t offset, int origin)
-{
-    const int whence = origin == SEEK_CUR ? RW_SEEK_CUR : origin == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
-    return SDL_RWseek(static_cast<SDL_RWops*>(handle), offset, whence) < 0 ? FLUID_FAILED : FLUID_OK;
-}
-
-fluid_long_long_t TellSoundFont(void* handle)
-{
-    const Sint64 at = SDL_RWtell(static_cast<SDL_RWops*>(handle));
-    return at < 0 ? FLUID_FAILED : at;
-}
-
-int CloseSoundFont(void* handle)
-{
-    return SDL_RWclose(static_cast<SDL_RWops*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED;
-}
-
-// Loads the SoundFont into the synthesizer; false when it cannot be read or
-// the loaders stop meanwhile.
-bool LoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings)
-{
-    fluid_sfloader_t* loader = new_fluid_defsfloader(settings);
-    if (!loader) return false;
-    fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont, CloseSoundFont);
-    fluid_synth_add_sfloader(synth, loader);  // the synthesizer owns it from here
-    const std::string name = SoundFontPrefix + SoundFontFile();
-    return fluid_synth_sfload(synth, name.c_str(), 1) != FLUID_FAILED;
-}
-
 #endif  // rendering
 
 struct MixerFormat {
@@ -167,7 +96,7 @@ Uint64 Fnv(const void* data, size_t size, Uint64 hash = 0xcbf29ce484222325ull)
 std::string CacheName(const Uint8* midi, size_t size, const MixerFormat& mixer)
 {
     Uint64 hash = Fnv(midi, size);
-    const std::string font = SoundFontFile();
+    const std::string font = SdlSoundFontFile();
     hash = Fnv(font.data(), font.size(), hash);
     hash = Fnv(&JingleGain, sizeof JingleGain, hash);
     struct stat info;
@@ -295,7 +224,7 @@ bool RenderSamples(const Uint8* midi, size_t size, const MixerFormat& mixer, Cac
     size_t frames = 0;
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_player_t* player = synth ? new_fluid_player(synth) : nullptr;
-    if (player && LoadSoundFont(synth, settings) &&
+    if (player && SdlLoadSoundFont(synth, settings) &&
         fluid_player_add_mem(player, midi, size) == FLUID_OK && fluid_player_play(player) == FLUID_OK) {
         enum { Block = 1024 };
         Sint16 block[Block * 2];
