@@ -285,9 +285,6 @@ long StatusKb(const char* field)
 TEST_F(SdlPlatform, JinglesAreRenderedOutsideTheGamesProcess)
 {
     if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a sanitizer's shadow memory hides the figure";
-#endif
     const std::string jingle = std::string(KELDRUM_SOURCE_DIR) + "/media/win.mid";
     // The peak starts again from here (Linux: 5 in clear_refs).
     std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
