@@ -10,18 +10,10 @@
 // another jingle replaces it. Where the cache folder cannot be written, the
 // rendering is kept in memory instead and plays all the same.
 //
-// A rendering into the cache runs in a child process of its own (a fork
-// that renders, writes the cache file and ends), so the SoundFont's samples
-// and the heap FluidSynth leaves behind never become the game's: the game's
-// memory is the same on a first run as on later ones. A stop of the loaders
-// ends the child at once. Where no child can be made (or on systems without
-// fork), and where the samples stay in memory for want of a cache folder,
-// the rendering runs in the game's process instead.
-//
 // Renderings run one at a time: FluidSynth's set-up writes process-wide
 // state (its log functions), and one rendering at a time also keeps the
-// loaders' peak memory down. After a rendering in the game's process, the
-// heap FluidSynth freed goes back to the system.
+// loaders' peak memory down. After a rendering, the heap FluidSynth freed
+// (the SoundFont's samples) goes back to the system.
 #ifndef _WIN32
 #include <fluidsynth.h>
 #endif
@@ -30,13 +22,6 @@
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__unix__)
-#include <signal.h>
-#include <sys/wait.h>
-#endif
-#if defined(__linux__)
-#include <sys/prctl.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -262,72 +247,6 @@ bool RenderSamples(const Uint8* midi, size_t size, const MixerFormat& mixer, Cac
     return !samples.empty();
 }
 
-// How a rendering into the cache file ended.
-enum RenderEnd {
-    RenderKept,     // the cache file is in place
-    RenderNotKept,  // rendered, but the cache file could not be written
-    RenderFailed,   // the file cannot be rendered, or the loaders stopped
-    RenderHere,     // no child process could be made: render in this one
-};
-
-// Renders into the cache file and puts it in place; the writer is finished
-// either way.
-RenderEnd RenderIntoCache(const Uint8* midi, size_t size, const MixerFormat& mixer, CacheWriter* writer)
-{
-    std::vector<Uint8> samples;
-    const bool rendered = RenderSamples(midi, size, mixer, writer, &samples);
-    const bool kept = FinishCacheWriter(writer, mixer, rendered);
-    return kept ? RenderKept : rendered ? RenderNotKept : RenderFailed;
-}
-
-#if defined(__unix__)
-// The same in a child process: a fork of this one that renders, writes the
-// file and ends without running anything of the game's. The child dies with
-// the game, and a stop of the loaders kills it; its half-written file is
-// then removed here.
-RenderEnd RenderIntoCacheApart(const Uint8* midi, size_t size, const MixerFormat& mixer, CacheWriter* writer)
-{
-    const pid_t parent = getpid();
-    const pid_t child = fork();
-    if (child < 0) return RenderHere;
-    if (child == 0) {
-#if defined(__linux__)
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent) _exit(RenderFailed);
-#endif
-        _exit(RenderIntoCache(midi, size, mixer, writer));
-    }
-    close(writer->fd);  // the child's now
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) break;
-        if (done < 0 && errno != EINTR) {
-            status = -1;
-            break;
-        }
-        if (g_res.cancel.load(std::memory_order_relaxed)) {
-            kill(child, SIGKILL);
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            status = -1;
-            break;
-        }
-        SDL_Delay(2);
-    }
-    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) > RenderFailed) {
-        unlink(writer->temporary.c_str());  // killed before it could remove it
-        return RenderFailed;
-    }
-    return static_cast<RenderEnd>(WEXITSTATUS(status));
-}
-#else
-RenderEnd RenderIntoCacheApart(const Uint8*, size_t, const MixerFormat&, CacheWriter*)
-{
-    return RenderHere;
-}
-#endif
-
 #endif  // rendering
 Mix_Chunk* ChunkOf(Uint8* samples, Uint32 length)
 {
@@ -424,22 +343,21 @@ SdlSoundFile SdlRenderJingle(const std::string& path)
         return file;
     }
     CacheWriter writer;
-    RenderEnd end = RenderHere;
-    if (!cached.empty() && OpenCacheWriter(&writer, folder, name)) {
-        end = RenderIntoCacheApart(midi, size, mixer, &writer);
-        if (end == RenderHere) end = RenderIntoCache(midi, size, mixer, &writer);
-    }
-    if (end == RenderKept) file.renderedFile = cached;
+    const bool caching = !cached.empty() && OpenCacheWriter(&writer, folder, name);
     std::vector<Uint8> samples;
-    // No cache folder, or its file could not be written: rendered into memory.
-    bool rendered = false;
-    if (end == RenderHere || end == RenderNotKept) {
+    bool rendered = RenderSamples(midi, size, mixer, caching ? &writer : nullptr, &samples);
+    const bool kept = caching && FinishCacheWriter(&writer, mixer, rendered);
+    if (kept) {
+        file.renderedFile = cached;
+    } else if (rendered && samples.empty()) {
+        // Written straight to a cache file that then failed: rendered again
+        // into memory.
         rendered = RenderSamples(midi, size, mixer, nullptr, &samples);
-        // What FluidSynth freed (the SoundFont's samples) goes back to the system.
-        malloc_trim(0);
     }
     SDL_free(midi);
-    if (!rendered) return file;
+    // What FluidSynth freed (the SoundFont's samples) goes back to the system.
+    malloc_trim(0);
+    if (!file.renderedFile.empty() || !rendered) return file;
     // No cache: the samples stay in memory.
     const Uint32 length = static_cast<Uint32>(samples.size());
     Uint8* held = static_cast<Uint8*>(SDL_malloc(length));

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -265,39 +263,6 @@ TEST_F(SdlPlatform, JinglesAreRenderedOnceIntoTheCacheFolderAndAgainWhenTheirFil
     EXPECT_GT(playThrough(), 1.4);
     PlayMusicFile(jingle.c_str(), PlayInBackground);
     EXPECT_EQ(SdlChannelsPlaying(), 1);
-}
-
-// Resident memory of this process, now and at its peak, in kB.
-long StatusKb(const char* field)
-{
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status) return -1;
-    char line[256];
-    long kb = -1;
-    const size_t length = std::strlen(field);
-    while (kb < 0 && std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') kb = std::atol(line + length + 1);
-    }
-    std::fclose(status);
-    return kb;
-}
-
-TEST_F(SdlPlatform, JinglesAreRenderedOutsideTheGamesProcess)
-{
-    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
-    const std::string jingle = std::string(KELDRUM_SOURCE_DIR) + "/media/win.mid";
-    // The peak starts again from here (Linux: 5 in clear_refs).
-    std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
-    if (!clear || std::fputs("5", clear) < 0 || std::fclose(clear) != 0 || StatusKb("VmHWM") < 0)
-        GTEST_SKIP() << "the peak of resident memory cannot be read here";
-    const long before = StatusKb("VmRSS");
-    // The SoundFont's instruments, FluidSynth's heap: none of it becomes
-    // this process's. Only the rendering's samples, read back from the
-    // cache, and their copy here.
-    const std::vector<short> samples = SdlProbeDecodeSound(jingle.c_str());
-    ASSERT_FALSE(samples.empty());
-    const long samplesKb = static_cast<long>(samples.size() * sizeof(short) / 1024);
-    EXPECT_LT(StatusKb("VmHWM") - before, 2 * samplesKb + 1024) << "the samples take " << samplesKb << " kB";
 }
 
 TEST_F(SdlPlatform, JinglesPlayWhereTheCacheFolderCannotBeWritten)
