@@ -178,7 +178,9 @@ TEST_F(VsMode, DifficultyScreenHoverFadeAndPresses) {
 // The hover texts stay on the pad's tray (x 30 to 380), under the buttons
 // and above the prompt: none runs onto the history board at its right. A
 // character is at most 16 pixels wide.
-TEST_F(VsMode, DifficultyHoverTextsStayOnTheTray) {
+// Each on one line under the prompt (y 360), clear of the buttons, the daily
+// number's among them, and inside the window.
+TEST_F(VsMode, DifficultyHoverTextsStayUnderThePrompt) {
     const int ys[] = {75, 135, 195, 255};
     script::MoveMouse(300, ys[0]);
     for (int i = 1; i < 4; ++i) script::AtPoll(4 * i, [y = ys[i]] { script::MoveMouse(300, y); });
@@ -192,8 +194,8 @@ TEST_F(VsMode, DifficultyHoverTextsStayOnTheTray) {
         for (unsigned char c : d.name) chars += (c & 0xC0) != 0x80;
         EXPECT_GE(d.x, 30) << d.name;
         EXPECT_LE(d.x + 16 * chars, 380) << d.name;
-        EXPECT_GE(d.y, 280) << d.name;
-        EXPECT_LE(d.y + 16, 360) << d.name;
+        EXPECT_GE(d.y, 360 + 16) << d.name;
+        EXPECT_LE(d.y + 16, 470) << d.name;
     }
     EXPECT_EQ(4u, hovers.size());
 }

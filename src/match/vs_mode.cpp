@@ -24,9 +24,9 @@ struct DifficultyButton {
     int hoverX, hoverY;
 };
 
-// Each hover text goes on one line under the buttons, above the prompt, so
-// it stays on the pad's tray and off the history board at its right.
-enum { HoverTextX = 40, HoverTextY = 320 };
+// Each hover text goes on one line under the prompt, clear of the daily
+// number's button, which stands where the line above the prompt would run.
+enum { HoverTextX = 40, HoverTextY = 400 };
 const DifficultyButton kDifficultyButtons[] = {
     {DifficultyPractice, &g_assets.buttonPractice, 1, N_("(相手が出てこない練習用)"), HoverTextX, HoverTextY},
     {DifficultyEasy, &g_assets.buttonEasy, 2, N_("(相手が勝つことはほぼ無い)"), HoverTextX, HoverTextY},
