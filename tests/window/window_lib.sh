@@ -84,11 +84,12 @@ click() { xdotool mousemove --window "$WID" "$1" "$2" sleep 0.05 mousedown 1 sle
 key() { xdotool key --clearmodifiers "$1"; }
 
 # Starts the game in the scratch folder (with any options given) and waits
-# for its window.
+# for its window. GAME_RUNNER (wine, say) goes before the game's path, and
+# WINDOW_WAIT says how many seconds the window may take (10).
 start_game() {
-    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec "$GAME" "$@") >>"$OUT/game.log" 2>&1 &
+    (cd "$WORK" && SDL_AUDIODRIVER=dummy exec ${GAME_RUNNER:-} "$GAME" "$@") >>"$OUT/game.log" 2>&1 &
     GAME_PID=$!
-    WID=$($XWIN wait Keldrum 10)
+    WID=$($XWIN wait Keldrum "${WINDOW_WAIT:-10}")
     if [ -z "$WID" ]; then
         fail "the Keldrum window appears"
         exit 1
@@ -96,12 +97,13 @@ start_game() {
     pass "the Keldrum window appears"
     xdotool windowfocus "$WID" 2>/dev/null
 }
-# Closes the window as a window manager does; the game ends with status 0.
+# Closes the window as a window manager does; the game ends with status 0,
+# within CLOSE_WAIT seconds (2).
 close_game() {
     $XWIN close Keldrum
-    for _ in $(seq 20); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq $((${CLOSE_WAIT:-2} * 10))); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$GAME_PID" 2>/dev/null; then
-        fail "the game ends within two seconds of the window's closing"
+        fail "the game ends within ${CLOSE_WAIT:-2} seconds of the window's closing"
     else
         wait "$GAME_PID"
         STATUS=$?

@@ -64,15 +64,10 @@ if [ "$got" = "keldrum $VERSION" ]; then pass "keldrum.exe --version prints the 
 
 # Started from another folder than its own, as a shortcut may: it finds
 # its media beside the program.
-(cd "$WORK" && SDL_AUDIODRIVER=dummy exec wine "$GAME_DIR/keldrum.exe") >>"$OUT/game.log" 2>&1 &
-GAME_PID=$!
-WID=$($XWIN wait Keldrum 60)
-if [ -z "$WID" ]; then
-    fail "the Keldrum window appears"
-    exit 1
-fi
-pass "the Keldrum window appears"
-xdotool windowfocus "$WID" 2>/dev/null
+# Under Wine the process also waits for Wine's own shutdown after the game
+# has ended: the close may take some seconds.
+GAME_RUNNER=wine GAME="$GAME_DIR/keldrum.exe" WINDOW_WAIT=60 CLOSE_WAIT=15
+start_game
 
 expect_region "title screen shows the title picture" title "$ROOT/media/title4.png" 640x480+0+0 30
 check_level "the title screen is not black" title 640x480+0+0 0.05
