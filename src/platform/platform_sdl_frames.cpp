@@ -93,8 +93,8 @@ void SdlRestoreBack()
 
 namespace {
 
-// Does the first draw of a frame cover every pixel (a clear, or an opaque
-// picture over the whole screen)?
+// Does a draw cover every pixel (a clear, or an opaque picture over the
+// whole screen)?
 bool CoversAll(const SdlDrawOp& op)
 {
     if (op.kind == DrawClear) return true;
@@ -108,12 +108,22 @@ bool CoversAll(const SdlDrawOp& op)
 // back its own picture back; so does a frame drawn over the back's picture.
 void RunFrame(int screen, const std::vector<SdlDrawOp>& frame, bool fresh)
 {
-    if (screen == FrontScreen || !fresh || frame.empty() || !CoversAll(frame[0]))
+    // What lies under a later opaque picture over the whole screen (the
+    // clear before a backdrop, the credits' tall picture) would only be
+    // drawn over: the frame starts at the last such picture.
+    size_t first = 0;
+    for (size_t i = frame.size(); fresh && i-- > 1;) {
+        if (frame[i].kind == DrawPicture && CoversAll(frame[i])) {
+            first = i;
+            break;
+        }
+    }
+    if (screen == FrontScreen || !fresh || frame.empty() || !CoversAll(frame[first]))
         SdlRestoreBack();
     else
         g_backStale = false;  // every pixel is drawn anew
     SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
-    for (const SdlDrawOp& op : frame) RunOp(op);
+    for (size_t i = first; i < frame.size(); ++i) RunOp(frame[i]);
     SdlSelectRenderTarget();
 }
 

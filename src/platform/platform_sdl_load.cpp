@@ -181,6 +181,8 @@ bool SdlLoadersBusy()
 
 void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle)
 {
+    // Nothing is shown once the window is closed: no picture is decoded for it.
+    if (g_video.closed) return;
     if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) return;
     if (g_res.items[handle].kind != ResourceImage || !g_res.items[handle].deferred) return;
     if (g_res.items[handle].decoding) {
@@ -315,7 +317,7 @@ int IsLoading(int handle)
 
 int LoadImageFile(const char* path)
 {
-    if (!g_video.started || !path) return -1;
+    if (!g_video.started || g_video.closed || !path) return -1;  // closed: the process is ending
     bool async;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
@@ -333,7 +335,7 @@ int LoadImageFile(const char* path)
 
 int LoadSoundFile(const char* path)
 {
-    if (!g_video.started || !path) return -1;
+    if (!g_video.started || g_video.closed || !path) return -1;  // closed: the process is ending
     bool async, audio;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);

@@ -41,6 +41,9 @@ void SdlProbeKeyTap(const char* keyName, int withAlt);
 // music stream plays a piece.
 int SdlChannelsPlaying();
 bool SdlStreamPlaying();
+// After EndPlatform: the sound device is still open, left for the process's
+// end to close (as after the window was closed).
+bool SdlSoundDeviceLeftOpen();
 
 // The sound a file plays as, decoded whole as interleaved 16-bit stereo at
 // the mixer's rate: a MIDI file (".mid") rendered as the jingles are, any

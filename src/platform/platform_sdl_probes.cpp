@@ -185,6 +185,13 @@ bool SdlStreamPlaying()
     return g_res.audioOpen && Mix_PlayingMusic();
 }
 
+bool SdlSoundDeviceLeftOpen()
+{
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    return !g_video.started && SDL_WasInit(SDL_INIT_AUDIO) && Mix_QuerySpec(&rate, &format, &channels) != 0;
+}
+
 std::vector<short> SdlProbeDecodeSound(const char* path)
 {
     std::vector<short> samples;

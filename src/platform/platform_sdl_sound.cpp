@@ -375,9 +375,26 @@ void QuietAlsa()
 
 }  // namespace
 
+namespace {
+
+// The sound device of a run whose window was closed, left open (see
+// SdlCloseAudio) until the process ends or the platform starts again.
+bool g_deviceLeftOpen = false;
+
+void CloseDevice()
+{
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace
+
 void SdlOpenAudio()
 {
     g_res.audioOpen = false;
+    if (g_deviceLeftOpen) CloseDevice();
+    g_deviceLeftOpen = false;
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     Mix_Init(MIX_INIT_MP3);
@@ -401,14 +418,23 @@ void SdlHaltAllSound()
     g_streaming = nullptr;
 }
 
-void SdlCloseAudio()
+bool SdlCloseAudio()
 {
-    if (!g_res.audioOpen) return;
+    if (!g_res.audioOpen) return g_deviceLeftOpen;
     SdlHaltAllSound();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_res.audioOpen = false;
+    if (g_video.closed) {
+        // The player closed the window: the process is about to end. SDL
+        // closes a device only after playing two more buffers of silence
+        // into it (some 90 ms here); instead it is left to the system to
+        // close with the process, its mixer paused with nothing to play.
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+        g_deviceLeftOpen = true;
+        return true;
+    }
+    CloseDevice();
+    return false;
 }
 
 // ---- sound ------------------------------------------------------------------

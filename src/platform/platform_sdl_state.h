@@ -357,7 +357,9 @@ bool SdlX11WindowDestroyed(const SDL_Event& event);  // our window was destroyed
 
 // ---- sound (platform_sdl_sound.cpp) -----------------------------------------
 void SdlOpenAudio();
-void SdlCloseAudio();
+// True when the sound device is left open for the process's end (the window
+// was closed): the audio subsystem is then not to be quit.
+bool SdlCloseAudio();
 void SdlHaltAllSound();
 // A sound file read by a loader (or at once): short sounds are decoded into
 // a chunk, long ones are kept compressed and streamed as they play.

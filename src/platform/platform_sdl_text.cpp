@@ -336,7 +336,7 @@ void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
 
 int MakeFont(int size, int thickness)
 {
-    if (!g_video.started) return -1;
+    if (!g_video.started || g_video.closed) return -1;  // closed: the process is ending
     if (size <= 0) size = DefaultFontSize;
     TTF_Font* font = OpenFont(size, thickness);
     if (!font) return -1;

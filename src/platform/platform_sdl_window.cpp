@@ -252,14 +252,17 @@ void EndPlatform()
     g_video.wakeEvent = 0;
     SdlReleaseDrawing();
     SdlReleaseResources();
-    SdlCloseAudio();
+    const bool soundLeftOpen = SdlCloseAudio();
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     for (SDL_Joystick* stick : g_video.joysticks) SDL_JoystickClose(stick);
     g_video.joysticks.clear();
     DestroyVideo();
     SdlSettleX11();
-    SDL_Quit();
+    if (soundLeftOpen)
+        SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO);
+    else
+        SDL_Quit();
     SdlForgetX11Window();
     if (g_video.presentLog) std::fclose(g_video.presentLog);
     g_video.presentLog = nullptr;

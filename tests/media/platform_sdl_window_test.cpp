@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
@@ -136,6 +140,43 @@ TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
     ASSERT_EQ(StartPlatform(), 0);
     EXPECT_EQ(PumpMessages(), 0);
     EndPlatform();
+}
+
+// A closed window means the process is about to end: nothing more is
+// loaded, and the sound device is not played out before it closes (it is
+// left for the process's end); the platform still starts again.
+TEST(SdlPlatformLifetime, AClosedWindowLoadsNothingMoreAndLeavesTheSoundDevice)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/keldrum-leave-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string music = dir + "/music.wav", picture = dir + "/tiny.png";
+    WriteRampWav(music, 66 * RampPeriod);
+    WriteFile(picture, TinyPng, TinyPngSize);
+
+    ASSERT_EQ(StartPlatform(), 0);
+    const int sound = LoadSoundFile(music.c_str());
+    ASSERT_GE(sound, 0);
+    PlaySoundHandle(sound, PlayLooped, 1);
+    ASSERT_TRUE(CloseTheWindow());
+    EXPECT_EQ(LoadImageFile(picture.c_str()), -1);
+    EXPECT_EQ(LoadSoundFile(music.c_str()), -1);
+    EXPECT_EQ(MakeFont(25, 7), -1);
+    EndPlatform();
+    EXPECT_TRUE(SdlSoundDeviceLeftOpen());
+
+    // Started again, the device is made anew and plays.
+    ASSERT_EQ(StartPlatform(), 0);
+    const int again = LoadSoundFile(music.c_str());
+    PlaySoundHandle(again, PlayLooped, 1);
+    EXPECT_TRUE(SdlStreamPlaying() || SdlChannelsPlaying() == 1);
+    // Ended without a close: the device is closed as usual.
+    EndPlatform();
+    EXPECT_FALSE(SdlSoundDeviceLeftOpen());
+    std::string command = "rm -rf '" + dir + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace
