@@ -4,10 +4,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 #include <string>
-
-#include <unistd.h>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
