@@ -101,6 +101,10 @@ start_game() {
 # within CLOSE_WAIT seconds (2).
 close_game() {
     $XWIN close Keldrum
+    game_ends
+}
+# The game, asked to close, ends with status 0 within CLOSE_WAIT seconds (2).
+game_ends() {
     for _ in $(seq $((${CLOSE_WAIT:-2} * 10))); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$GAME_PID" 2>/dev/null; then
         fail "the game ends within ${CLOSE_WAIT:-2} seconds of the window's closing"

@@ -63,6 +63,7 @@ close_game
 
 [ -f "$ROOT/tests/window/bonus_steps.sh" ] && . "$ROOT/tests/window/bonus_steps.sh" && close_game
 [ -f "$ROOT/tests/window/records_steps.sh" ] && . "$ROOT/tests/window/records_steps.sh" && close_game
+[ -f "$ROOT/tests/window/close_steps.sh" ] && . "$ROOT/tests/window/close_steps.sh"
 
 echo "window-test: $PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Small X11 helpers for the window test and the bench: find the game's window
 and close it the way a window manager does (a WM_DELETE_WINDOW client
-message); watch for the window and its first picture; wait for text in a
-region; capture it again and again to find black frames. Times are printed
+message, taken by the server before this program ends); watch for the window
+and its first picture; wait for text in a region; capture it again and again to find black frames. Times are printed
 as seconds since the epoch."""
 import sys
 import time
@@ -163,6 +163,35 @@ def watch_frames(d, name, seconds, dark_share, save_path):
     return 0
 
 
+def send_close(d, w):
+    """Sends the window the request a window manager sends when its close
+    button is pressed (WM_DELETE_WINDOW)."""
+    event = protocol.event.ClientMessage(
+        window=w, client_type=d.get_atom("WM_PROTOCOLS"),
+        data=(32, [d.get_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    w.send_event(event, event_mask=X.NoEventMask)
+    d.flush()
+
+
+def close_window(d, name):
+    """Asks the named window to close. Returns the time the request went
+    out, or None when there is no such window. Returns only once the server
+    has handled the request: a server that finds a connection hung up before
+    it has read the requests on it drops them (as it may on a busy machine,
+    when this program's exit comes first), and the window would never hear
+    of its close."""
+    w = find_window(d, name)
+    if w is None:
+        return None
+    # The atoms are looked up first (and kept), so the request goes out at once.
+    d.get_atom("WM_PROTOCOLS")
+    d.get_atom("WM_DELETE_WINDOW")
+    send_close(d, w)
+    sent = time.time()
+    d.sync()
+    return sent
+
+
 def main():
     cmd, name = sys.argv[1], sys.argv[2]
     d = display.Display()
@@ -182,17 +211,11 @@ def main():
     if cmd == "waittext":
         return wait_text(d, name, sys.argv[3], float(sys.argv[4]))
     if cmd == "close":
-        w = find_window(d, name)
-        if w is None:
+        sent = close_window(d, name)
+        if sent is None:
             return 1
-        wm_protocols = d.intern_atom("WM_PROTOCOLS")
-        wm_delete = d.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(
-            window=w, client_type=wm_protocols, data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
-        w.send_event(event, event_mask=X.NoEventMask)
-        d.flush()
         if len(sys.argv) > 3 and sys.argv[3] == "--time":
-            print("%.4f" % time.time())
+            print("%.4f" % sent)
         return 0
     return 2
 
