@@ -2,8 +2,8 @@
 """Small X11 helpers for the window test and the bench: find the game's window
 and close it the way a window manager does (a WM_DELETE_WINDOW client
 message, taken by the server before this program ends); watch for the window
-and its first picture; wait for text in a region; capture it again and again to find black frames. Times are printed
-as seconds since the epoch."""
+and its first picture; wait for text in a region; capture it again and again
+to find black frames. Times are printed as seconds since the epoch."""
 import sys
 import time
 
