@@ -6,7 +6,7 @@
 start_game
 expect_region "the title shows again for a late close" title-late-close "$ROOT/media/title4.png" 640x480+0+0 10
 if /usr/bin/python3 - "$ROOT/tests/window" "$XVFB_PID" <<'PY'
-import os, signal, subprocess, sys
+import os, signal, subprocess, sys, time
 sys.path.insert(0, sys.argv[1])
 import xwin
 from Xlib import display
@@ -14,8 +14,16 @@ from Xlib import display
 server = int(sys.argv[2])
 send = xwin.send_close
 
+def stopped():
+    with open("/proc/%d/stat" % server) as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0] == "T"
+
 def send_while_paused(d, w):
     os.kill(server, signal.SIGSTOP)
+    for _ in range(200):
+        if stopped():
+            break
+        time.sleep(0.005)
     subprocess.Popen(["sh", "-c", "sleep 0.5; kill -CONT %d" % server])
     send(d, w)
 
