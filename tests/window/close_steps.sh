@@ -5,7 +5,7 @@
 # (Sourced by window_test.sh.)
 start_game
 expect_region "the title shows again for a late close" title-late-close "$ROOT/media/title4.png" 640x480+0+0 10
-if /usr/bin/python3 - "$ROOT/tests/window" "$XVFB_PID" <<'PY'
+if /usr/bin/python3 -B - "$ROOT/tests/window" "$XVFB_PID" <<'PY'
 import os, signal, subprocess, sys, time
 sys.path.insert(0, sys.argv[1])
 import xwin
