@@ -10,6 +10,12 @@
 // screen already holds; FlipScreen and the repaint skip their copies when
 // nothing changed. A bare clear of the front screen is held back as
 // platform.h tells (a screen's pass).
+//
+// Scrolling: a frame of one opaque picture over the whole screen and texts,
+// drawn again with everything moved by the same amount (the credits roll),
+// is copied from a band of that picture with the texts already on it. The
+// band is made once for several hundred frames, so the texts are not
+// blended anew in every frame.
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -81,6 +87,141 @@ void RunOp(const SdlDrawOp& op)
 
 void CopyTexture(SDL_Texture* from, SDL_Texture* to);
 
+// ---- scrolling --------------------------------------------------------------
+
+// Rows of the picture a band holds: the screen's height twice, so that a
+// steady scroll makes one anew every screenful.
+enum { BandHeight = 2 * GameHeight };
+
+struct ScrollBand {
+    // The last frame of a picture and texts: the texts relative to the
+    // picture, and where the picture was.
+    std::vector<SdlDrawOp> layout;
+    bool layoutKnown = false;
+    int pictureX = 0, pictureY = 0;
+    // The band: rows top .. top + BandHeight of the picture, texts drawn on.
+    SDL_Texture* texture = nullptr;
+    bool made = false;
+    int top = 0;
+    int width = 0;
+};
+
+ScrollBand g_scroll;
+
+void ReleaseBand()
+{
+    if (g_scroll.texture) SDL_DestroyTexture(g_scroll.texture);
+    g_scroll = ScrollBand();
+}
+
+// The frame's picture when the frame is an opaque picture over the whole
+// screen followed by texts only.
+bool ScrollablePicture(const std::vector<SdlDrawOp>& frame, SdlImageDraw* picture)
+{
+    if (frame.size() < 2 || frame[0].kind != DrawPicture) return false;
+    const SdlDrawOp& first = frame[0];
+    if (!first.ready || first.blend < 255) return false;
+    for (size_t i = 1; i < frame.size(); ++i) {
+        if (frame[i].kind != DrawText) return false;
+    }
+    *picture = SdlImageToDraw(first.handle, first.transparent, first.blend);
+    return picture->texture && !picture->seeThrough && first.x <= 0 && first.y <= 0 &&
+           first.x + picture->width >= GameWidth && first.y + picture->height >= GameHeight;
+}
+
+// Is the frame the layout, moved by where its picture lies?
+bool SameLayout(const std::vector<SdlDrawOp>& frame, const std::vector<SdlDrawOp>& layout)
+{
+    if (frame.size() != layout.size()) return false;
+    const int dx = frame[0].x, dy = frame[0].y;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        SdlDrawOp moved = layout[i];
+        moved.x += dx;
+        moved.y += dy;
+        if (!SameOp(frame[i], moved)) return false;
+    }
+    return true;
+}
+
+// Makes the band of rows from `top` (clipped to the picture): the picture,
+// then the texts over it, as the frame would draw them.
+bool MakeBand(const std::vector<SdlDrawOp>& layout, const SdlImageDraw& picture, int top)
+{
+    if (top > picture.height - BandHeight) top = picture.height - BandHeight;
+    if (top < 0) top = 0;
+    if (!g_scroll.texture || g_scroll.width != picture.width) {
+        if (g_scroll.texture) SDL_DestroyTexture(g_scroll.texture);
+        g_scroll.texture = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                             picture.width, BandHeight);
+        g_scroll.width = picture.width;
+        if (!g_scroll.texture) return false;
+        SDL_SetTextureBlendMode(g_scroll.texture, SDL_BLENDMODE_NONE);
+    }
+    SDL_SetRenderTarget(g_video.renderer, g_scroll.texture);
+    SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_video.renderer);
+    SdlDrawImagePicture(0, -top, picture, 255);
+    for (size_t i = 1; i < layout.size(); ++i) {
+        const SdlDrawOp& op = layout[i];
+        if (op.y + GameHeight < top || op.y > top + BandHeight) continue;  // (a text is far shorter than a screen)
+        TTF_Font* font = SdlFontOf(op.handle);
+        if (font) SdlDrawTextPicture(op.x, op.y - top, op.text.c_str(), op.colour, font, op.handle, op.blend);
+    }
+    g_scroll.top = top;
+    g_scroll.made = true;
+    return true;
+}
+
+// Draws a scrolled frame from the band (made anew when the screen has left
+// it). False when the frame is not one, or not a scroll of the last one:
+// it is then drawn op by op. The frame's draws from `first` on are its
+// picture and texts (what lies before them is drawn over).
+bool DrawScrolled(int screen, const std::vector<SdlDrawOp>& whole, size_t first)
+{
+    if (screen != BackScreen) {  // the back screen's scroll is over
+        if (g_scroll.layoutKnown) ReleaseBand();
+        return false;
+    }
+    if (first > 0) return DrawScrolled(screen, std::vector<SdlDrawOp>(whole.begin() + first, whole.end()), 0);
+    const std::vector<SdlDrawOp>& frame = whole;
+    SdlImageDraw picture;
+    if (!ScrollablePicture(frame, &picture)) {
+        if (g_scroll.layoutKnown) ReleaseBand();
+        return false;
+    }
+    const int x = frame[0].x, y = frame[0].y;
+    const bool sameLayout = g_scroll.layoutKnown && SameLayout(frame, g_scroll.layout);
+    const bool moved = sameLayout && (x != g_scroll.pictureX || y != g_scroll.pictureY);
+    if (!sameLayout) {
+        ReleaseBand();
+        g_scroll.layout = frame;
+        for (SdlDrawOp& op : g_scroll.layout) {
+            op.x -= x;
+            op.y -= y;
+        }
+        g_scroll.layoutKnown = true;
+    }
+    const int moveDown = y - g_scroll.pictureY;  // the picture's own move on the screen
+    g_scroll.pictureX = x;
+    g_scroll.pictureY = y;
+    if (!moved && !g_scroll.made) return false;  // not scrolling (yet)
+    const int shownTop = -y;  // the picture's first row on the screen
+    if (!g_scroll.made || shownTop < g_scroll.top || shownTop + GameHeight > g_scroll.top + BandHeight) {
+        // A new band ahead of the scroll: rows coming up when the picture
+        // moves up, rows above when it moves down.
+        int top = moveDown <= 0 ? shownTop : shownTop + GameHeight - BandHeight;
+        if (!MakeBand(g_scroll.layout, picture, top)) {
+            ReleaseBand();
+            return false;
+        }
+    }
+    SDL_Rect from = {-x, shownTop - g_scroll.top, GameWidth, GameHeight};
+    SDL_Rect to = {0, 0, GameWidth, GameHeight};
+    SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
+    SDL_RenderCopy(g_video.renderer, g_scroll.texture, &from, &to);
+    return true;
+}
+
 }  // namespace
 
 // Gives the back screen's texture its own picture again (the front's).
@@ -122,8 +263,10 @@ void RunFrame(int screen, const std::vector<SdlDrawOp>& frame, bool fresh)
         SdlRestoreBack();
     else
         g_backStale = false;  // every pixel is drawn anew
-    SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
-    for (size_t i = first; i < frame.size(); ++i) RunOp(frame[i]);
+    if (!fresh || !DrawScrolled(screen, frame, first)) {
+        SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
+        for (size_t i = first; i < frame.size(); ++i) RunOp(frame[i]);
+    }
     SdlSelectRenderTarget();
 }
 
@@ -338,6 +481,7 @@ void SdlReleaseDrawing()
     if (g_beforeClear) SDL_DestroyTexture(g_beforeClear);
     g_beforeClear = nullptr;
     g_beforeClearKept = false;
+    ReleaseBand();
     SdlReleaseText();
 }
 
