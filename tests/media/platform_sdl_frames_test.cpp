@@ -194,4 +194,49 @@ TEST_F(SdlPlatform, FramesDrawnOverThePreviousOneFadeAndSettle)
     EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0x000000u);
 }
 
+// A tall picture with texts on it, scrolled a screenful and more up and
+// then down again (as the credits roll scrolls): every frame shown is the
+// same, pixel for pixel, as that frame drawn draw by draw on the front.
+TEST_F(SdlPlatform, AScrolledPictureWithTextsShowsEachFrameAsDrawn)
+{
+    const int width = 640, height = 1700, screenHeight = 480;
+    const std::string tall = dir + "/tall.png";
+    const std::vector<unsigned char> png = NoisePng(width, height);
+    WriteFile(tall, png.data(), png.size());
+    const int picture = WaitForLoad(LoadImageFile(tall.c_str()));
+    ASSERT_GE(picture, 0);
+    const int font = MakeFont(25, 7);
+    struct Line {
+        int x, y;
+        const char* text;
+    };
+    // Lines near the picture's top and bottom, and one running off its right.
+    const Line lines[] = {{20, 5, "スタッフ"}, {0, 460, "Thank you"}, {500, 950, "幅の広い行がはみ出す"},
+                          {20, 1450, "最後から二番目"}, {40, 1680, "最後"}};
+    auto draw = [&](int offset) {
+        ClearScreen();
+        DrawImage(0, -offset, picture, 1);
+        for (const Line& line : lines)
+            DrawTextWithFont(line.x, line.y - offset, line.text, MakeColor(25, 25, 25), font);
+    };
+    // Up in strides that end on the picture's last screenful, then back down.
+    std::vector<int> offsets;
+    for (int offset = 0; offset < height - screenHeight; offset += 61) offsets.push_back(offset);
+    offsets.push_back(height - screenHeight);
+    for (int offset = height - screenHeight - 1; offset >= 0; offset -= 89) offsets.push_back(offset);
+
+    std::vector<std::vector<Colour>> shown;
+    SetDrawTarget(BackScreen);
+    for (int offset : offsets) {
+        draw(offset);
+        FlipScreen();
+        shown.push_back(SdlProbeScreen(FrontScreen));
+    }
+    SetDrawTarget(FrontScreen);
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        draw(offsets[k]);
+        EXPECT_TRUE(SdlProbeScreen(FrontScreen) == shown[k]) << "offset " << offsets[k];
+    }
+}
+
 }  // namespace
