@@ -129,10 +129,20 @@ void SdlPollEvents()
 
 void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
 {
+    // SDL's wait reads the window system's queue before it sleeps, and
+    // returns at once with anything already there. So the queue is drained
+    // here only when it was not read a moment ago, and not again after a
+    // wait that nothing broke: each read costs the window system a round of
+    // calls, and a frame of the credits roll waits three times.
+    bool queueRead = SdlClock::now() - g_video.lastPoll < std::chrono::milliseconds(1);
     for (;;) {
-        bool input = SdlDrainEvents();
+        bool input = false;
+        if (!queueRead) {
+            input = SdlDrainEvents();
+            g_video.lastPoll = SdlClock::now();
+        }
+        queueRead = false;
         if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
-        g_video.lastPoll = SdlClock::now();
         if (g_video.closed || (wakeOnInput && input)) return;
         SdlClock::time_point now = SdlClock::now();
         bool showing = g_video.frontDirty || g_video.exposed;
@@ -147,10 +157,19 @@ void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
         int ms = MillisecondsUntil(wake);
         if (ms <= 0) continue;
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, ms) && SdlHandleEvent(event) && wakeOnInput) {
-            SdlDrainEvents();
-            return;
+        if (SDL_WaitEventTimeout(&event, ms)) {
+            if (SdlHandleEvent(event) && wakeOnInput) {
+                SdlDrainEvents();
+                g_video.lastPoll = SdlClock::now();
+                return;
+            }
+            continue;
         }
+        // Nothing came. SDL counts whole milliseconds and may end the wait
+        // up to one early: the rest is slept to the microsecond.
+        queueRead = true;
+        g_video.lastPoll = now = SdlClock::now();
+        if (now < wake && wake - now < std::chrono::milliseconds(1)) std::this_thread::sleep_until(wake);
     }
 }
 
@@ -254,8 +273,9 @@ void ShowBackScreen()
     }
     g_video.flipping = false;
     // This frame is paced: the next PumpMessages need not wait for a tick
-    // of its own (which could fall just before the next present and make it late).
-    g_video.pumpTick = g_video.lastPresent - g_video.framePeriod;
+    // of its own (which could fall just before the next present and make it
+    // late), nor for the tick this present came a little before.
+    g_video.pumpTick = std::min(g_video.lastPresent, SdlClock::now()) - g_video.framePeriod;
     if (!g_video.closed) SdlIdleWhileStill();
 }
 
