@@ -14,7 +14,7 @@
 // Scrolling: a frame of one opaque picture over the whole screen and texts,
 // drawn again with everything moved by the same amount (the credits roll),
 // is copied from a band of that picture with the texts already on it. The
-// band is made once for several hundred frames, so the texts are not
+// band is made once for a hundred frames and more, so the texts are not
 // blended anew in every frame.
 #include "platform/platform_sdl_state.h"
 
@@ -89,9 +89,10 @@ void CopyTexture(SDL_Texture* from, SDL_Texture* to);
 
 // ---- scrolling --------------------------------------------------------------
 
-// Rows of the picture a band holds: the screen's height twice, so that a
-// steady scroll makes one anew every screenful.
-enum { BandHeight = 2 * GameHeight };
+// Rows of the picture a band holds: a screenful and a third, so that a
+// steady scroll makes one anew every third of a screen (the credits roll:
+// every 160 frames), for 1.6 MB.
+enum { BandHeight = GameHeight + GameHeight / 3 };
 
 struct ScrollBand {
     // The last frame of a picture and texts: the texts relative to the
