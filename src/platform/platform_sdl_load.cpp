@@ -19,6 +19,7 @@
 // and check its kind; it is decoded when PrepareImages hands it to them or
 // at its first draw, whichever comes first, and only once.
 #ifndef _WIN32
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -103,6 +104,15 @@ void LoaderMain()
         --g_res.busy;
         g_res.done.notify_all();
         WakeGame();
+        if (g_res.busy == 0 && g_res.jobs.empty() && !g_res.cancel) {
+            // The last file of a batch: what the decoders left free in the
+            // loaders' heaps goes back to the system, not kept for later.
+#ifdef __GLIBC__
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+#endif
+        }
     }
     // SDL keeps an error text per thread (a failed decode sets one); threads
     // that SDL did not start must free theirs themselves, one at a time.

@@ -196,6 +196,7 @@ struct SdlText {
     TTF_Font* defaultFont = nullptr;
     std::unordered_map<std::string, SdlTextEntry> cache;
     std::list<std::string> useOrder;  // most recent first
+    size_t cacheBytes = 0;            // the pixels of the cached pictures
 };
 extern SdlText g_text;
 
