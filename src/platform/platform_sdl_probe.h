@@ -1,6 +1,7 @@
 // Read-back of the SDL platform's screens, for the media tests only.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/platform.h"
@@ -18,6 +19,8 @@ int SdlSaveScreen(int screen, const char* pngPath);
 // Width in pixels of a line of text in a font (-1: the default font), as
 // DrawTextAt / DrawTextWithFont would draw it; -1 when no font is open.
 int SdlTextWidth(const char* text, int font);
+// The bytes of the texts' pictures kept for drawing them again.
+size_t SdlTextPicturesBytes();
 
 // Input as the window system delivers it, for the platform tests. A press
 // or release is queued for the next read of events; SDL's own held state is

@@ -192,6 +192,11 @@ bool SdlSoundDeviceLeftOpen()
     return !g_video.started && SDL_WasInit(SDL_INIT_AUDIO) && Mix_QuerySpec(&rate, &format, &channels) != 0;
 }
 
+size_t SdlTextPicturesBytes()
+{
+    return g_text.cacheBytes;
+}
+
 std::vector<short> SdlProbeDecodeSound(const char* path)
 {
     std::vector<short> samples;
