@@ -124,6 +124,7 @@ void SdlStoreDeferredDecode(SdlResource& res, SdlDecodedImage& image)
     res.surface = image.surface;
     res.seeThrough = image.seeThrough;
     res.state = image.surface ? ResourceDecoded : ResourceInvalid;
+    res.lastDrawn = SdlClock::now();  // decoded ahead: kept a while, as if drawn
     if (image.surface) {
         res.width = image.surface->w;
         res.height = image.surface->h;
@@ -137,6 +138,7 @@ void SdlStoreImage(SdlResource& res, const SdlDecodedImage& image)
         res.state = ResourceInvalid;
         return;
     }
+    res.lastDrawn = SdlClock::now();
     res.surface = image.surface;
     res.opaqueSurface = image.opaqueSurface;
     res.seeThrough = image.seeThrough;

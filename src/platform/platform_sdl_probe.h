@@ -21,6 +21,12 @@ int SdlSaveScreen(int screen, const char* pngPath);
 int SdlTextWidth(const char* text, int font);
 // The bytes of the texts' pictures kept for drawing them again.
 size_t SdlTextPicturesBytes();
+// The bytes of the decoded pictures. What is kept of them (the budget, and
+// how long a drawn picture is spared), and letting go of the rest now, as
+// the game's pauses do (ReleaseImages).
+size_t SdlPicturesBytes();
+void SdlKeepPictures(size_t budget, int recentMs);
+void SdlLetGoOfPicturesNow();
 
 // Input as the window system delivers it, for the platform tests. A press
 // or release is queued for the next read of events; SDL's own held state is

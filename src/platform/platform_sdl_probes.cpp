@@ -197,6 +197,22 @@ size_t SdlTextPicturesBytes()
     return g_text.cacheBytes;
 }
 
+size_t SdlPicturesBytes()
+{
+    return SdlDecodedPicturesBytes();
+}
+
+void SdlKeepPictures(size_t budget, int recentMs)
+{
+    g_pictureKeep.budget = budget;
+    g_pictureKeep.recent = std::chrono::milliseconds(recentMs);
+}
+
+void SdlLetGoOfPicturesNow()
+{
+    SdlLetGoOfPictures(true);
+}
+
 std::vector<short> SdlProbeDecodeSound(const char* path)
 {
     std::vector<short> samples;
