@@ -331,7 +331,7 @@ size_t SdlDecodedPicturesBytes()
     return total;
 }
 
-void SdlLetGoOfPictures(bool overBudgetOnly)
+void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming)
 {
     // A picture unseen this long belongs to a screen the player has left;
     // reading it back is cheap, and decoding it again takes a few
@@ -350,11 +350,12 @@ void SdlLetGoOfPictures(bool overBudgetOnly)
                 old.emplace_back(res.lastDrawn, static_cast<int>(i));
         }
     }
-    if (overBudgetOnly && total <= g_pictureKeep.budget) return;
+    const size_t budget = g_pictureKeep.budget > incoming ? g_pictureKeep.budget - incoming : 0;
+    if (overBudgetOnly && total <= budget) return;
     std::sort(old.begin(), old.end());
     std::vector<int> handles;
     for (const auto& [drawn, handle] : old) {
-        const bool overBudget = total > g_pictureKeep.budget;
+        const bool overBudget = total > budget;
         if (!overBudget && (overBudgetOnly || now - drawn <= unused)) break;
         handles.push_back(handle);
         std::lock_guard<std::mutex> lock(g_res.mutex);
@@ -373,7 +374,19 @@ void SdlReleaseUnusedImages()
     lastCount = now;
     const bool look = now - lastLook >= std::chrono::seconds(2);
     if (look) lastLook = now;
-    SdlLetGoOfPictures(!look);
+    SdlLetGoOfPictures(!look, 0);
+}
+
+void SdlMakeRoomFor(int image)
+{
+    size_t incoming = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        if (image < 0 || image >= static_cast<int>(g_res.items.size())) return;
+        const SdlResource& res = g_res.items[image];
+        if (res.kind == ResourceImage && res.state == ResourceDecoded) incoming = DecodedBytes(res);
+    }
+    if (incoming) SdlLetGoOfPictures(true, incoming);
 }
 
 int IsLoading(int handle)

@@ -26,6 +26,7 @@ size_t SdlTextPicturesBytes();
 // the game's pauses do (ReleaseImages).
 size_t SdlPicturesBytes();
 void SdlKeepPictures(size_t budget, int recentMs);
+void SdlKeepPicturesAsTheGameDoes();
 void SdlLetGoOfPicturesNow();
 
 // Input as the window system delivers it, for the platform tests. A press

@@ -208,9 +208,14 @@ void SdlKeepPictures(size_t budget, int recentMs)
     g_pictureKeep.recent = std::chrono::milliseconds(recentMs);
 }
 
+void SdlKeepPicturesAsTheGameDoes()
+{
+    g_pictureKeep = SdlPictureKeep();
+}
+
 void SdlLetGoOfPicturesNow()
 {
-    SdlLetGoOfPictures(true);
+    SdlLetGoOfPictures(true, 0);
 }
 
 std::vector<short> SdlProbeDecodeSound(const char* path)

@@ -309,14 +309,18 @@ bool SdlLoadersBusy();  // files queued or being read
 // what was drawn within `recent`: the story's pages and matches draw a few
 // sets of pictures at a time out of many.
 struct SdlPictureKeep {
-    size_t budget = size_t(10) << 20;
+    size_t budget = size_t(6) << 20;
     SdlClock::duration recent = std::chrono::milliseconds(1500);
 };
 extern SdlPictureKeep g_pictureKeep;
 size_t SdlDecodedPicturesBytes();  // of every picture, decoded or made a texture
-// Lets go of the pictures over the budget, oldest first; unless
-// overBudgetOnly, also of those not drawn for a good while.
-void SdlLetGoOfPictures(bool overBudgetOnly);
+// Lets go of the pictures over the budget (less `incoming` bytes about to
+// be taken), oldest first; unless overBudgetOnly, also of those not drawn
+// for a good while.
+void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming);
+// Before a decoded picture is made a texture, which for a moment holds it
+// twice: room is made for it within the budget first.
+void SdlMakeRoomFor(int image);
 // SdlLetGoOfPictures as the game runs: over the budget at once, the long
 // unseen pictures every few seconds; looks a few times a second at most.
 void SdlReleaseUnusedImages();

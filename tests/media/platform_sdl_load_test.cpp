@@ -247,8 +247,21 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
     SdlKeepPictures(0, 0);
     SdlLetGoOfPicturesNow();
     EXPECT_EQ(SdlPicturesBytes(), 0u);
+
+    // A picture decoded ahead makes room for itself before its first draw,
+    // which holds it twice for a moment.
+    SdlKeepPictures(picture + picture / 2, 0);
+    DrawImage(0, 0, pictures[0], 0);
+    SetAsyncLoading(1);
+    int ahead = LoadImageFile((dir + "/b.bmp").c_str());
+    SetAsyncLoading(0);
+    for (int i = 0; i < 500 && SdlPicturesBytes() < 2 * picture; ++i) usleep(2000);
+    ASSERT_EQ(SdlPicturesBytes(), 2 * picture);
+    DrawImage(0, 0, ahead, 0);
+    EXPECT_EQ(SdlPicturesBytes(), picture);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
     SetDrawTarget(FrontScreen);
-    SdlKeepPictures(size_t(10) << 20, 1500);
+    SdlKeepPicturesAsTheGameDoes();
 }
 
 TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)
