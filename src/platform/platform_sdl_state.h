@@ -309,7 +309,7 @@ bool SdlLoadersBusy();  // files queued or being read
 // what was drawn within `recent`: the story's pages and matches draw a few
 // sets of pictures at a time out of many.
 struct SdlPictureKeep {
-    size_t budget = size_t(6) << 20;
+    size_t budget = size_t(5) << 20;
     SdlClock::duration recent = std::chrono::milliseconds(1500);
 };
 extern SdlPictureKeep g_pictureKeep;
