@@ -209,6 +209,37 @@ TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKe
     }
 }
 
+TEST_F(SdlPlatform, PicturesOfPlainColourDrawTheirOwnColoursWholeAndAtPartOpacity)
+{
+    // 24-bit pictures keep their own format until the texture is made, a
+    // band of rows at a time (a tall one spans several bands).
+    const std::string path = dir + "/plain.png";
+    const std::vector<unsigned char> png = SolidRgbPng(40, 100, 0x3366CC);
+    WriteFile(path, png.data(), png.size());
+    int atOnce = LoadImageFile(path.c_str());
+    SetAsyncLoading(1);
+    int waiting = LoadImageFile(path.c_str());
+    SetAsyncLoading(0);
+    ASSERT_EQ(WaitForLoad(waiting), 0);
+    int width = 0, height = 0;
+    EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 100);
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    DrawImage(0, 0, atOnce, 1);
+    DrawImage(100, 0, waiting, 0);
+    for (int x : {0, 39, 100, 139})
+        for (int y : {0, 33, 99}) EXPECT_EQ(SdlProbePixel(BackScreen, x, y), 0x3366CCu) << x << "," << y;
+    EXPECT_EQ(SdlProbePixel(BackScreen, 40, 0), 0u);
+    SetBlendMode(BlendAlpha, 128);
+    ClearScreen();
+    DrawImage(0, 0, atOnce, 0);
+    SetBlendMode(BlendNone, 0);
+    EXPECT_NEAR(static_cast<int>(SdlProbePixel(BackScreen, 5, 50) & 0xFF), 0xCC / 2, 2);
+    SetDrawTarget(FrontScreen);
+}
+
 TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOnes)
 {
     // Three pictures of a megabyte each, drawn in turn.
