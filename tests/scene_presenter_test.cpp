@@ -112,6 +112,40 @@ TEST_F(ScenePresenter, EscapeHeldWhenAPageIsDoneEndsTheRunAndStopsTheMusic) {
     EXPECT_EQ(kMusic, script::Sounds().back().name);
 }
 
+TEST_F(ScenePresenter, EachPagesPicturesAreHandedToTheLoadersWhileThePageBeforeIsRead) {
+    using Paths = std::vector<std::string>;
+    const ScenePage continuing = {.continues = true, .portraits = {Guide(&g_assets.tomineSmile)},
+                                  .textBoxX = NoTextBox, .lines = {"下▼"}};
+    const ScenePage plain = {.background = &g_assets.tutorialBack, .textBoxX = NoTextBox, .lines = {"上▼"}};
+    struct Case {
+        const ScenePage* page;
+        Paths pictures;
+    } cases[] = {
+        {&kTwoPages[0], {"media/table.png", "media/tomine(普).png", "media/sayane(笑).png", "media/ber.png",
+                         "media/back4.png", "media/Tomine.png"}},
+        {&continuing, {"media/tomine(笑).png"}},  // drawn over the page before: its portraits only
+        {&plain, {"media/wasitu.jpg"}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = script::Prepared().size();
+        PrepareScenePage(*c.page);
+        const Paths all = script::Prepared();
+        EXPECT_EQ(c.pictures, Paths(all.begin() + static_cast<long>(before), all.end()));
+    }
+
+    // A scene hands over the pages after its first, each before the click that shows it.
+    const size_t before = script::Prepared().size();
+    size_t preparedAtClick = 0;
+    const long long start = script::NowMs();
+    script::ClickAt(start + 300, 0, 0);
+    script::AtMs(start + 299, [&preparedAtClick] { preparedAtClick = script::Prepared().size(); });
+    script::ClickAt(start + 600, 0, 0);
+    EXPECT_EQ(0, PlayScene(kTwoPageScene, -1));
+    const Paths all = script::Prepared();
+    EXPECT_EQ((Paths{"media/table.png", "media/ber.png"}), Paths(all.begin() + static_cast<long>(before), all.end()));
+    EXPECT_EQ(before + 2, preparedAtClick);
+}
+
 TEST_F(ScenePresenter, MissingPicturesLeaveTheRestOfThePage) {
     LeaveScratchFolder(dir_);
     dir_ = EnterScratchFolder(SaveTextFor(0), false);

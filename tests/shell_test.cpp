@@ -65,6 +65,7 @@ TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
     EXPECT_TRUE(script::IsDeferred(g_assets.tutorialBack));
     EXPECT_TRUE(script::IsDeferred(g_assets.buttonHard));
     EXPECT_TRUE(script::IsDeferred(g_assets.youWin));
+    EXPECT_TRUE(script::IsDeferred(g_assets.recordsBack));
     EXPECT_FALSE(script::IsDeferred(g_assets.digits[0]));
     EXPECT_FALSE(script::IsDeferred(g_assets.plainBack));
     EXPECT_FALSE(script::IsDeferred(g_assets.title));
@@ -78,11 +79,12 @@ TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
         const char* notExpected;
         size_t count;
     } cases[] = {
-        {MenuVs, "media/youwin.png", "media/table.png", 10},
+        // A match's result and pause pictures are decoded when first drawn.
+        {MenuVs, "media/pra.png", "media/youwin.png", 6},
         {MenuBonus, "media/nek.png", "media/table.png", 1},
         {MenuTutorial, "media/wasitu.jpg", "media/table.png", 7},
-        // The ending's pictures and the cut-ins are decoded when first drawn.
-        {MenuStory, "media/table.png", "media/ED.png", 29},
+        // The story's pages have theirs decoded one page ahead.
+        {MenuStory, nullptr, "media/table.png", 0},
     };
     for (const Case& c : cases) {
         size_t before = script::Prepared().size();

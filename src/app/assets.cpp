@@ -33,6 +33,7 @@ enum {
     ForVs = 1 << MenuVs,
     ForCredits = 1 << MenuBonus,
     ForMatches = ForVs | ForStory,
+    ForRecords = 1 << MenuRecords,  // the records and a match's review
 };
 
 struct AssetEntry {
@@ -41,8 +42,9 @@ struct AssetEntry {
     AssetKind kind;
     int onlyFor = 0;  // For... bits; 0: drawn in any mode
     // For... bits of the modes that draw it only late (the story's ending,
-    // a special command's cut-in): decoded at its first draw rather than
-    // when the mode is chosen, so it takes no memory before.
+    // a special command's cut-in, a match's result and pause): decoded at
+    // its first draw rather than when the mode is chosen, so it takes no
+    // memory before.
     int lateFor = 0;
 };
 
@@ -78,10 +80,10 @@ static const AssetEntry MenuFiles[] = {
     {&g_assets.buttonHighLow, "media/highlow.png", KindImage},
     {&g_assets.buttonCancel, "media/cancel.png", KindImage},
     {&g_assets.enemyTurn, "media/enemyturn.png", KindImage, ForMatches},
-    {&g_assets.youWin, "media/youwin.png", KindImage, ForMatches},
-    {&g_assets.youLose, "media/youlose.png", KindImage, ForMatches},
-    {&g_assets.drawResult, "media/draw.png", KindImage, ForMatches},
-    {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage, ForMatches},
+    {&g_assets.youWin, "media/youwin.png", KindImage, ForMatches, ForMatches},
+    {&g_assets.youLose, "media/youlose.png", KindImage, ForMatches, ForMatches},
+    {&g_assets.drawResult, "media/draw.png", KindImage, ForMatches, ForMatches},
+    {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage, ForMatches, ForMatches},
 };
 
 static const AssetEntry MainFiles[] = {
@@ -131,7 +133,7 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.buttonDaily, "media/daily.png", KindImage},
     {&g_assets.buttonReview, "media/review.png", KindImage},
     {&g_assets.chartBlock, "media/bar.png", KindImage},
-    {&g_assets.recordsBack, "media/sheet.png", KindImage},
+    {&g_assets.recordsBack, "media/sheet.png", KindImage, ForRecords, ForRecords},
 };
 
 // The MIDI files the result screens play, rendered ahead once the main
@@ -235,7 +237,10 @@ void LoadMainBatch() {
 static int ModePictures(int choice, int* handles, int ahead);
 
 void PrepareModePictures(int choice) {
-    if (choice < MenuTutorial || choice > MenuBonus) return;
+    // The story has each page's pictures decoded ahead of it (PlayScene),
+    // and its matches' at their first draw: of its many pictures, only
+    // those of the coming page take memory.
+    if (choice < MenuTutorial || choice > MenuBonus || choice == MenuStory) return;
     int handles[sizeof(Assets) / sizeof(int)];
     PrepareImages(handles, ModePictures(choice, handles, 1));
 }

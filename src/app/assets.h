@@ -124,7 +124,8 @@ void LoadMainBatch();  // requests the batch and runs its loading screen
 std::vector<std::string> MissingMediaFiles();
 
 // Hands the pictures that only the chosen mode draws to the loaders, to
-// decode while the choice sound plays (a MenuChoice; others do nothing).
+// decode while the choice sound plays (a MenuChoice; the story and others
+// do nothing: the story's pages have theirs decoded one page ahead).
 void PrepareModePictures(int choice);
 // Lets go of the decoded pictures that only the chosen mode draws (its own
 // story sets and screenshots too), once it has ended; and of the title's

@@ -50,8 +50,9 @@ static void PlayChoiceSound() {
 }
 
 static void RunChosenMode(int choice) {
-    PrepareModePictures(choice);
+    // The title's and the menu's pictures go before the mode's are decoded.
     if (choice >= MenuTutorial && choice <= MenuBonus) ReleaseShellPictures();
+    PrepareModePictures(choice);
     switch (choice) {
     case MenuTutorial:
         PlayChoiceSound();

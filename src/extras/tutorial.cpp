@@ -178,8 +178,11 @@ const Scene TutorialScene = SceneOf(TutorialPages);
 
 ScreenResult RunTutorial() {
     if (g_tutorialShotsLoaded == 0) {
+        // Read now; each decoded ahead of its page (see PlayScene).
         SetAsyncLoading(1);
+        SetDeferredDecoding(1);
         for (int i = 0; i < 6; ++i) LoadPictureInto(&g_assets.tutorialShots[i], TutorialShotFiles[i]);
+        SetDeferredDecoding(0);
         SetAsyncLoading(0);
         g_tutorialShotsLoaded = 1;
     }

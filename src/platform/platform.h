@@ -100,10 +100,10 @@ void SetAsyncLoading(int on);
 int IsLoading(int handle);  // 1 loading, 0 ready, -1 invalid
 int LoadImageFile(const char* path);  // paths relative to the working directory
 int LoadSoundFile(const char* path);
-// While on, pictures loaded in the background are only read and checked;
-// each is decoded when PrepareImages hands it to the loaders or at its first
-// draw, and only once. IsLoading counts them ready once read. For pictures
-// that only some modes draw.
+// While on, pictures loaded (in the background or at once) are only read
+// and checked; each is decoded when PrepareImages hands it to the loaders or
+// at its first draw, and only once. IsLoading counts them ready once read.
+// For pictures that only some modes or scenes draw.
 void SetDeferredDecoding(int on);
 // Decodes deferred pictures on the loader threads (a mode about to draw them).
 void PrepareImages(const int* images, int count);

@@ -228,7 +228,7 @@ int IsLoading(int handle) {
 
 int LoadImageFile(const char* path) {
     int handle = LoadFile(HandleKind::Image, path);
-    if (HandleRecord* h = FindHandle(handle)) h->deferred = g_script.async && g_script.deferDecoding;
+    if (HandleRecord* h = FindHandle(handle)) h->deferred = g_script.deferDecoding;
     return handle;
 }
 

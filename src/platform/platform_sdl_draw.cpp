@@ -38,6 +38,7 @@ SDL_Texture* OpaqueCopy(SdlResource& res)
 SdlImageDraw SdlImageToDraw(int image, int transparent, int blend)
 {
     SdlImageDraw draw;
+    SdlMakeRoomFor(image);
     std::unique_lock<std::mutex> lock(g_res.mutex);
     SdlDecodeDeferred(lock, image);
     SdlResource* res = SdlReadyResource(image, ResourceImage);

@@ -19,16 +19,20 @@
 // and check its kind; it is decoded when PrepareImages hands it to them or
 // at its first draw, whichever comes first, and only once.
 #ifndef _WIN32
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/platform_sdl_state.h"
 
 SdlResources& g_res = *new SdlResources;
+SdlPictureKeep g_pictureKeep;
 
 namespace {
 
@@ -103,6 +107,15 @@ void LoaderMain()
         --g_res.busy;
         g_res.done.notify_all();
         WakeGame();
+        if (g_res.busy == 0 && g_res.jobs.empty() && !g_res.cancel) {
+            // The last file of a batch: what the decoders left free in the
+            // loaders' heaps goes back to the system, not kept for later.
+#ifdef __GLIBC__
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+#endif
+        }
     }
     // SDL keeps an error text per thread (a failed decode sets one); threads
     // that SDL did not start must free theirs themselves, one at a time.
@@ -250,6 +263,18 @@ void PrepareImages(const int* images, int count)
     }
 }
 
+namespace {
+
+// A picture that can be let go: made a texture, or decoded ahead and not
+// yet drawn.
+bool HeldDecoded(const SdlResource& res)
+{
+    if (res.kind != ResourceImage || res.deferred) return false;
+    return (res.state == ResourceReady && res.texture) || (res.state == ResourceDecoded && res.surface);
+}
+
+}  // namespace
+
 void ReleaseImages(const int* images, int count)
 {
     if (!images) return;
@@ -260,7 +285,7 @@ void ReleaseImages(const int* images, int count)
             std::lock_guard<std::mutex> lock(g_res.mutex);
             if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
             const SdlResource& res = g_res.items[handle];
-            if (res.kind != ResourceImage || res.state != ResourceReady || res.deferred || !res.texture) continue;
+            if (!HeldDecoded(res)) continue;
             path = res.path;
         }
         size_t size = 0;
@@ -268,41 +293,100 @@ void ReleaseImages(const int* images, int count)
         if (!bytes) continue;  // cannot be read back: kept decoded
         std::lock_guard<std::mutex> lock(g_res.mutex);
         SdlResource& res = g_res.items[handle];
-        if (res.state != ResourceReady || res.deferred || !res.texture) {
+        if (!HeldDecoded(res)) {
             SDL_free(bytes);
             continue;
         }
-        SDL_DestroyTexture(res.texture);
+        if (res.texture) SDL_DestroyTexture(res.texture);
         res.texture = nullptr;
         if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
         res.opaqueTexture = nullptr;
+        if (res.surface) SDL_FreeSurface(res.surface);
+        res.surface = nullptr;
+        if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
+        res.opaqueSurface = nullptr;
+        res.state = ResourceReady;
         res.fileBytes = bytes;
         res.fileSize = size;
         res.deferred = true;
     }
 }
 
-void SdlReleaseUnusedImages()
+namespace {
+
+size_t DecodedBytes(const SdlResource& res)
+{
+    const size_t picture = static_cast<size_t>(res.width) * static_cast<size_t>(res.height) * 4;
+    return picture * ((res.surface || res.texture ? 1 : 0) + (res.opaqueSurface || res.opaqueTexture ? 1 : 0));
+}
+
+}  // namespace
+
+size_t SdlDecodedPicturesBytes()
+{
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    size_t total = 0;
+    for (const SdlResource& res : g_res.items)
+        if (res.kind == ResourceImage) total += DecodedBytes(res);
+    return total;
+}
+
+void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming)
 {
     // A picture unseen this long belongs to a screen the player has left;
     // reading it back is cheap, and decoding it again takes a few
     // milliseconds at its next draw.
     const SdlClock::duration unused = std::chrono::seconds(20);
-    static SdlClock::time_point lastLook;
     const SdlClock::time_point now = SdlClock::now();
-    if (now - lastLook < std::chrono::seconds(2)) return;
-    lastLook = now;
-    std::vector<int> handles;
+    std::vector<std::pair<SdlClock::time_point, int>> old;  // by last draw
+    size_t total = 0;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         for (size_t i = 0; i < g_res.items.size(); ++i) {
             const SdlResource& res = g_res.items[i];
-            if (res.kind == ResourceImage && res.state == ResourceReady && res.texture && !res.deferred &&
-                now - res.lastDrawn > unused)
-                handles.push_back(static_cast<int>(i));
+            if (res.kind != ResourceImage) continue;
+            total += DecodedBytes(res);
+            if (HeldDecoded(res) && now - res.lastDrawn > g_pictureKeep.recent)
+                old.emplace_back(res.lastDrawn, static_cast<int>(i));
         }
     }
+    const size_t budget = g_pictureKeep.budget > incoming ? g_pictureKeep.budget - incoming : 0;
+    if (overBudgetOnly && total <= budget) return;
+    std::sort(old.begin(), old.end());
+    std::vector<int> handles;
+    for (const auto& [drawn, handle] : old) {
+        const bool overBudget = total > budget;
+        if (!overBudget && (overBudgetOnly || now - drawn <= unused)) break;
+        handles.push_back(handle);
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        const size_t bytes = DecodedBytes(g_res.items[handle]);
+        total -= bytes < total ? bytes : total;
+    }
     if (!handles.empty()) ReleaseImages(handles.data(), static_cast<int>(handles.size()));
+}
+
+void SdlReleaseUnusedImages()
+{
+    // Over the budget, pictures go at once; the long unseen ones every few seconds.
+    static SdlClock::time_point lastCount, lastLook;
+    const SdlClock::time_point now = SdlClock::now();
+    if (now - lastCount < std::chrono::milliseconds(250)) return;
+    lastCount = now;
+    const bool look = now - lastLook >= std::chrono::seconds(2);
+    if (look) lastLook = now;
+    SdlLetGoOfPictures(!look, 0);
+}
+
+void SdlMakeRoomFor(int image)
+{
+    size_t incoming = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        if (image < 0 || image >= static_cast<int>(g_res.items.size())) return;
+        const SdlResource& res = g_res.items[image];
+        if (res.kind == ResourceImage && res.state == ResourceDecoded) incoming = DecodedBytes(res);
+    }
+    if (incoming) SdlLetGoOfPictures(true, incoming);
 }
 
 int IsLoading(int handle)
@@ -318,12 +402,25 @@ int IsLoading(int handle)
 int LoadImageFile(const char* path)
 {
     if (!g_video.started || g_video.closed || !path) return -1;  // closed: the process is ending
-    bool async;
+    bool async, deferred;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         async = g_res.async;
+        deferred = g_res.deferDecoding;
     }
     if (async) return QueueLoad(ResourceImage, path);
+    if (deferred) {
+        // Read and checked now, decoded when first needed.
+        size_t size = 0;
+        Uint8* bytes = SdlReadPictureFile(path, &size);
+        if (!bytes) return -1;
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        int handle = SdlAddResource(ResourceImage, ResourceReady, path);
+        g_res.items[handle].fileBytes = bytes;
+        g_res.items[handle].fileSize = size;
+        g_res.items[handle].deferred = true;
+        return handle;
+    }
     SdlDecodedImage image = SdlDecodeImage(path);
     if (!image.surface) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);

@@ -4,6 +4,8 @@
 // once); the texture of an image is made on the game's thread.
 #include <SDL_image.h>
 
+#include <vector>
+
 #include "platform/picture_header.h"
 #include "platform/platform_sdl_state.h"
 
@@ -33,11 +35,18 @@ bool PictureSizeAcceptable(SDL_RWops* rw)
     return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
 }
 
-// Decodes to 32-bit ARGB and notes whether any pixel is see-through.
+// Decodes to 32-bit ARGB and notes whether any pixel is see-through. A
+// picture of plain 24-bit colour (no alpha, no colour key) has nothing to
+// see through and stays as it is, a quarter smaller, until its texture is
+// made (see SdlFinishImage).
 SdlDecodedImage DecodeLoaded(SDL_Surface* loaded)
 {
     SdlDecodedImage image;
     if (!loaded) return image;
+    if (loaded->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_HasColorKey(loaded)) {
+        image.surface = loaded;
+        return image;
+    }
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface) return image;
@@ -124,6 +133,7 @@ void SdlStoreDeferredDecode(SdlResource& res, SdlDecodedImage& image)
     res.surface = image.surface;
     res.seeThrough = image.seeThrough;
     res.state = image.surface ? ResourceDecoded : ResourceInvalid;
+    res.lastDrawn = SdlClock::now();  // decoded ahead: kept a while, as if drawn
     if (image.surface) {
         res.width = image.surface->w;
         res.height = image.surface->h;
@@ -137,6 +147,7 @@ void SdlStoreImage(SdlResource& res, const SdlDecodedImage& image)
         res.state = ResourceInvalid;
         return;
     }
+    res.lastDrawn = SdlClock::now();
     res.surface = image.surface;
     res.opaqueSurface = image.opaqueSurface;
     res.seeThrough = image.seeThrough;
@@ -145,10 +156,40 @@ void SdlStoreImage(SdlResource& res, const SdlDecodedImage& image)
     res.state = ResourceDecoded;
 }
 
+namespace {
+
+// The texture of a 24-bit picture, filled a band of rows at a time: the
+// picture is never held twice over in 32 bits, as a whole conversion would.
+SDL_Texture* TextureOf24Bit(SDL_Surface* surface)
+{
+    SDL_Texture* texture = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             surface->w, surface->h);
+    if (!texture) return nullptr;
+    enum { BandRows = 32 };
+    const int pitch = surface->w * 4;
+    std::vector<Uint8> band(static_cast<size_t>(pitch) * BandRows);
+    for (int y = 0; y < surface->h; y += BandRows) {
+        const int rows = surface->h - y < BandRows ? surface->h - y : BandRows;
+        const Uint8* from = static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        SDL_Rect area = {0, y, surface->w, rows};
+        if (SDL_ConvertPixels(surface->w, rows, surface->format->format, from, surface->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, band.data(), pitch) != 0 ||
+            SDL_UpdateTexture(texture, &area, band.data(), pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+    }
+    return texture;
+}
+
+}  // namespace
+
 // Makes the textures of a decoded image (game thread only).
 void SdlFinishImage(SdlResource& res)
 {
-    res.texture = SDL_CreateTextureFromSurface(g_video.renderer, res.surface);
+    res.texture = res.surface->format->format == SDL_PIXELFORMAT_RGB24
+                      ? TextureOf24Bit(res.surface)
+                      : SDL_CreateTextureFromSurface(g_video.renderer, res.surface);
     if (res.opaqueSurface) res.opaqueTexture = SDL_CreateTextureFromSurface(g_video.renderer, res.opaqueSurface);
     SDL_FreeSurface(res.surface);
     res.surface = nullptr;

@@ -1,6 +1,7 @@
 // Read-back of the SDL platform's screens, for the media tests only.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/platform.h"
@@ -18,6 +19,15 @@ int SdlSaveScreen(int screen, const char* pngPath);
 // Width in pixels of a line of text in a font (-1: the default font), as
 // DrawTextAt / DrawTextWithFont would draw it; -1 when no font is open.
 int SdlTextWidth(const char* text, int font);
+// The bytes of the texts' pictures kept for drawing them again.
+size_t SdlTextPicturesBytes();
+// The bytes of the decoded pictures. What is kept of them (the budget, and
+// how long a drawn picture is spared), and letting go of the rest now, as
+// the game's pauses do (ReleaseImages).
+size_t SdlPicturesBytes();
+void SdlKeepPictures(size_t budget, int recentMs);
+void SdlKeepPicturesAsTheGameDoes();
+void SdlLetGoOfPicturesNow();
 
 // Input as the window system delivers it, for the platform tests. A press
 // or release is queued for the next read of events; SDL's own held state is

@@ -192,6 +192,32 @@ bool SdlSoundDeviceLeftOpen()
     return !g_video.started && SDL_WasInit(SDL_INIT_AUDIO) && Mix_QuerySpec(&rate, &format, &channels) != 0;
 }
 
+size_t SdlTextPicturesBytes()
+{
+    return g_text.cacheBytes;
+}
+
+size_t SdlPicturesBytes()
+{
+    return SdlDecodedPicturesBytes();
+}
+
+void SdlKeepPictures(size_t budget, int recentMs)
+{
+    g_pictureKeep.budget = budget;
+    g_pictureKeep.recent = std::chrono::milliseconds(recentMs);
+}
+
+void SdlKeepPicturesAsTheGameDoes()
+{
+    g_pictureKeep = SdlPictureKeep();
+}
+
+void SdlLetGoOfPicturesNow()
+{
+    SdlLetGoOfPictures(true, 0);
+}
+
 std::vector<short> SdlProbeDecodeSound(const char* path)
 {
     std::vector<short> samples;

@@ -131,7 +131,7 @@ struct SdlResource {
     bool seeThrough = false;               // some pixel has alpha below 255
     int width = 0, height = 0;
     bool deferred = false;   // held compressed in fileBytes until first needed
-    SdlClock::time_point lastDrawn;  // last draw (or when its texture was made)
+    SdlClock::time_point lastDrawn;  // last draw (or when it was decoded or made a texture)
     bool decoding = false;   // a thread is decoding the held file now
     // the file as read, for deferred pictures and streamed music
     Uint8* fileBytes = nullptr;
@@ -196,6 +196,7 @@ struct SdlText {
     TTF_Font* defaultFont = nullptr;
     std::unordered_map<std::string, SdlTextEntry> cache;
     std::list<std::string> useOrder;  // most recent first
+    size_t cacheBytes = 0;            // the pixels of the cached pictures
 };
 extern SdlText g_text;
 
@@ -303,8 +304,25 @@ SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller hold
 // Decodes a deferred picture now, or waits for the loader decoding it.
 void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle);
 bool SdlLoadersBusy();  // files queued or being read
-// Lets go of decoded pictures that have not been drawn for a good while
-// (see ReleaseImages); looks at most once every few seconds.
+// How much of the decoded pictures is kept. Beyond the budget, those drawn
+// longest ago are let go first (see ReleaseImages), down to it, sparing
+// what was drawn within `recent`: the story's pages and matches draw a few
+// sets of pictures at a time out of many.
+struct SdlPictureKeep {
+    size_t budget = size_t(5) << 20;
+    SdlClock::duration recent = std::chrono::milliseconds(1500);
+};
+extern SdlPictureKeep g_pictureKeep;
+size_t SdlDecodedPicturesBytes();  // of every picture, decoded or made a texture
+// Lets go of the pictures over the budget (less `incoming` bytes about to
+// be taken), oldest first; unless overBudgetOnly, also of those not drawn
+// for a good while.
+void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming);
+// Before a decoded picture is made a texture, which for a moment holds it
+// twice: room is made for it within the budget first.
+void SdlMakeRoomFor(int image);
+// SdlLetGoOfPictures as the game runs: over the budget at once, the long
+// unseen pictures every few seconds; looks a few times a second at most.
 void SdlReleaseUnusedImages();
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 

@@ -22,6 +22,15 @@ SdlText g_text;
 namespace {
 
 enum { DefaultFontSize = 16, TextCacheLimit = 512, TextFormatLimit = 2048 };
+// The cached pictures of texts take at most this much: a story that shows
+// hundreds of lines keeps only its latest pages' (every screen's own texts
+// fit with room to spare; the credits roll's twenty take some 2 MB).
+const size_t TextCacheBytes = 4 * 1024 * 1024;
+
+size_t PictureBytes(const SdlTextEntry& entry)
+{
+    return entry.texture ? static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height) * 4 : 0;
+}
 
 // A line of the game's own text, with its kinds of characters: a face is
 // taken only when it draws all of it. A face without Japanese is the last
@@ -224,6 +233,7 @@ void EvictOldestText()
     auto found = g_text.cache.find(key);
     if (found != g_text.cache.end()) {
         if (found->second.texture) SDL_DestroyTexture(found->second.texture);
+        g_text.cacheBytes -= PictureBytes(found->second);
         g_text.cache.erase(found);
     }
     g_text.useOrder.pop_back();
@@ -257,7 +267,10 @@ const SdlTextEntry* TextPicture(TTF_Font* font, int fontKey, const char* text, C
     }
     // A text that cannot be drawn is remembered too, so it is not retried
     // every frame.
-    while (g_text.cache.size() >= TextCacheLimit) EvictOldestText();
+    while (!g_text.useOrder.empty() &&
+           (g_text.cache.size() >= TextCacheLimit || g_text.cacheBytes + PictureBytes(entry) > TextCacheBytes))
+        EvictOldestText();
+    g_text.cacheBytes += PictureBytes(entry);
     g_text.useOrder.push_front(key);
     entry.age = g_text.useOrder.begin();
     auto inserted = g_text.cache.emplace(key, entry);

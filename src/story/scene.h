@@ -63,6 +63,8 @@ int LineCountOf(const ScenePage& page);
 // Draws one page and returns once its last line is drawn; waits only for the
 // page's line delays.
 void ShowScenePage(const ScenePage& page);
+// Has the pictures a page draws decoded in the background, ahead of it.
+void PrepareScenePage(const ScenePage& page);
 // Shows each page and waits for a click. ScreenBackedOut at the first
 // Escape, with the music handle stopped (pass -1 for none); ScreenDone once
 // every page was clicked.

@@ -12,6 +12,18 @@ void DrawPicture(const ScenePicture& p) {
 
 }  // namespace
 
+void PrepareScenePage(const ScenePage& page) {
+    int images[6];
+    int count = 0;
+    if (!page.continues && page.background) images[count++] = *page.background;
+    for (const ScenePicture& p : page.portraits)
+        if (p.image) images[count++] = *p.image;
+    if (!page.continues && page.textBoxX != NoTextBox) images[count++] = g_assets.textBar;
+    if (page.speaker) images[count++] = g_assets.namePlate;
+    if (page.standingPicture.image) images[count++] = *page.standingPicture.image;
+    PrepareImages(images, count);
+}
+
 int LineCountOf(const ScenePage& page) {
     int n = 0;
     while (n < 3 && page.lines[n]) ++n;
@@ -42,6 +54,8 @@ void ShowScenePage(const ScenePage& page) {
 ScreenResult PlayScene(const Scene& scene, int music) {
     for (int i = 0; i < scene.count; ++i) {
         ShowScenePage(scene.pages[i]);
+        // The next page's pictures are decoded while this one is read.
+        if (i + 1 < scene.count) PrepareScenePage(scene.pages[i + 1]);
         if (WaitClickOrEscape() == ScreenBackedOut) {
             StopSound(music);
             return ScreenBackedOut;

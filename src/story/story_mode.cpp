@@ -91,6 +91,7 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
 ScreenResult PlaySceneLoadingOnFirstPage(const Scene& scene, int set, int music) {
     ShowScenePage(scene.pages[0]);
     LoadOpponentImageSet(set);
+    if (scene.count > 1) PrepareScenePage(scene.pages[1]);
     if (WaitClickOrEscape() == ScreenBackedOut) {
         StopSound(music);
         return ScreenBackedOut;
@@ -146,8 +147,12 @@ void ForgetOpponentImageSets() {
 void LoadOpponentImageSet(int set) {
     const StoryOpponent* o = StoryOpponentOf(set);
     if (!o || g_opponentAssetsLoaded[set]) return;
+    // Read now, each decoded as the scenes and the match come to draw it
+    // (or ahead of a page, see PlayScene).
     SetAsyncLoading(0);
+    SetDeferredDecoding(1);
     for (int i = 0; i < o->imageCount; ++i) LoadPictureInto(o->images[i].handle, o->images[i].path);
+    SetDeferredDecoding(0);
     g_opponentAssetsLoaded[set] = 1;
 }
 

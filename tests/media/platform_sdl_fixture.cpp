@@ -153,7 +153,11 @@ uint32_t Crc32(const unsigned char* data, size_t size)
 
 // A PNG of a few dozen bytes whose header declares the given size: a valid
 // signature and IHDR chunk, one empty IDAT chunk, IEND.
-std::vector<unsigned char> PngDeclaring(uint32_t width, uint32_t height)
+namespace {
+
+// A PNG of the given size and colour type around an IDAT chunk's data.
+std::vector<unsigned char> PngAround(uint32_t width, uint32_t height, unsigned char colourType,
+                                     const std::vector<unsigned char>& idat)
 {
     std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     auto put32 = [&bytes](uint32_t v) {
@@ -169,11 +173,46 @@ std::vector<unsigned char> PngDeclaring(uint32_t width, uint32_t height)
     std::vector<unsigned char> header;
     for (uint32_t v : {width, height})
         for (int i = 3; i >= 0; --i) header.push_back(static_cast<unsigned char>(v >> (8 * i)));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     chunk("IHDR", header);
-    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    chunk("IDAT", idat);
     chunk("IEND", {});
     return bytes;
+}
+
+}  // namespace
+
+std::vector<unsigned char> PngDeclaring(uint32_t width, uint32_t height)
+{
+    return PngAround(width, height, 6, {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});  // 8-bit RGBA
+}
+
+std::vector<unsigned char> SolidRgbPng(int width, int height, uint32_t rgb)
+{
+    // Rows of filter byte 0 and the colour, in stored (uncompressed) blocks.
+    std::vector<unsigned char> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x)
+            raw.insert(raw.end(), {static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                                   static_cast<unsigned char>(rgb)});
+    }
+    std::vector<unsigned char> idat = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size(); at += 65535) {
+        const size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
+        idat.push_back(at + n == raw.size() ? 1 : 0);
+        idat.insert(idat.end(), {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                 static_cast<unsigned char>(~n), static_cast<unsigned char>(~n >> 8)});
+        idat.insert(idat.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    const uint32_t adler = (b << 16) | a;
+    for (int i = 3; i >= 0; --i) idat.push_back(static_cast<unsigned char>(adler >> (8 * i)));
+    return PngAround(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 2, idat);
 }
 
 // A JPEG's markers up to a baseline frame header declaring the given size.

@@ -43,6 +43,8 @@ void WriteBigBmp(const std::string& path, int width, int height);
 // A PNG of a few dozen bytes whose header declares the given size: a valid
 // signature and IHDR chunk, one empty IDAT chunk, IEND.
 std::vector<unsigned char> PngDeclaring(uint32_t width, uint32_t height);
+// A 24-bit PNG (no alpha) of one colour, 0xRRGGBB.
+std::vector<unsigned char> SolidRgbPng(int width, int height, uint32_t rgb);
 // A JPEG's markers up to a baseline frame header declaring the given size.
 std::vector<unsigned char> JpegDeclaring(int width, int height);
 // A PNG of random RGB pixels, stored without compression: a few megabytes

@@ -127,8 +127,14 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     int late = LoadImageFile(big.c_str());
     int broken = LoadImageFile(garbage.c_str());
     int gone = LoadImageFile(missing.c_str());
-    SetDeferredDecoding(0);
     SetAsyncLoading(0);
+    // Loaded at once, a deferred picture is read and checked there and then.
+    int readAtOnce = LoadImageFile(good.c_str());
+    EXPECT_EQ(IsLoading(readAtOnce), 0);
+    EXPECT_EQ(LoadImageFile(garbage.c_str()), -1);
+    EXPECT_EQ(LoadImageFile(missing.c_str()), -1);
+    SetDeferredDecoding(0);
+    EXPECT_EQ(SdlPicturesBytes(), 0u);  // none decoded yet
     EXPECT_EQ(WaitForLoad(asked), 0);
     EXPECT_EQ(WaitForLoad(notAsked), 0);
     EXPECT_EQ(WaitForLoad(late), 0);
@@ -144,7 +150,9 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     DrawImage(0, 0, late, 0);
     DrawImage(10, 10, asked, 1);
     DrawImage(20, 10, notAsked, 0);
+    DrawImage(40, 10, readAtOnce, 1);
     EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 41, 10), 0xFF0000u);
     EXPECT_EQ(SdlProbePixel(BackScreen, 10, 10), 0x808080u);  // see-through pixel
     EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
     EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);  // drawn opaque
@@ -199,6 +207,92 @@ TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKe
         EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
         EXPECT_EQ(width, 4);
     }
+}
+
+TEST_F(SdlPlatform, PicturesOfPlainColourDrawTheirOwnColoursWholeAndAtPartOpacity)
+{
+    // 24-bit pictures keep their own format until the texture is made, a
+    // band of rows at a time (a tall one spans several bands).
+    const std::string path = dir + "/plain.png";
+    const std::vector<unsigned char> png = SolidRgbPng(40, 100, 0x3366CC);
+    WriteFile(path, png.data(), png.size());
+    int atOnce = LoadImageFile(path.c_str());
+    SetAsyncLoading(1);
+    int waiting = LoadImageFile(path.c_str());
+    SetAsyncLoading(0);
+    ASSERT_EQ(WaitForLoad(waiting), 0);
+    int width = 0, height = 0;
+    EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 100);
+    SetDrawTarget(BackScreen);
+    ClearScreen();
+    DrawImage(0, 0, atOnce, 1);
+    DrawImage(100, 0, waiting, 0);
+    for (int x : {0, 39, 100, 139})
+        for (int y : {0, 33, 99}) EXPECT_EQ(SdlProbePixel(BackScreen, x, y), 0x3366CCu) << x << "," << y;
+    EXPECT_EQ(SdlProbePixel(BackScreen, 40, 0), 0u);
+    SetBlendMode(BlendAlpha, 128);
+    ClearScreen();
+    DrawImage(0, 0, atOnce, 0);
+    SetBlendMode(BlendNone, 0);
+    EXPECT_NEAR(static_cast<int>(SdlProbePixel(BackScreen, 5, 50) & 0xFF), 0xCC / 2, 2);
+    SetDrawTarget(FrontScreen);
+}
+
+TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOnes)
+{
+    // Three pictures of a megabyte each, drawn in turn.
+    std::vector<int> pictures;
+    for (const char* name : {"/a.bmp", "/b.bmp", "/c.bmp"}) {
+        WriteBigBmp(dir + name, 512, 512);
+        pictures.push_back(LoadImageFile((dir + name).c_str()));
+        ASSERT_GE(pictures.back(), 0);
+    }
+    const size_t picture = 512 * 512 * 4;
+    SetDrawTarget(BackScreen);
+    for (int handle : pictures) DrawImage(0, 0, handle, 0);
+    ASSERT_EQ(SdlPicturesBytes(), 3 * picture);
+
+    struct Case {
+        size_t budget;
+        int recentMs;
+        size_t kept;
+    } cases[] = {
+        {0, 60000, 3 * picture},          // all drawn a moment ago: spared
+        {3 * picture, 0, 3 * picture},    // within the budget: kept
+        {picture + picture / 2, 0, picture},  // the first two drawn go
+    };
+    for (const Case& c : cases) {
+        SdlKeepPictures(c.budget, c.recentMs);
+        SdlLetGoOfPicturesNow();
+        EXPECT_EQ(SdlPicturesBytes(), c.kept) << c.budget;
+    }
+    // The last one drawn was kept; the others draw as before, decoded again.
+    ClearScreen();
+    DrawImage(0, 0, pictures[2], 0);
+    EXPECT_EQ(SdlPicturesBytes(), picture);
+    DrawImage(0, 0, pictures[0], 0);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
+    EXPECT_EQ(SdlPicturesBytes(), 2 * picture);
+    SdlKeepPictures(0, 0);
+    SdlLetGoOfPicturesNow();
+    EXPECT_EQ(SdlPicturesBytes(), 0u);
+
+    // A picture decoded ahead makes room for itself before its first draw,
+    // which holds it twice for a moment.
+    SdlKeepPictures(picture + picture / 2, 0);
+    DrawImage(0, 0, pictures[0], 0);
+    SetAsyncLoading(1);
+    int ahead = LoadImageFile((dir + "/b.bmp").c_str());
+    SetAsyncLoading(0);
+    for (int i = 0; i < 500 && SdlPicturesBytes() < 2 * picture; ++i) usleep(2000);
+    ASSERT_EQ(SdlPicturesBytes(), 2 * picture);
+    DrawImage(0, 0, ahead, 0);
+    EXPECT_EQ(SdlPicturesBytes(), picture);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
+    SetDrawTarget(FrontScreen);
+    SdlKeepPicturesAsTheGameDoes();
 }
 
 TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)

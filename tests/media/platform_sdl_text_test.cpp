@@ -53,6 +53,17 @@ TEST_F(SdlPlatform, TextStaysOnOneLine)
     Clock::time_point start = Clock::now();
     for (int i = 0; i < 2000; ++i) DrawTextAt(10, 10, "ボタンを選んでください", MakeColor(10, 10, 10));
     EXPECT_LT(SecondsSince(start), 2.0);
+
+    // A story's worth of different lines: the pictures kept stay within
+    // their bound, and the latest line still draws.
+    for (int i = 0; i < 400; ++i) {
+        ClearScreen();
+        DrawTextFormatAt(10, 10, MakeColor(225, 225, 225), "%d: いくつもの場面のせりふが、一行ずつ次々に出てくる", i);
+        SdlProbePixel(BackScreen, 0, 0);  // the frame is drawn
+    }
+    EXPECT_GT(SdlTextPicturesBytes(), 0u);
+    EXPECT_LE(SdlTextPicturesBytes(), 4u * 1024 * 1024);
+    EXPECT_GT(litRows(10, 10, 40), 5);
 }
 
 }  // namespace
