@@ -10,6 +10,7 @@
 #include "app/posix_compat.h"
 #include "app/settings.h"
 #include "match/daily_number.h"
+#include "platform/platform.h"
 #include "story/story_progress.h"
 
 #ifndef KELDRUM_VERSION
@@ -139,6 +140,9 @@ int ChooseLanguage(int fromCommandLine, int remembered) {
 }
 
 int RunProgram(int argc, const char* const* argv) {
+    // The game's program started again by the platform, for work of its own.
+    const int work = RunPlatformWork(argc, argv);
+    if (work >= 0) return work;
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
         case LaunchHelp:

@@ -10,10 +10,22 @@
 // another jingle replaces it. Where the cache folder cannot be written, the
 // rendering is kept in memory instead and plays all the same.
 //
+// A rendering into the cache runs in a process of its own: the game's own
+// program started again (from the kernel's link to it, never a path or a
+// command from elsewhere) with a command line that only renders one file
+// and writes it, with no window and no sound device. So the SoundFont and
+// the heap FluidSynth leaves behind never become the game's, and a first
+// run is no heavier than a later one. The game waits for it on the loader
+// thread, checks what it wrote before putting the file in place, and kills
+// it when the loaders stop or when it runs past a time limit. A program
+// that cannot start one (or does not answer that command line: the tools)
+// renders in its own process, as it does where the rendering is kept in
+// memory for want of a cache folder.
+//
 // Renderings run one at a time: FluidSynth's set-up writes process-wide
 // state (its log functions), and one rendering at a time also keeps the
-// loaders' peak memory down. After a rendering, the heap FluidSynth freed
-// (the SoundFont's samples) goes back to the system.
+// loaders' peak memory down. After a rendering in the game's process, the
+// heap FluidSynth freed (the SoundFont's samples) goes back to the system.
 #ifndef _WIN32
 #include <fluidsynth.h>
 #endif
@@ -22,14 +34,22 @@
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_soundfont.h"
 #include "platform/platform_sdl_state.h"
 
@@ -137,19 +157,25 @@ struct CacheWriter {
     bool failed = false;
 };
 
+// The header's place, kept blank until the samples are all written.
+void StartCacheWriter(CacheWriter* out, int fd)
+{
+    out->fd = fd;
+    CacheHeader blank = {};
+    out->failed = write(fd, &blank, sizeof blank) != static_cast<ssize_t>(sizeof blank);
+}
+
 bool OpenCacheWriter(CacheWriter* out, const std::string& folder, const std::string& name)
 {
     if (folder.empty() || !MakeFolder(folder)) return false;
     std::string temporary = folder + "/." + name + ".XXXXXX";
     std::vector<char> pattern(temporary.begin(), temporary.end());
     pattern.push_back('\0');
-    int fd = mkstemp(pattern.data());
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    out->fd = fd;
     out->temporary = pattern.data();
     out->final = folder + "/" + name;
-    CacheHeader blank = {};  // written for real at the end
-    out->failed = write(fd, &blank, sizeof blank) != static_cast<ssize_t>(sizeof blank);
+    StartCacheWriter(out, fd);
     return true;
 }
 
@@ -165,9 +191,9 @@ void WriteCache(CacheWriter* out, const void* data, size_t length)
     out->written += static_cast<Uint32>(done);
 }
 
-// Puts the header in and the file in place; false (and nothing left
-// behind) when any write failed or nothing was written.
-bool FinishCacheWriter(CacheWriter* out, const MixerFormat& mixer, bool keep)
+// Puts the header in and closes the file; false when any write failed or
+// nothing was written.
+bool SealCacheWriter(CacheWriter* out, const MixerFormat& mixer, bool keep)
 {
     CacheHeader header;
     std::memcpy(header.magic, CacheMagic, sizeof header.magic);
@@ -178,9 +204,23 @@ bool FinishCacheWriter(CacheWriter* out, const MixerFormat& mixer, bool keep)
     bool ok = keep && !out->failed && out->written > 0 &&
               pwrite(out->fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
     ok = close(out->fd) == 0 && ok;
-    if (ok && std::rename(out->temporary.c_str(), out->final.c_str()) == 0) return true;
-    unlink(out->temporary.c_str());
+    out->fd = -1;
+    return ok;
+}
+
+// Puts the finished file in place, or removes it; true when it is in place.
+bool PlaceCacheFile(const CacheWriter& out, bool keep)
+{
+    if (keep && std::rename(out.temporary.c_str(), out.final.c_str()) == 0) return true;
+    unlink(out.temporary.c_str());
     return false;
+}
+
+// Seals the file and puts it in place; false (and nothing left behind) when
+// any write failed or nothing was written.
+bool FinishCacheWriter(CacheWriter* out, const MixerFormat& mixer, bool keep)
+{
+    return PlaceCacheFile(*out, SealCacheWriter(out, mixer, keep));
 }
 
 // The MIDI file played through once, as the mixer's samples: written
@@ -320,7 +360,178 @@ SdlSoundFile SdlRenderJingle(const std::string& path)
     }
     return file;
 }
+
+int RunPlatformWork(int, const char* const*)
+{
+    return -1;
+}
 #else
+namespace {
+
+// How a rendering into the cache in a process of its own ended.
+enum ApartEnd {
+    ApartKept,        // the cache file is in place
+    ApartFailed,      // no file: the child failed, was killed, or wrote a broken one
+    ApartNotStarted,  // no child could be started: render in this process
+};
+
+#if defined(__linux__)
+// The command line of a rendering apart:
+//   PROGRAM --render-jingle MIDI_FILE CACHE_FILE RATE FORMAT CHANNELS
+// CACHE_FILE is the temporary file the game made for it.
+const char RenderOption[] = "--render-jingle";
+// A rendering takes a second or two; a child still at it after this long
+// has hung.
+const Uint64 ChildTimeLimitMs = 30000;
+
+std::atomic<bool> g_childAnswered{false};     // this program answers RenderOption
+std::atomic<bool> g_childCannotStart{false};  // (media tests) as where no child can be made
+std::atomic<int> g_childrenStarted{0};
+std::atomic<int> g_childRunning{0};
+
+// Starts this very program again to render the MIDI file into the cache
+// file. Its input and output are /dev/null, its error output is the game's,
+// and it holds no other file of the game's. -1 when it cannot be started.
+pid_t StartRenderer(const std::string& midiPath, const std::string& cacheFile, const MixerFormat& mixer)
+{
+    char rate[16], format[16], channels[16];
+    std::snprintf(rate, sizeof rate, "%d", mixer.rate);
+    std::snprintf(format, sizeof format, "%d", mixer.format);
+    std::snprintf(channels, sizeof channels, "%d", mixer.channels);
+    const char* const args[] = {"keldrum", RenderOption, midiPath.c_str(), cacheFile.c_str(),
+                                rate,      format,       channels,         nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&files) != 0) return -1;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&files);
+        return -1;
+    }
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    posix_spawn_file_actions_addclosefrom_np(&files, 3);  // files opened without close-on-exec too
+#endif
+    // No signal blocked or ignored by the game carries over.
+    sigset_t none, reset;
+    sigemptyset(&none);
+    sigemptyset(&reset);
+    for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) sigaddset(&reset, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &reset);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const char* program = g_childCannotStart ? "/nonexistent/keldrum" : "/proc/self/exe";
+    pid_t child = -1;
+    const int error = posix_spawn(&child, program, &files, &attributes, const_cast<char* const*>(args), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    return error == 0 ? child : -1;
+}
+
+// Renders the MIDI file into the writer's file in a child process and
+// waits for it (the loaders wait, not the screen). The file is put in place
+// only when the child ended well and what it wrote fits; otherwise it is
+// removed. The writer's own descriptor is closed either way, but when no
+// child could be started.
+ApartEnd RenderApart(const std::string& midiPath, const MixerFormat& mixer, CacheWriter* writer)
+{
+    if (!g_childAnswered) return ApartNotStarted;
+    const pid_t child = g_res.cancel ? -1 : StartRenderer(midiPath, writer->temporary, mixer);
+    if (child < 0 && !g_res.cancel) return ApartNotStarted;
+    if (child >= 0) {
+        ++g_childrenStarted;
+        g_childRunning = child;
+    }
+    int status = 0;
+    bool ended = false;
+    const Uint64 start = SDL_GetTicks64();
+    while (child >= 0) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            ended = true;
+            break;
+        }
+        if (done < 0 && errno != EINTR) break;
+        if (g_res.cancel.load(std::memory_order_relaxed) || SDL_GetTicks64() - start > ChildTimeLimitMs) {
+            kill(child, SIGKILL);
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        SDL_Delay(2);
+    }
+    g_childRunning = 0;
+    // A C library that reports a failed start through the child's status.
+    if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 127) return ApartNotStarted;
+    close(writer->fd);
+    writer->fd = -1;
+    bool fits = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    SDL_RWops* written = nullptr;
+    fits = fits && OpenCacheFile(writer->temporary, &written) > 0;
+    if (written) SDL_RWclose(written);
+    return PlaceCacheFile(*writer, fits) ? ApartKept : ApartFailed;
+}
+
+// Reads a whole decimal number within bounds.
+bool NumberArgument(const char* text, long low, long high, long* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    *value = std::strtol(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && *value >= low && *value <= high;
+}
+
+// The child's side: renders MIDI_FILE into the (existing) CACHE_FILE with
+// its header, and ends. 0 when the file is whole.
+int RenderJingleWork(int argc, const char* const* argv)
+{
+    // Ends with the game's thread that started it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    long rate = 0, format = 0, channels = 0;
+    if (argc != 7 || !NumberArgument(argv[4], 1000, 384000, &rate) || !NumberArgument(argv[5], 1, 0xffff, &format) ||
+        !NumberArgument(argv[6], 1, 8, &channels))
+        return 2;
+    MixerFormat mixer;
+    mixer.rate = static_cast<int>(rate);
+    mixer.format = static_cast<Uint16>(format);
+    mixer.channels = static_cast<int>(channels);
+    if (FrameBytes(mixer) == 0) return 2;
+    size_t size = 0;
+    Uint8* midi = SdlReadWholeFile(argv[2], &size);  // regular files only
+    if (!midi) return 1;
+    const int fd = open(argv[3], O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);  // made by the game
+    if (fd < 0) {
+        SDL_free(midi);
+        return 1;
+    }
+    CacheWriter writer;
+    StartCacheWriter(&writer, fd);
+    std::vector<Uint8> samples;
+    const bool rendered = RenderSamples(midi, size, mixer, &writer, &samples);
+    SDL_free(midi);
+    return SealCacheWriter(&writer, mixer, rendered) ? 0 : 1;
+}
+#else
+ApartEnd RenderApart(const std::string&, const MixerFormat&, CacheWriter*)
+{
+    return ApartNotStarted;
+}
+#endif  // __linux__
+
+}  // namespace
+
+int RunPlatformWork(int argc, const char* const* argv)
+{
+#if defined(__linux__)
+    if (argc >= 2 && argv[1] && std::strcmp(argv[1], RenderOption) == 0) return RenderJingleWork(argc, argv);
+    g_childAnswered = true;
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    return -1;
+}
+
 SdlSoundFile SdlRenderJingle(const std::string& path)
 {
     SdlSoundFile file;
@@ -329,6 +540,10 @@ SdlSoundFile SdlRenderJingle(const std::string& path)
     size_t size = 0;
     Uint8* midi = SdlReadWholeFile(path, &size);  // regular files only: no folder or FIFO reaches FluidSynth
     if (!midi) return file;
+    if (size < 4 || std::memcmp(midi, "MThd", 4) != 0) {  // no MIDI file: nothing to start a renderer for
+        SDL_free(midi);
+        return file;
+    }
     std::lock_guard<std::mutex> one(g_renderOne);
     const std::string folder = CacheFolder();
     const std::string name = CacheName(midi, size, mixer);
@@ -344,6 +559,14 @@ SdlSoundFile SdlRenderJingle(const std::string& path)
     }
     CacheWriter writer;
     const bool caching = !cached.empty() && OpenCacheWriter(&writer, folder, name);
+    const ApartEnd apart = caching ? RenderApart(path, mixer, &writer) : ApartNotStarted;
+    if (apart != ApartNotStarted) {
+        // A child that failed is not tried again here: what made it fail
+        // would befall the game.
+        SDL_free(midi);
+        if (apart == ApartKept) file.renderedFile = cached;
+        return file;
+    }
     std::vector<Uint8> samples;
     bool rendered = RenderSamples(midi, size, mixer, caching ? &writer : nullptr, &samples);
     const bool kept = caching && FinishCacheWriter(&writer, mixer, rendered);
@@ -367,3 +590,35 @@ SdlSoundFile SdlRenderJingle(const std::string& path)
     return file;
 }
 #endif  // _WIN32
+
+#if !defined(_WIN32)
+// ---- read-back for the media tests (platform_sdl_probe.h) ----------------------
+#if defined(__linux__)
+int SdlProbeJingleChildrenStarted()
+{
+    return g_childrenStarted;
+}
+
+int SdlProbeJingleChildRunning()
+{
+    return g_childRunning;
+}
+
+void SdlProbeJingleChildCannotStart(bool cannot)
+{
+    g_childCannotStart = cannot;
+}
+#else
+int SdlProbeJingleChildrenStarted()
+{
+    return 0;
+}
+
+int SdlProbeJingleChildRunning()
+{
+    return 0;
+}
+
+void SdlProbeJingleChildCannotStart(bool) {}
+#endif
+#endif

@@ -60,6 +60,15 @@ bool SdlSoundDeviceLeftOpen();
 // other through the mixer's decoders. Empty when it cannot be decoded.
 std::vector<short> SdlProbeDecodeSound(const char* path);
 
+// The jingles' renderings (not on Windows): how many times this process
+// loaded the SoundFont, how many child processes it started to render, the
+// one rendering now (its process id, 0 when none), and a switch that makes
+// every start of a child fail, as where none can be made.
+int SdlProbeSoundFontLoads();
+int SdlProbeJingleChildrenStarted();
+int SdlProbeJingleChildRunning();
+void SdlProbeJingleChildCannotStart(bool cannot);
+
 // Records what the mixer hands to the sound device (interleaved 16-bit
 // stereo), to check the sound at sample level.
 void SdlStartMixCapture();

@@ -4,10 +4,12 @@
 #include "platform/platform_sdl_soundfont.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -20,6 +22,8 @@ const char* const DefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // once they have given up.
 const char SoundFontPrefix[] = "keldrum-soundfont:";
 const size_t SoundFontSlice = 256 * 1024;
+
+std::atomic<int> g_soundFontLoads{0};  // in this process, for the media tests
 
 void* OpenSoundFont(const char* name)
 {
@@ -81,6 +85,12 @@ bool SdlLoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings)
     fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont, CloseSoundFont);
     fluid_synth_add_sfloader(synth, loader);  // the synthesizer owns it from here
     const std::string name = SoundFontPrefix + SdlSoundFontFile();
+    ++g_soundFontLoads;
     return fluid_synth_sfload(synth, name.c_str(), 1) != FLUID_FAILED;
+}
+
+int SdlProbeSoundFontLoads()
+{
+    return g_soundFontLoads;
 }
 #endif  // _WIN32

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,6 +267,99 @@ TEST_F(SdlPlatform, JinglesAreRenderedOnceIntoTheCacheFolderAndAgainWhenTheirFil
     EXPECT_GT(playThrough(), 1.4);
     PlayMusicFile(jingle.c_str(), PlayInBackground);
     EXPECT_EQ(SdlChannelsPlaying(), 1);
+}
+
+// Every name in a folder, hidden ones (a half-written rendering) too.
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return names;
+    while (dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(listing);
+    return names;
+}
+
+// Makes every start of a rendering's child process fail while it lives.
+struct NoJingleChild {
+    NoJingleChild() { SdlProbeJingleChildCannotStart(true); }
+    ~NoJingleChild() { SdlProbeJingleChildCannotStart(false); }
+};
+
+TEST_F(SdlPlatform, AFirstRenderingRunsInAChildProcessAndHereOnlyWhereNoneCanStart)
+{
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
+    const std::string folder = dir + "/cache/keldrum";
+    const struct {
+        const char* name;
+        bool childCannotStart;
+        int childrenStarted, soundFontLoadsHere;
+    } cases[] = {
+        {"child", false, 1, 0},
+        {"no child can start", true, 0, 1},
+    };
+    int quarters = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<NoJingleChild> noChild(c.childCannotStart ? new NoJingleChild : nullptr);
+        const std::string jingle = dir + "/" + c.name + ".mid";
+        WriteMidi(jingle, quarters++);  // a file of its own: not found in the cache
+        const int started = SdlProbeJingleChildrenStarted();
+        const int loads = SdlProbeSoundFontLoads();
+        PrepareMusicFile(jingle.c_str());
+        Clock::time_point start = Clock::now();
+        PlayMusicFile(jingle.c_str(), PlayAndWait);
+        EXPECT_GT(SecondsSince(start), 0.45);
+        EXPECT_EQ(SdlProbeJingleChildrenStarted() - started, c.childrenStarted);
+        EXPECT_EQ(SdlProbeSoundFontLoads() - loads, c.soundFontLoadsHere);
+        EXPECT_EQ(SdlProbeJingleChildRunning(), 0);
+        // Either way the rendering is kept, in place, with nothing half-written beside it.
+        EXPECT_EQ(CachedJingles(folder).size(), static_cast<size_t>(quarters - 1));
+        EXPECT_EQ(FolderEntries(folder).size(), static_cast<size_t>(quarters - 1));
+    }
+}
+
+// The child rendering now, once it has started (0 when none did).
+int RenderingChild()
+{
+    for (int i = 0; i < 5000; ++i) {
+        if (int child = SdlProbeJingleChildRunning()) return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+}
+
+TEST_F(SdlPlatform, AChildThatDiesOrIsStoppedLeavesNoFileAndTheJingleSilent)
+{
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
+    const std::string folder = dir + "/cache/keldrum";
+    for (bool loadersStop : {false, true}) {
+        SCOPED_TRACE(loadersStop ? "the loaders stop" : "the child dies");
+        const std::string jingle = dir + (loadersStop ? "/stopped.mid" : "/dies.mid");
+        WriteMidi(jingle, 1100);  // nine minutes: seconds of rendering
+        const int loads = SdlProbeSoundFontLoads();
+        PrepareMusicFile(jingle.c_str());
+        const int child = RenderingChild();
+        ASSERT_NE(child, 0) << "no child rendered the jingle";
+        Clock::time_point start = Clock::now();
+        if (loadersStop) {
+            EndPlatform();
+            EXPECT_LT(SecondsSince(start), 0.5);  // killed, not waited for
+            ASSERT_EQ(StartPlatform(), 0);
+        } else {
+            ASSERT_EQ(kill(child, SIGKILL), 0);
+            PlayMusicFile(jingle.c_str(), PlayInBackground);  // once the loader has seen it end
+            EXPECT_EQ(SdlChannelsPlaying(), 0);
+        }
+        // Gone and reaped (no zombie is left), with its half-written file.
+        EXPECT_EQ(kill(child, 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+        EXPECT_TRUE(FolderEntries(folder).empty());
+        EXPECT_EQ(SdlProbeSoundFontLoads(), loads);  // not rendered again in the game's process
+    }
 }
 
 TEST_F(SdlPlatform, JinglesPlayWhereTheCacheFolderCannotBeWritten)
