@@ -382,7 +382,7 @@ enum ApartEnd {
 const char RenderOption[] = "--render-jingle";
 // A rendering takes a second or two; a child still at it after this long
 // has hung.
-const Uint64 ChildTimeLimitMs = 30000;
+std::atomic<Uint64> g_childTimeLimitMs{30000};
 
 std::atomic<bool> g_childAnswered{false};     // this program answers RenderOption
 std::atomic<bool> g_childCannotStart{false};  // (media tests) as where no child can be made
@@ -452,7 +452,7 @@ ApartEnd RenderApart(const std::string& midiPath, const MixerFormat& mixer, Cach
             break;
         }
         if (done < 0 && errno != EINTR) break;
-        if (g_res.cancel.load(std::memory_order_relaxed) || SDL_GetTicks64() - start > ChildTimeLimitMs) {
+        if (g_res.cancel.load(std::memory_order_relaxed) || SDL_GetTicks64() - start > g_childTimeLimitMs) {
             kill(child, SIGKILL);
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
@@ -608,6 +608,11 @@ void SdlProbeJingleChildCannotStart(bool cannot)
 {
     g_childCannotStart = cannot;
 }
+
+void SdlProbeJingleChildTimeLimit(int ms)
+{
+    g_childTimeLimitMs = ms > 0 ? static_cast<Uint64>(ms) : 30000;
+}
 #else
 int SdlProbeJingleChildrenStarted()
 {
@@ -620,5 +625,7 @@ int SdlProbeJingleChildRunning()
 }
 
 void SdlProbeJingleChildCannotStart(bool) {}
+
+void SdlProbeJingleChildTimeLimit(int) {}
 #endif
 #endif

@@ -332,25 +332,38 @@ int RenderingChild()
     return 0;
 }
 
-TEST_F(SdlPlatform, AChildThatDiesOrIsStoppedLeavesNoFileAndTheJingleSilent)
+TEST_F(SdlPlatform, AChildThatDiesHangsOrIsStoppedLeavesNoFileAndTheJingleSilent)
 {
     if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
     const std::string folder = dir + "/cache/keldrum";
-    for (bool loadersStop : {false, true}) {
-        SCOPED_TRACE(loadersStop ? "the loaders stop" : "the child dies");
-        const std::string jingle = dir + (loadersStop ? "/stopped.mid" : "/dies.mid");
+    enum End { Dies, Hangs, LoadersStop };
+    const struct {
+        const char* name;
+        End end;
+    } cases[] = {
+        {"dies", Dies},
+        {"hangs", Hangs},
+        {"loaders-stop", LoadersStop},
+    };
+    struct TimeLimit {
+        ~TimeLimit() { SdlProbeJingleChildTimeLimit(0); }
+    } restoreTimeLimit;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string jingle = dir + "/" + c.name + ".mid";
         WriteMidi(jingle, 1100);  // nine minutes: seconds of rendering
+        SdlProbeJingleChildTimeLimit(c.end == Hangs ? 300 : 0);
         const int loads = SdlProbeSoundFontLoads();
         PrepareMusicFile(jingle.c_str());
         const int child = RenderingChild();
         ASSERT_NE(child, 0) << "no child rendered the jingle";
-        Clock::time_point start = Clock::now();
-        if (loadersStop) {
+        if (c.end == LoadersStop) {
+            Clock::time_point start = Clock::now();
             EndPlatform();
             EXPECT_LT(SecondsSince(start), 0.5);  // killed, not waited for
             ASSERT_EQ(StartPlatform(), 0);
         } else {
-            ASSERT_EQ(kill(child, SIGKILL), 0);
+            ASSERT_EQ(kill(child, c.end == Dies ? SIGKILL : SIGSTOP), 0);
             PlayMusicFile(jingle.c_str(), PlayInBackground);  // once the loader has seen it end
             EXPECT_EQ(SdlChannelsPlaying(), 0);
         }
