@@ -35,9 +35,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #endif
 
@@ -445,6 +447,14 @@ ApartEnd RenderApart(const std::string& midiPath, const MixerFormat& mixer, Cach
     int status = 0;
     bool ended = false;
     const Uint64 start = SDL_GetTicks64();
+    // Readable the moment the child ends: the loader sleeps until then,
+    // waking every 5 ms only to look for a stop of the loaders. Without it
+    // (kernels before 5.3), short sleeps between looks at the child.
+#if defined(SYS_pidfd_open)
+    const int endOf = child >= 0 ? static_cast<int>(syscall(SYS_pidfd_open, child, 0)) : -1;
+#else
+    const int endOf = -1;
+#endif
     while (child >= 0) {
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) {
@@ -458,8 +468,14 @@ ApartEnd RenderApart(const std::string& midiPath, const MixerFormat& mixer, Cach
             }
             break;
         }
-        SDL_Delay(2);
+        if (endOf >= 0) {
+            pollfd end = {endOf, POLLIN, 0};
+            poll(&end, 1, 5);
+        } else {
+            SDL_Delay(2);
+        }
     }
+    if (endOf >= 0) close(endOf);
     g_childRunning = 0;
     // A C library that reports a failed start through the child's status.
     if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 127) return ApartNotStarted;
