@@ -414,7 +414,7 @@ pid_t StartRenderer(const std::string& midiPath, const std::string& cacheFile, c
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     posix_spawn_file_actions_addclosefrom_np(&files, 3);  // files opened without close-on-exec too
 #endif
-    // No signal blocked or ignored by the game carries over.
+    // No signal stays blocked, and none of these stays ignored.
     sigset_t none, reset;
     sigemptyset(&none);
     sigemptyset(&reset);
