@@ -46,11 +46,12 @@ struct AssetEntry {
     int lateFor = 0;
 };
 
+// The title's own files first: the title shows once they are in.
 static const AssetEntry StartupFiles[] = {
     {&g_assets.title, "media/title4.png", KindImage},
+    {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
     {&g_assets.creditsRoll, "media/nek.png", KindImage, ForStory | ForCredits, ForStory},
     {&g_assets.menuMusic, "media/草原の民.mp3", KindSound},
-    {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
     {&g_assets.buttonVs, "media/vs1.png", KindImage},
     {&g_assets.buttonTutorial, "media/tyuto.png", KindImage},
     {&g_assets.buttonBonus, "media/sr.png", KindImage},
@@ -210,8 +211,14 @@ std::vector<std::string> MissingMediaFiles() {
     return missing;
 }
 
+// StartupFiles[0], asked for before the window is made.
+void RequestTitlePicture() { LoadPictureInto(&g_assets.title, StartupFiles[0].path); }
+
 void RequestStartupBatch() {
-    RequestFiles(StartupFiles, sizeof StartupFiles / sizeof StartupFiles[0], &g_startupBatch);
+    const size_t count = sizeof StartupFiles / sizeof StartupFiles[0];
+    const size_t first = g_assets.title != -1 ? 1 : 0;  // the title's picture, asked for ahead
+    if (first) AddHandle(&g_startupBatch, g_assets.title);
+    RequestFiles(StartupFiles + first, count - first, &g_startupBatch);
 }
 
 void RequestMenuBatch() {

@@ -141,6 +141,8 @@ void SetWindowedMode(int windowed) {
     g_script.fullscreen = windowed == 0;
 }
 
+void StartLoading() {}
+
 int StartPlatform() {
     if (g_script.startFails) return -1;
     g_script.started = true;

@@ -2,7 +2,9 @@
 // background loading. With background loading on, a load returns its handle
 // at once and two worker threads read and decode the file (IMG_Load; sounds
 // in platform_sdl_sound.cpp); the texture of an image is made on the game's
-// thread, when IsLoading finds it decoded or at its first draw.
+// thread, when IsLoading finds it decoded or at its first draw. The loaders
+// can start before the window is made (StartLoading), so that the first
+// pictures decode while SDL starts; their textures wait for the window.
 //
 // Only regular files reach a decoder: a directory, FIFO or device in place
 // of a media file is a failed load, and files are opened without blocking.
@@ -22,6 +24,11 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
+
+#include <SDL_image.h>
+#ifndef _WIN32
+#include <malloc.h>
 #endif
 
 #include <cstdlib>
@@ -145,8 +152,20 @@ int QueueLoad(SdlResourceKind kind, const char* path)
 
 }  // namespace
 
-void SdlStartLoaders()
+void StartLoading()
 {
+    if (!g_res.workers.empty()) return;
+    if (!g_video.started) g_video.closed = false;  // a new run: its window is still to come
+    // Pictures and sounds come and go in blocks of a megabyte or so: such
+    // blocks are always mapped on their own, so that each goes back to the
+    // system when it is freed rather than staying in the heap. (The
+    // allocator would otherwise raise this bound as the first ones are freed.)
+    // Windows' heap manages large blocks so by itself.
+#ifndef _WIN32
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    // The decoders are made ready here, before any loader can use them.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // A process that ends without EndPlatform still stops the loaders first.
     static bool stopAtExit = (std::atexit(SdlStopLoaders), true);
     (void)stopAtExit;
@@ -312,18 +331,22 @@ int IsLoading(int handle)
     SdlResource& res = g_res.items[handle];
     if (res.state == ResourceLoading) return 1;
     if (res.state == ResourceDecoded) SdlFinishImage(res);
+    if (res.state == ResourceDecoded) return 1;  // no window yet to make its texture for
     return res.state == ResourceReady ? 0 : -1;
 }
 
 int LoadImageFile(const char* path)
 {
-    if (!g_video.started || g_video.closed || !path) return -1;  // closed: the process is ending
-    bool async;
+    if (!path || g_video.closed) return -1;  // closed: the process is ending
+    bool async, loaders;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         async = g_res.async;
+        loaders = !g_res.workers.empty();
     }
-    if (async) return QueueLoad(ResourceImage, path);
+    // Before the window is made, pictures load in the background only.
+    if (async && loaders) return QueueLoad(ResourceImage, path);
+    if (!g_video.started) return -1;
     SdlDecodedImage image = SdlDecodeImage(path);
     if (!image.surface) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);

@@ -145,9 +145,10 @@ void SdlStoreImage(SdlResource& res, const SdlDecodedImage& image)
     res.state = ResourceDecoded;
 }
 
-// Makes the textures of a decoded image (game thread only).
+// Makes the textures of a decoded image (game thread only, once the window is made).
 void SdlFinishImage(SdlResource& res)
 {
+    if (!g_video.renderer) return;  // decoded before the window was made: kept for it
     res.texture = SDL_CreateTextureFromSurface(g_video.renderer, res.surface);
     if (res.opaqueSurface) res.opaqueTexture = SDL_CreateTextureFromSurface(g_video.renderer, res.opaqueSurface);
     SDL_FreeSurface(res.surface);

@@ -6,7 +6,6 @@
 #include <glob.h>
 #include <link.h>
 #endif
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +158,15 @@ void DestroyVideo()
     g_video.window = nullptr;
 }
 
+// A start that failed: the loaders stop, and what they loaded goes.
+void AbandonStart()
+{
+    SdlStopLoaders();
+    SdlReleaseResources();
+    IMG_Quit();
+    SDL_Quit();
+}
+
 }  // namespace
 
 // ---- start and end ----------------------------------------------------------
@@ -173,24 +181,17 @@ void SetWindowedMode(int windowed)
 int StartPlatform()
 {
     if (g_video.started) return 0;
-    // Pictures and sounds come and go in blocks of a megabyte or so: such
-    // blocks are always mapped on their own, so that each goes back to the
-    // system when it is freed rather than staying in the heap. (The
-    // allocator would otherwise raise this bound as the first ones are freed.)
-    // Windows' heap manages large blocks so by itself.
-#ifndef _WIN32
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+    // The loaders first: pictures asked for already decode while SDL starts
+    // and the window is made.
+    StartLoading();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlGuardX11();
     bool softwareOnly = ChooseSoftwareDrawing();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "keldrum: no display to open the window on: %s\n", SDL_GetError());
-        return -1;
-    }
-    if (!SdlStartupChecks()) {
-        SDL_Quit();
+    SdlBeginFontSearch();
+    const bool sdlStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!SdlStartupChecks(sdlStarted)) {
+        AbandonStart();
         return -1;
     }
 
@@ -203,7 +204,7 @@ int StartPlatform()
         DestroyVideo();
         SdlReleaseText();
         TTF_Quit();
-        SDL_Quit();
+        AbandonStart();
         return -1;
     }
     SDL_SetWindowMinimumSize(g_video.window, GameWidth / 4, GameHeight / 4);
@@ -237,9 +238,7 @@ int StartPlatform()
     g_random.seed(static_cast<unsigned>(std::time(nullptr)));
     SDL_ShowCursor(g_video.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     SdlOpenAudio();  // no sound device: the game runs silent
-    SdlStartLoaders();
     g_video.started = true;
     return 0;
 }
