@@ -117,7 +117,8 @@ int RunGame() {
     // that sees its loading screen before the menu.
     HandleList titleFiles = {{g_assets.title, g_assets.titleMusic}, 2};
     void (*onceShown)() = FinishStartup;
-    while (PumpMessages() != -1) {
+    // The first picture shown is the title's (or its loading screen's).
+    do {
         RunLoadingScreen(&titleFiles, -1);
         RunTitleScreen(onceShown);
         onceShown = nullptr;
@@ -141,7 +142,7 @@ int RunGame() {
             ClearScreen();
         }
         RunChosenMode(g_menuChoice);
-    }
+    } while (PumpMessages() != -1);
     CloseRecords();
     EndPlatform();
     return 0;

@@ -231,7 +231,8 @@ int StartPlatform()
         if (g_video.presentLog) std::setvbuf(g_video.presentLog, nullptr, _IOLBF, 0);
     }
     SdlClock::time_point now = SdlClock::now();
-    g_video.pumpTick = g_video.lastPresent = g_video.lastPoll = g_video.lastChange = now;
+    g_video.pumpTick = g_video.lastPoll = g_video.lastChange = now;
+    g_video.lastPresent = now - g_video.framePeriod;  // nothing shown yet: the first picture goes up at once
     g_video.wokeAt = now;
     Uint32 wake = SDL_RegisterEvents(1);
     g_video.wakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
