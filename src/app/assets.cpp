@@ -211,13 +211,20 @@ std::vector<std::string> MissingMediaFiles() {
     return missing;
 }
 
-// StartupFiles[0], asked for before the window is made.
-void RequestTitlePicture() { LoadPictureInto(&g_assets.title, StartupFiles[0].path); }
+// The title's own files: the first ones of StartupFiles.
+enum { TitleFileCount = 2 };
+
+void RequestTitleFiles() {
+    HandleList ahead = {{}, 0};
+    RequestFiles(StartupFiles, TitleFileCount, &ahead);
+}
 
 void RequestStartupBatch() {
     const size_t count = sizeof StartupFiles / sizeof StartupFiles[0];
-    const size_t first = g_assets.title != -1 ? 1 : 0;  // the title's picture, asked for ahead
-    if (first) AddHandle(&g_startupBatch, g_assets.title);
+    size_t first = 0;
+    // The title's files, when asked for ahead, keep their handles.
+    for (; first < TitleFileCount && *StartupFiles[first].handle != -1; ++first)
+        AddHandle(&g_startupBatch, *StartupFiles[first].handle);
     RequestFiles(StartupFiles + first, count - first, &g_startupBatch);
 }
 

@@ -82,10 +82,11 @@ static void RunChosenMode(int choice) {
 int StartGame() {
     ResetAssets();
     SetWindowedMode(g_settings.fullscreen ? 0 : 1);
-    // The title's picture decodes while the window is made.
+    // The title's picture decodes, and its music is checked, while the
+    // window is made.
     StartLoading();
     SetAsyncLoading(1);
-    RequestTitlePicture();
+    RequestTitleFiles();
     SetAsyncLoading(0);
     if (StartPlatform() == -1) return -1;
     SetWindowTitle("Keldrum");

@@ -80,6 +80,20 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job)
         SdlStoreDeferredDecode(g_res.items[job.handle], image);
         return;
     }
+    if (job.kind == ResourceSound && !g_res.soundDecided) {
+        // Asked for before the window was made: the mixer must be open first.
+        g_res.done.wait(lock, [] { return g_res.soundDecided || g_res.cancel; });
+        SdlResource& res = g_res.items[job.handle];
+        if (g_res.cancel) {
+            res.state = ResourceInvalid;
+            return;
+        }
+        if (!g_res.audioOpen) {
+            // No sound device: a file that exists is a valid, silent sound.
+            res.state = FileReadable(job.path) ? ResourceReady : ResourceInvalid;
+            return;
+        }
+    }
     lock.unlock();
     if (job.kind == ResourceImage) {
         SdlDecodedImage image = SdlDecodeImage(job.path);
@@ -171,6 +185,7 @@ void StartLoading()
     (void)stopAtExit;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     g_res.cancel = false;
+    g_res.soundDecided = false;
     g_res.jobs.clear();
     g_res.busy = 0;
     for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain);
@@ -183,6 +198,7 @@ void SdlCancelLoading()
     for (const SdlLoadJob& job : g_res.jobs) DropJob(job);
     g_res.jobs.clear();
     g_res.wake.notify_all();
+    g_res.done.notify_all();  // a sound waiting for the sound device
 }
 
 void SdlStopLoaders()
@@ -358,13 +374,17 @@ int LoadImageFile(const char* path)
 
 int LoadSoundFile(const char* path)
 {
-    if (!g_video.started || g_video.closed || !path) return -1;  // closed: the process is ending
-    bool async, audio;
+    if (!path || g_video.closed) return -1;  // closed: the process is ending
+    bool async, audio, loaders;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         async = g_res.async;
         audio = g_res.audioOpen;
+        loaders = !g_res.workers.empty();
     }
+    // Before the window is made, sounds load in the background only, once
+    // StartPlatform has opened the sound device.
+    if (!g_video.started) return async && loaders ? QueueLoad(ResourceSound, path) : -1;
     if (!audio) {
         // No sound device: a file that exists is a valid, silent sound.
         if (!FileReadable(path)) return -1;

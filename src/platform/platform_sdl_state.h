@@ -175,8 +175,12 @@ struct SdlResources {
     bool async = false;
     bool deferDecoding = false;
     // The mixer is open (platform_sdl_sound.cpp): written on the game's thread
-    // at start and end, while no loader runs; read on the game's thread.
+    // at start and end, before soundDecided is set and after the loaders
+    // stop; read on the game's thread, and by a loader once soundDecided.
     bool audioOpen = false;
+    // StartPlatform has tried to open the sound device (mutex held; `done`
+    // is notified): sounds asked for before then wait for it on a loader.
+    bool soundDecided = false;
 };
 // Made once and never destroyed, so the loaders can still be stopped at exit.
 extern SdlResources& g_res;

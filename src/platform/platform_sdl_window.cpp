@@ -163,6 +163,7 @@ void AbandonStart()
 {
     SdlStopLoaders();
     SdlReleaseResources();
+    SdlCloseAudio();
     IMG_Quit();
     SDL_Quit();
 }
@@ -194,6 +195,14 @@ int StartPlatform()
         AbandonStart();
         return -1;
     }
+    // The sound device before the window: sounds asked for already are
+    // checked while the window is made.
+    SdlOpenAudio();  // no sound device: the game runs silent
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        g_res.soundDecided = true;
+    }
+    g_res.done.notify_all();
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -239,7 +248,6 @@ int StartPlatform()
     g_random.seed(static_cast<unsigned>(std::time(nullptr)));
     SDL_ShowCursor(g_video.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 
-    SdlOpenAudio();  // no sound device: the game runs silent
     g_video.started = true;
     return 0;
 }
