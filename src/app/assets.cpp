@@ -48,11 +48,12 @@ struct AssetEntry {
     int lateFor = 0;
 };
 
+// The title's own files first: the title shows once they are in.
 static const AssetEntry StartupFiles[] = {
     {&g_assets.title, "media/title4.png", KindImage},
+    {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
     {&g_assets.creditsRoll, "media/nek.png", KindImage, ForStory | ForCredits, ForStory},
     {&g_assets.menuMusic, "media/草原の民.mp3", KindSound},
-    {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
     {&g_assets.buttonVs, "media/vs1.png", KindImage},
     {&g_assets.buttonTutorial, "media/tyuto.png", KindImage},
     {&g_assets.buttonBonus, "media/sr.png", KindImage},
@@ -212,8 +213,21 @@ std::vector<std::string> MissingMediaFiles() {
     return missing;
 }
 
+// The title's own files: the first ones of StartupFiles.
+enum { TitleFileCount = 2 };
+
+void RequestTitleFiles() {
+    HandleList ahead = {{}, 0};
+    RequestFiles(StartupFiles, TitleFileCount, &ahead);
+}
+
 void RequestStartupBatch() {
-    RequestFiles(StartupFiles, sizeof StartupFiles / sizeof StartupFiles[0], &g_startupBatch);
+    const size_t count = sizeof StartupFiles / sizeof StartupFiles[0];
+    size_t first = 0;
+    // The title's files, when asked for ahead, keep their handles.
+    for (; first < TitleFileCount && *StartupFiles[first].handle != -1; ++first)
+        AddHandle(&g_startupBatch, *StartupFiles[first].handle);
+    RequestFiles(StartupFiles + first, count - first, &g_startupBatch);
 }
 
 void RequestMenuBatch() {

@@ -115,6 +115,9 @@ extern int g_loadingCounter;
 // Sets every handle of the catalogue to -1 (program start).
 void ResetAssets();
 // Request the batches (background loading as each batch requires).
+// The title's picture and music can be asked for on their own first,
+// before the window is made; the startup batch then keeps their handles.
+void RequestTitleFiles();
 void RequestStartupBatch();
 void RequestMenuBatch();
 void LoadMainBatch();  // requests the batch and runs its loading screen

@@ -28,11 +28,13 @@ void SwitchLanguage() {
     RememberPlayerChoices();
 }
 
-void RunTitleScreen() {
+void RunTitleScreen(void (*onceShown)()) {
     StopSound(g_assets.menuMusic);
     DrawTitleScreen();
     PlaySoundHandle(g_assets.titleMusic, PlayLooped, 1);
     while (!IsClickDown() && PumpMessages() != -1) {
+        if (onceShown) onceShown();
+        onceShown = nullptr;
         if (IsKeyDown(KeyL) != 1) continue;
         SwitchLanguage();
         DrawTitleScreen();
@@ -40,6 +42,8 @@ void RunTitleScreen() {
         while (IsKeyDown(KeyL) == 1 && PumpMessages() != -1) {
         }
     }
+    // A click that came before the title was up.
+    if (onceShown && PumpMessages() != -1) onceShown();
     StopSound(g_assets.titleMusic);
 }
 
@@ -79,9 +83,14 @@ static void RunChosenMode(int choice) {
 int StartGame() {
     ResetAssets();
     SetWindowedMode(g_settings.fullscreen ? 0 : 1);
+    // The title's picture decodes, and its music is checked, while the
+    // window is made.
+    StartLoading();
+    SetAsyncLoading(1);
+    RequestTitleFiles();
+    SetAsyncLoading(0);
     if (StartPlatform() == -1) return -1;
     SetWindowTitle("Keldrum");
-    SetWindowIcon("media/keldrum-icon.png");
     SetMuted(g_settings.muted);
     SetChoiceListener(RememberPlayerChoices);
     SetLogOutput(0);
@@ -97,16 +106,24 @@ int StartGame() {
     return 0;
 }
 
+// What the title does not need waits until it is on screen.
+static void FinishStartup() {
+    SetWindowIcon("media/keldrum-icon.png");
+    OpenRecords(RecordsPathBesideSave(g_paths.saveFile));
+}
+
 int RunGame() {
     if (StartGame() == -1) return -1;
-    OpenRecords(RecordsPathBesideSave(g_paths.saveFile));
     // The title shows as soon as its own picture and music are in; the
     // rest of the first batch loads meanwhile, and a click quicker than
     // that sees its loading screen before the menu.
     HandleList titleFiles = {{g_assets.title, g_assets.titleMusic}, 2};
-    while (PumpMessages() != -1) {
+    void (*onceShown)() = FinishStartup;
+    // The first picture shown is the title's (or its loading screen's).
+    do {
         RunLoadingScreen(&titleFiles, -1);
-        RunTitleScreen();
+        RunTitleScreen(onceShown);
+        onceShown = nullptr;
         RunLoadingScreen(&g_startupBatch, -1);
         PlaySoundHandle(g_assets.menuMusic, PlayLooped, 1);
         ClearScreen();
@@ -127,7 +144,7 @@ int RunGame() {
             ClearScreen();
         }
         RunChosenMode(g_menuChoice);
-    }
+    } while (PumpMessages() != -1);
     CloseRecords();
     EndPlatform();
     return 0;

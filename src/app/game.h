@@ -1,8 +1,8 @@
 // Start-up and the main loop.
 #pragma once
 
-// Start-up, as the game and every tool that draws its screens begin: opens
-// the window, requests the first batch, makes the shared text colours and
+// Start-up, as the game and every tool that draws its screens begin: starts
+// the title picture's loading, opens the window, requests the first batch, makes the shared text colours and
 // reads the save file (loga.gfa in the working folder until the data paths
 // are set up). 0, or -1 when the platform cannot start.
 int StartGame();
@@ -10,7 +10,9 @@ int StartGame();
 // platform cannot start).
 int RunGame();
 // The title screen, waiting for a click. L switches the language.
-void RunTitleScreen();
+// onceShown, if given, runs once the title is on screen (or once it is
+// clicked away before that).
+void RunTitleScreen(void (*onceShown)() = nullptr);
 // Where the title screen names the L key.
 enum { TitleLanguageKeyX = 12, TitleLanguageKeyY = 456 };
 // Switches between Japanese and English and remembers the choice.

@@ -74,6 +74,11 @@ typedef unsigned int Colour;  // 0x00RRGGBB
 // the program goes on as usual.
 int RunPlatformWork(int argc, const char* const* argv);
 void SetWindowedMode(int windowed);
+// Starts the background loaders ahead of the window: pictures asked for in
+// the background then decode while StartPlatform makes it. Sounds wait for
+// StartPlatform, which opens the sound device. (StartPlatform starts them
+// too, when this was not called.)
+void StartLoading();
 int StartPlatform();  // 0 ok, -1 failure
 void EndPlatform();
 void SetWindowTitle(const char* utf8Title);

@@ -142,6 +142,7 @@ void SetWindowedMode(int windowed) {
 }
 
 int RunPlatformWork(int, const char* const*) { return -1; }
+void StartLoading() {}
 
 int StartPlatform() {
     if (g_script.startFails) return -1;

@@ -2,7 +2,9 @@
 // background loading. With background loading on, a load returns its handle
 // at once and two worker threads read and decode the file (IMG_Load; sounds
 // in platform_sdl_sound.cpp); the texture of an image is made on the game's
-// thread, when IsLoading finds it decoded or at its first draw.
+// thread, when IsLoading finds it decoded or at its first draw. The loaders
+// can start before the window is made (StartLoading), so that the first
+// pictures decode while SDL starts; their textures wait for the window.
 //
 // Only regular files reach a decoder: a directory, FIFO or device in place
 // of a media file is a failed load, and files are opened without blocking.
@@ -24,6 +26,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
+
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,6 +80,20 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job)
         SdlDecodedImage image = SdlDecodeHeldFile(lock, res);
         SdlStoreDeferredDecode(g_res.items[job.handle], image);
         return;
+    }
+    if (job.kind == ResourceSound && !g_res.soundDecided) {
+        // Asked for before the window was made: the mixer must be open first.
+        g_res.done.wait(lock, [] { return g_res.soundDecided || g_res.cancel; });
+        SdlResource& res = g_res.items[job.handle];
+        if (g_res.cancel) {
+            res.state = ResourceInvalid;
+            return;
+        }
+        if (!g_res.audioOpen) {
+            // No sound device: a file that exists is a valid, silent sound.
+            res.state = FileReadable(job.path) ? ResourceReady : ResourceInvalid;
+            return;
+        }
     }
     lock.unlock();
     if (job.kind == ResourceImage) {
@@ -158,13 +176,26 @@ int QueueLoad(SdlResourceKind kind, const char* path)
 
 }  // namespace
 
-void SdlStartLoaders()
+void StartLoading()
 {
+    if (!g_res.workers.empty()) return;
+    if (!g_video.started) g_video.closed = false;  // a new run: its window is still to come
+    // Pictures and sounds come and go in blocks of a megabyte or so: such
+    // blocks are always mapped on their own, so that each goes back to the
+    // system when it is freed rather than staying in the heap. (The
+    // allocator would otherwise raise this bound as the first ones are freed.)
+    // Windows' heap manages large blocks so by itself.
+#ifndef _WIN32
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+    // The decoders are made ready here, before any loader can use them.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // A process that ends without EndPlatform still stops the loaders first.
     static bool stopAtExit = (std::atexit(SdlStopLoaders), true);
     (void)stopAtExit;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     g_res.cancel = false;
+    g_res.soundDecided = false;
     g_res.jobs.clear();
     g_res.busy = 0;
     for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain);
@@ -177,6 +208,7 @@ void SdlCancelLoading()
     for (const SdlLoadJob& job : g_res.jobs) DropJob(job);
     g_res.jobs.clear();
     g_res.wake.notify_all();
+    g_res.done.notify_all();  // a sound waiting for the sound device
 }
 
 void SdlStopLoaders()
@@ -396,19 +428,23 @@ int IsLoading(int handle)
     SdlResource& res = g_res.items[handle];
     if (res.state == ResourceLoading) return 1;
     if (res.state == ResourceDecoded) SdlFinishImage(res);
+    if (res.state == ResourceDecoded) return 1;  // no window yet to make its texture for
     return res.state == ResourceReady ? 0 : -1;
 }
 
 int LoadImageFile(const char* path)
 {
-    if (!g_video.started || g_video.closed || !path) return -1;  // closed: the process is ending
-    bool async, deferred;
+    if (!path || g_video.closed) return -1;  // closed: the process is ending
+    bool async, loaders, deferred;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         async = g_res.async;
+        loaders = !g_res.workers.empty();
         deferred = g_res.deferDecoding;
     }
-    if (async) return QueueLoad(ResourceImage, path);
+    // Before the window is made, pictures load in the background only.
+    if (async && loaders) return QueueLoad(ResourceImage, path);
+    if (!g_video.started) return -1;
     if (deferred) {
         // Read and checked now, decoded when first needed.
         size_t size = 0;
@@ -432,13 +468,17 @@ int LoadImageFile(const char* path)
 
 int LoadSoundFile(const char* path)
 {
-    if (!g_video.started || g_video.closed || !path) return -1;  // closed: the process is ending
-    bool async, audio;
+    if (!path || g_video.closed) return -1;  // closed: the process is ending
+    bool async, audio, loaders;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         async = g_res.async;
         audio = g_res.audioOpen;
+        loaders = !g_res.workers.empty();
     }
+    // Before the window is made, sounds load in the background only, once
+    // StartPlatform has opened the sound device.
+    if (!g_video.started) return async && loaders ? QueueLoad(ResourceSound, path) : -1;
     if (!audio) {
         // No sound device: a file that exists is a valid, silent sound.
         if (!FileReadable(path)) return -1;

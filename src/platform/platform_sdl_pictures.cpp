@@ -184,9 +184,10 @@ SDL_Texture* TextureOf24Bit(SDL_Surface* surface)
 
 }  // namespace
 
-// Makes the textures of a decoded image (game thread only).
+// Makes the textures of a decoded image (game thread only, once the window is made).
 void SdlFinishImage(SdlResource& res)
 {
+    if (!g_video.renderer) return;  // decoded before the window was made: kept for it
     res.texture = res.surface->format->format == SDL_PIXELFORMAT_RGB24
                       ? TextureOf24Bit(res.surface)
                       : SDL_CreateTextureFromSurface(g_video.renderer, res.surface);

@@ -1,13 +1,23 @@
 // SDL implementation of platform.h: the checks that stop the game at
 // start-up, with a message on stderr, rather than let it run in a state the
 // player cannot use (no window on any display, no font to draw text with).
+// The font is looked for while SDL starts; the display is checked first.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "platform/platform_sdl_state.h"
 
 namespace {
+
+struct FontSearch {
+    std::thread thread;
+    bool found = false;
+    std::string libraryProblem;  // why the font library did not start
+};
+FontSearch g_fontSearch;
 
 // True when the environment names the driver in SDL_VIDEODRIVER (a single
 // name or a comma-separated list).
@@ -28,28 +38,55 @@ bool DriverAskedFor(const char* driver)
 
 }  // namespace
 
-bool SdlStartupChecks()
+// The font is looked for on a thread of its own while SDL connects to the
+// display: opening the shipped face and trying it on a line of the game's
+// text takes a while, and nothing else uses the font library meanwhile.
+void SdlBeginFontSearch()
 {
-    // With no display SDL falls back to drivers that draw nowhere; the game
-    // would sit on a window nobody sees. They are fine when asked for.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool invisible = driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
-    if (!driver || (invisible && !DriverAskedFor(driver))) {
-        std::fprintf(stderr,
-                     "keldrum: no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)\n");
-        return false;
+    g_fontSearch.found = false;
+    g_fontSearch.libraryProblem.clear();
+    g_fontSearch.thread = std::thread([] {
+        if (TTF_Init() != 0) {
+            g_fontSearch.libraryProblem = TTF_GetError();  // SDL's error texts are per thread
+            return;
+        }
+        g_fontSearch.found = SdlOpenDefaultFont();
+    });
+}
+
+bool SdlStartupChecks(bool sdlStarted)
+{
+    // SDL's reason, read on this thread before anything else can replace it.
+    const std::string sdlProblem = sdlStarted ? "" : SDL_GetError();
+    if (g_fontSearch.thread.joinable()) g_fontSearch.thread.join();
+    bool ready = sdlStarted;
+    if (!sdlStarted) {
+        std::fprintf(stderr, "keldrum: no display to open the window on: %s\n", sdlProblem.c_str());
+    } else {
+        // With no display SDL falls back to drivers that draw nowhere; the
+        // game would sit on a window nobody sees. They are fine when asked for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible =
+            driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+        if (!driver || (invisible && !DriverAskedFor(driver))) {
+            std::fprintf(stderr,
+                         "keldrum: no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)\n");
+            ready = false;
+        } else if (!g_fontSearch.libraryProblem.empty()) {
+            std::fprintf(stderr, "keldrum: the font library could not start: %s\n",
+                         g_fontSearch.libraryProblem.c_str());
+            ready = false;
+        } else if (!g_fontSearch.found) {
+            std::fprintf(stderr,
+                         "keldrum: no font to draw the game's text: media/VL-Gothic-Regular.ttf %s "
+                         "and fontconfig knows no other face that can draw it\n",
+                         g_text.shippedProblem.empty() ? "cannot be opened" : g_text.shippedProblem.c_str());
+            ready = false;
+        }
     }
-    if (TTF_Init() != 0) {
-        std::fprintf(stderr, "keldrum: the font library could not start: %s\n", TTF_GetError());
-        return false;
+    if (!ready) {
+        SdlReleaseText();
+        if (TTF_WasInit()) TTF_Quit();
     }
-    if (!SdlOpenDefaultFont()) {
-        std::fprintf(stderr,
-                     "keldrum: no font to draw the game's text: media/VL-Gothic-Regular.ttf %s "
-                     "and fontconfig knows no other face that can draw it\n",
-                     g_text.shippedProblem.empty() ? "cannot be opened" : g_text.shippedProblem.c_str());
-        TTF_Quit();
-        return false;
-    }
-    return true;
+    return ready;
 }

@@ -175,8 +175,12 @@ struct SdlResources {
     bool async = false;
     bool deferDecoding = false;
     // The mixer is open (platform_sdl_sound.cpp): written on the game's thread
-    // at start and end, while no loader runs; read on the game's thread.
+    // at start and end, before soundDecided is set and after the loaders
+    // stop; read on the game's thread, and by a loader once soundDecided.
     bool audioOpen = false;
+    // StartPlatform has tried to open the sound device (mutex held; `done`
+    // is notified): sounds asked for before then wait for it on a loader.
+    bool soundDecided = false;
 };
 // Made once and never destroyed, so the loaders can still be stopped at exit.
 extern SdlResources& g_res;
@@ -293,7 +297,6 @@ TTF_Font* SdlFontOf(int fontKey);  // -1: the default font
 void SdlDrawTextPicture(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey, int blend);
 
 // ---- loading (platform_sdl_load.cpp) ----------------------------------------
-void SdlStartLoaders();
 // Stops loading (the window closed): files not yet begun are dropped and
 // their handles turn invalid; reads in progress give up. Does not wait.
 void SdlCancelLoading();
@@ -361,9 +364,13 @@ struct SdlToolHooks;
 extern SdlToolHooks g_toolHooks;
 
 // ---- start-up checks (platform_sdl_startup.cpp) -----------------------------
-// A display to show the window on, the font library and a font. False, with
-// a message on stderr, when the game cannot run.
-bool SdlStartupChecks();
+// A display to show the window on, the font library and a font.
+// Starts looking for the font on a thread of its own (before SDL_Init).
+void SdlBeginFontSearch();
+// Waits for the font, then checks that SDL started on a real display and that
+// a font was found; false, with a message on stderr and the font library
+// shut again, when the game cannot run.
+bool SdlStartupChecks(bool sdlStarted);
 
 // ---- X11 (platform_sdl_x11.cpp) ---------------------------------------------
 // A guard against a window destroyed from outside.

@@ -6,7 +6,6 @@
 #include <glob.h>
 #include <link.h>
 #endif
-#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +158,16 @@ void DestroyVideo()
     g_video.window = nullptr;
 }
 
+// A start that failed: the loaders stop, and what they loaded goes.
+void AbandonStart()
+{
+    SdlStopLoaders();
+    SdlReleaseResources();
+    SdlCloseAudio();
+    IMG_Quit();
+    SDL_Quit();
+}
+
 }  // namespace
 
 // ---- start and end ----------------------------------------------------------
@@ -173,26 +182,27 @@ void SetWindowedMode(int windowed)
 int StartPlatform()
 {
     if (g_video.started) return 0;
-    // Pictures and sounds come and go in blocks of a megabyte or so: such
-    // blocks are always mapped on their own, so that each goes back to the
-    // system when it is freed rather than staying in the heap. (The
-    // allocator would otherwise raise this bound as the first ones are freed.)
-    // Windows' heap manages large blocks so by itself.
-#ifndef _WIN32
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+    // The loaders first: pictures asked for already decode while SDL starts
+    // and the window is made.
+    StartLoading();
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SdlGuardX11();
     bool softwareOnly = ChooseSoftwareDrawing();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "keldrum: no display to open the window on: %s\n", SDL_GetError());
+    SdlBeginFontSearch();
+    const bool sdlStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!SdlStartupChecks(sdlStarted)) {
+        AbandonStart();
         return -1;
     }
-    if (!SdlStartupChecks()) {
-        SDL_Quit();
-        return -1;
+    // The sound device before the window: sounds asked for already are
+    // checked while the window is made.
+    SdlOpenAudio();  // no sound device: the game runs silent
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        g_res.soundDecided = true;
     }
+    g_res.done.notify_all();
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -203,7 +213,7 @@ int StartPlatform()
         DestroyVideo();
         SdlReleaseText();
         TTF_Quit();
-        SDL_Quit();
+        AbandonStart();
         return -1;
     }
     SDL_SetWindowMinimumSize(g_video.window, GameWidth / 4, GameHeight / 4);
@@ -230,16 +240,14 @@ int StartPlatform()
         if (g_video.presentLog) std::setvbuf(g_video.presentLog, nullptr, _IOLBF, 0);
     }
     SdlClock::time_point now = SdlClock::now();
-    g_video.pumpTick = g_video.lastPresent = g_video.lastPoll = g_video.lastChange = now;
+    g_video.pumpTick = g_video.lastPoll = g_video.lastChange = now;
+    g_video.lastPresent = now - g_video.framePeriod;  // nothing shown yet: the first picture goes up at once
     g_video.wokeAt = now;
     Uint32 wake = SDL_RegisterEvents(1);
     g_video.wakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
     g_random.seed(static_cast<unsigned>(std::time(nullptr)));
     SDL_ShowCursor(g_video.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    SdlOpenAudio();  // no sound device: the game runs silent
-    SdlStartLoaders();
     g_video.started = true;
     return 0;
 }
