@@ -47,10 +47,11 @@ bool FileReadable(const std::string& path) { return SdlIsRegularFile(path.c_str(
 // Tells the game's thread, which may be asleep on a still screen.
 void WakeGame()
 {
-    if (g_video.wakeEvent == 0 || g_res.cancel) return;
+    const Uint32 wake = g_video.wakeEvent.load();
+    if (wake == 0 || g_res.cancel) return;
     SDL_Event event;
     SDL_zero(event);
-    event.type = g_video.wakeEvent;
+    event.type = wake;
     SDL_PushEvent(&event);
 }
 

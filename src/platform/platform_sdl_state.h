@@ -73,8 +73,10 @@ struct SdlVideo {
     bool vsync = false;
     std::FILE* presentLog = nullptr;   // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
     // Pushed by the loaders when a file is done: read on the loader threads,
-    // set before they start and cleared once they have stopped.
-    Uint32 wakeEvent = 0;
+    // which start before the window is made, so set once SDL is up while
+    // they may already run; 0 until then (no wake is needed before the game
+    // waits on a screen).
+    std::atomic<Uint32> wakeEvent{0};
 
     // The window's state (platform_sdl_input.cpp, from SDL's events).
     bool closed = false;       // the window has been closed; stays so (also the X11 guard)
