@@ -1,6 +1,8 @@
 // The tutorial and the credits roll, run against the scripted platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,7 +44,6 @@ protected:
         RequestStartupBatch();
         RequestMenuBatch();
         LoadMainBatch();
-        SetDrawTarget(FrontScreen);
         script::ClearLogs();
     }
 
@@ -122,7 +123,6 @@ TEST_F(ExtrasTest, OpeningPagesBuildFiveDarkLinesOnOneScreenAndPageFourClearsIt)
         EXPECT_EQ(opening[i].x, 20);
         EXPECT_EQ(opening[i].y, 90 + 30 * i);
         EXPECT_EQ(opening[i].colour, ColorDarkText);
-        EXPECT_EQ(opening[i].target, FrontScreen);
     }
     // Page 1: a cleared screen with the room, no text bar or portrait.
     std::vector<std::string> pageOne;
@@ -272,7 +272,8 @@ std::vector<Flip> FlipsOf() {
     return flips;
 }
 
-// The frame drawn just before a flip: the picture's y and the texts.
+// The frame drawn just before a flip: the picture's y and the texts, those
+// drawn in the frame and those written on the picture, where they show.
 struct Frame {
     int pictureY = 1;
     std::vector<script::DrawRecord> texts;
@@ -281,10 +282,20 @@ struct Frame {
 Frame FrameBefore(size_t end) {
     const auto& draws = script::Draws();
     size_t start = end;
-    while (start > 0 && draws[start - 1].op != script::Op::Clear && draws[start - 1].op != script::Op::Target) --start;
+    while (start > 0 && draws[start - 1].op != script::Op::Clear && draws[start - 1].op != script::Op::Flip) --start;
     Frame frame;
+    std::vector<script::DrawRecord> written;
+    for (size_t i = 0; i < end; ++i)
+        if (draws[i].op == script::Op::TextOnImage && draws[i].picture == "media/nek.png") written.push_back(draws[i]);
+    if (written.size() > 20) written.erase(written.begin(), written.end() - 20);  // the last roll's
     for (size_t i = start; i < end; ++i) {
-        if (draws[i].op == script::Op::Image && draws[i].name == "media/nek.png") frame.pictureY = draws[i].y;
+        if (draws[i].op == script::Op::Image && draws[i].name == "media/nek.png") {
+            frame.pictureY = draws[i].y;
+            for (script::DrawRecord t : written) {
+                t.y += draws[i].y;
+                frame.texts.push_back(t);
+            }
+        }
         if (draws[i].op == script::Op::Text) frame.texts.push_back(draws[i]);
     }
     return frame;
@@ -306,7 +317,6 @@ TEST_F(ExtrasTest, CreditsRollPresents1521FramesAPixelApartAndHoldsTheLast) {
         for (const auto& t : frame.texts) {
             EXPECT_EQ(t.font, g_assets.creditsFont);
             EXPECT_EQ(t.colour, MakeColor(25, 25, 25));
-            EXPECT_EQ(t.target, BackScreen);
         }
     }
     EXPECT_EQ(FrameBefore(flips[1520].drawIndex).texts[19].y, 250);
@@ -315,9 +325,6 @@ TEST_F(ExtrasTest, CreditsRollPresents1521FramesAPixelApartAndHoldsTheLast) {
     EXPECT_GE(flips[1].timeMs - flips[0].timeMs, 7);
     EXPECT_GE(flips[1520].timeMs - flips[1519].timeMs, 1007);
     EXPECT_LT(flips[1519].timeMs - flips[1518].timeMs, 100);
-    // Each flip is followed by a clear of the back screen; the roll ends on the front.
-    EXPECT_EQ(script::Draws()[flips[0].drawIndex + 1].op, script::Op::Clear);
-    EXPECT_EQ(script::CurrentTarget(), FrontScreen);
     EXPECT_EQ(CountSoundOps(SoundPlay, TitleMusic), 1);
     EXPECT_EQ(script::Sounds().front().mode, PlayLooped);
     EXPECT_EQ(script::Sounds().front().fromStart, 1);
@@ -356,9 +363,8 @@ TEST_F(ExtrasTest, EscapeHeldAtTheStartEndsTheRollBeforeItsFirstFrameIsShown) {
     RunCreditsRoll();
     EXPECT_TRUE(FlipsOf().empty());
     EXPECT_EQ(ImageDrawsOf("media/nek.png").size(), 1u);
-    EXPECT_EQ(TextsOf(script::Draws()).size(), 20u);
+    EXPECT_EQ(script::Texts().size(), 20u);
     EXPECT_EQ(CountSoundOps(SoundStop, TitleMusic), 1);
-    EXPECT_EQ(script::CurrentTarget(), FrontScreen);
 
     // Escape part way: the frames before it were shown, the one drawn with it was not.
     script::SetKey(KeyEscape, 0);
@@ -414,7 +420,8 @@ TEST_F(ExtrasTest, TheMenusBonusEntryRunsTheRoll) {
     script::AtMs(5000, [] { script::CloseWindow(); });
     EXPECT_EQ(RunGame(), 0);
     EXPECT_GT(FlipsOf().size(), 10u);
-    EXPECT_GT(CountTexts(ThankYou), 10);
+    const std::vector<std::string> texts = script::Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ThankYou), 1);  // written on the roll's picture once
     EXPECT_EQ(ImageDrawsOf("media/title4.png").size(), 2u);  // back on the title
 }
 

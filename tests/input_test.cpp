@@ -64,14 +64,14 @@ TEST_F(InputTest, SpacePauseTwoTapsResumeOnTheSecondRelease) {
     script::AtMs(50, [] { script::SetKey(KeySpace, 0); });
     script::AtMs(500, [] { script::SetKey(KeySpace, 1); });
     script::AtMs(600, [] { script::SetKey(KeySpace, 0); });
-    SetDrawTarget(BackScreen);
     EXPECT_EQ(SpacePause(), 1);
     EXPECT_GE(script::NowMs(), 600);
     auto overlay = ImageDrawsOf("media/ru_ru2.png");
     ASSERT_EQ(overlay.size(), 1u);
-    EXPECT_EQ(script::Draws()[overlay[0]].target, FrontScreen);
     EXPECT_EQ(script::Draws()[overlay[0]].transparent, 1);
-    EXPECT_EQ(script::CurrentTarget(), FrontScreen);
+    // Shown at once, over what was on show.
+    ASSERT_GT(script::Draws().size(), overlay[0] + 1);
+    EXPECT_EQ(script::Draws()[overlay[0] + 1].op, script::Op::Flip);
 }
 
 TEST_F(InputTest, SpacePauseHoldingAndReleasingKeepsThePause) {

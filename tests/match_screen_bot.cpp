@@ -63,7 +63,12 @@ Frame Bot::Classify() const {
     Frame f;
     bool player = false, difficultyPrompt = false, secretPrompt = false;
     int echoed = -1, secretEchoed = -1;
+    // The frames of an answer (the budget line under it) and of the CPU's
+    // turn show the board too, without the pad.
+    bool answered = false;
     for (const auto& t : frameTexts) {
+        if (t.op == script::Op::Text && (At(t, turn.budget) || At(t, kCpuTurnTextPlaces[LayoutRow(layout)].call)))
+            answered = true;
         if (t.name == "難易度を選択してください") difficultyPrompt = true;
         if (t.name == "あなたのナンバーを設定してください") secretPrompt = true;
         if (t.name == "Player" && At(t, {BoardPlayerColumnX, BoardHeadingY})) player = true;
@@ -73,7 +78,7 @@ Frame Bot::Classify() const {
     }
     if (difficultyPrompt) {
         f.screen = Screen::Difficulty;
-    } else if (player && echoed < 3) {
+    } else if (player && echoed < 3 && !answered) {
         f.screen = Screen::Turn;
         f.slot = echoed < 0 ? 0 : echoed;
     } else if (secretPrompt) {
@@ -233,8 +238,8 @@ void Bot::OnPoll() {
             pending.serial = ++framesFlipped;
             CountFrame(pending);
             frameTexts.clear();
-        } else if (d.op == script::Op::Clear || d.op == script::Op::Target) {
-            // Each frame of a screen loop begins by selecting the back screen.
+        } else if (d.op == script::Op::Clear) {
+            // Each frame of a screen loop begins with a clear.
             frameTexts.clear();
         }
     }

@@ -45,6 +45,11 @@
 
 namespace matchtest {
 
+// What the window shows, as the scripted platform follows it.
+using script::Picture;
+using script::SamePicture;
+using script::Shows;
+
 // ---- draw log helpers --------------------------------------------------------
 
 std::vector<script::DrawRecord> TextsNamed(const std::string& text);

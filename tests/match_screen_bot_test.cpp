@@ -14,7 +14,6 @@ using namespace matchtest;
 int ShowUnknownScreen(int maxFrames, int clickEvery) {
     int frames = 0;
     while (frames < maxFrames && PumpMessages() != -1) {
-        SetDrawTarget(BackScreen);
         ClearScreen();
         DrawTextAt(40, 60, "a screen of its own", 0);
         FlipScreen();

@@ -3,13 +3,30 @@
 // platform as a player would.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "cpu/cpu.h"
 #include "match_screen_bot.h"
-#include "screen_model.h"
 
 namespace {
+
+// The size of a PNG file, from its header; false when it is no PNG.
+bool PngSize(const std::string& path, int* width, int* height) {
+    unsigned char h[24] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return false;
+    auto be32 = [&h](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    *width = be32(16);
+    *height = be32(20);
+    return true;
+}
+
+bool IsWindowSizedPng(const std::string& path) {
+    int w = 0, h = 0;
+    return PngSize(path, &w, &h) && w == 640 && h == 480;
+}
 
 using namespace matchtest;
 
@@ -82,7 +99,6 @@ TEST_F(MatchScreens, SecretEntryKeepsALeadingZero) {
     ExpectTextAt("01", 100, 200);
     ExpectTextAt("あなたのナンバーは012となりました", 40, 200);
     ExpectTextAt("では、コマンドを入力してください", 40, 240);
-    EXPECT_EQ(FrontScreen, script::CurrentTarget());
     // The confirmation stays up for 800 ms.
     const script::DrawRecord* confirmation = FindText("あなたのナンバーは012となりました");
     EXPECT_GE(script::NowMs() - confirmation->timeMs, 800);
@@ -137,7 +153,6 @@ TEST_F(MatchScreens, SecretEntryEscapeDuringTheSecondDigit) {
     bot.escapeWhen = [](const Frame& f, int) { return f.screen == Screen::Secret && f.slot == 1; };
     EXPECT_EQ(-9, EnterPlayerSecret(LayoutVs));
     EXPECT_EQ(3, g_match.playerSecret[0]);
-    EXPECT_EQ(FrontScreen, script::CurrentTarget());
 }
 
 TEST_F(MatchScreens, SecretEntryEndsAtOnceWhenTheWindowCloses) {
@@ -145,7 +160,6 @@ TEST_F(MatchScreens, SecretEntryEndsAtOnceWhenTheWindowCloses) {
     EXPECT_EQ(0, EnterPlayerSecret(LayoutVs));
     EXPECT_LT(script::NowMs(), 200);
     EXPECT_EQ(nullptr, FindText("では、コマンドを入力してください"));
-    EXPECT_EQ(FrontScreen, script::CurrentTarget());
 }
 
 TEST_F(MatchScreens, SecretEntryStoryPositions) {
@@ -171,8 +185,8 @@ TEST_F(MatchScreens, CallIsShownAnsweredAndLogged) {
     EXPECT_EQ(1, g_match.playerCallLog.entries[0].answer.eat);
     EXPECT_EQ(2, g_match.playerCallLog.entries[0].answer.bite);
     EXPECT_EQ(1, g_match.playerCloseCall);
-    // The answer stays for a second, then the screen is cleared.
-    EXPECT_EQ(script::Op::Clear, script::Draws().back().op);
+    // The answer stays up for a second.
+    EXPECT_TRUE(script::Shows(script::ShownPicture(), "1EAT-2BITE"));
     EXPECT_GE(script::NowMs() - FindText("1EAT-2BITE")->timeMs, 1000);
 }
 
@@ -322,7 +336,6 @@ TEST_F(MatchScreens, EscapeOnTheThirdPressLogsNothing) {
     EXPECT_EQ(1, g_match.currentCall[0]);
     EXPECT_EQ(2, g_match.currentCall[1]);
     EXPECT_EQ(0, g_match.playerCallLog.count);
-    EXPECT_EQ(FrontScreen, script::CurrentTarget());
 }
 
 TEST_F(MatchScreens, SpecialCommandMarksFiveDigitsForFree) {
@@ -391,7 +404,6 @@ TEST_F(MatchScreens, TurnScreenHasBackgroundBoardAndPad) {
     for (const auto& d : script::Draws()) {
         if (d.op == script::Op::Flip) sawFlip = true;
         if (d.op == script::Op::Image && d.name == "media/highlow.png") {
-            EXPECT_EQ(BackScreen, d.target);
         }
     }
     EXPECT_TRUE(sawFlip);
@@ -407,9 +419,10 @@ TEST_F(MatchScreens, VsEntrySlotComesWithTheFirstDigitNotUnderTheItemButtons) {
     ScriptedBot({1, 2, 3});
     ReadPlayerTurn(LayoutVs);
     int firstPressFrames = 0, frames = 0;
-    bool slot = false, highLow = false;
+    bool slot = false, highLow = false, pad = false;
     for (const auto& d : script::Draws()) {
-        if (d.op == script::Op::Clear) slot = highLow = false;
+        if (d.op == script::Op::Clear) slot = highLow = pad = false;
+        if (d.op == script::Op::Image && d.name == "media/0.png") pad = true;
         if (d.op == script::Op::Image && d.name == "media/entryslot.png") {
             slot = true;
             EXPECT_FALSE(highLow);
@@ -419,7 +432,7 @@ TEST_F(MatchScreens, VsEntrySlotComesWithTheFirstDigitNotUnderTheItemButtons) {
         if (d.op == script::Op::Text && d.x == 100 && d.y == 200) {
             EXPECT_TRUE(slot) << d.name;
         }
-        if (d.op == script::Op::Flip) {
+        if (d.op == script::Op::Flip && pad) {  // (the call's own line is a frame without the pad)
             ++frames;
             firstPressFrames += highLow;
             EXPECT_NE(slot, highLow);
@@ -527,7 +540,7 @@ TEST_F(MatchScreens, CpuTurnScreenInVs) {
                                         "media/answerpanel.png@26", "media/enemyturn.png@50", "media/back4.png@40"}),
               images);
     EXPECT_EQ(script::Op::Clear, script::Draws().front().op);
-    EXPECT_EQ(script::Op::Clear, script::Draws().back().op);
+    EXPECT_TRUE(script::Shows(script::ShownPicture(), "1EAT-2BITE"));
     EXPECT_GE(script::NowMs(), 1000);
     EXPECT_EQ(1, g_match.cpuCloseCall);
 }

@@ -4,7 +4,6 @@
 
 #include "app/modes.h"
 #include "match_screen_bot.h"
-#include "screen_model.h"
 
 namespace {
 
@@ -15,35 +14,33 @@ const char* const kOverlay = "media/ru_ru2.png";
 // Taps the space bar twice once `when` holds: the first press is held until
 // the pause picture is up, then released, pressed and released again.
 struct PauseTapper {
-    std::function<bool(const ScreenModel&)> when;
-    ScreenModel model;
-    Picture looking;  // the front screen when the space bar went down
-    Picture behind;   // the front screen just before the pause picture
+    std::function<bool(const Picture&)> when;
+    size_t scanned = 0;  // draw log records read so far
+    Picture looking;  // on show when the space bar went down
+    Picture behind;   // under the pause picture
     Picture after;    // the first frame shown after the pause
     enum { Waiting, Held, Resuming, Done } state = Waiting;
 
     void OnPoll() {
         const auto& draws = script::Draws();
-        if (model.fed > draws.size()) model.fed = 0;
-        for (; model.fed < draws.size(); ++model.fed) {
-            const auto& d = draws[model.fed];
-            if (state == Held && d.op == script::Op::Image && d.name == kOverlay) {
-                behind = model.Front();
-                state = Resuming;
-                long long now = script::NowMs();
-                script::AtMs(now + 50, [] { script::SetKey(KeySpace, 0); });
-                script::AtMs(now + 100, [] { script::SetKey(KeySpace, 1); });
-                script::AtMs(now + 150, [] { script::SetKey(KeySpace, 0); });
-            }
-            model.Apply(d);
-            if (state == Resuming && d.op == script::Op::Flip) {
-                after = model.Front();
-                state = Done;
-            }
+        if (scanned > draws.size()) scanned = 0;
+        bool flipped = false;
+        for (; scanned < draws.size(); ++scanned) flipped = flipped || draws[scanned].op == script::Op::Flip;
+        const Picture& shown = script::ShownPicture();
+        if (state == Held && flipped && !shown.empty() && shown.back().name == kOverlay) {
+            behind.assign(shown.begin(), shown.end() - 1);
+            state = Resuming;
+            long long now = script::NowMs();
+            script::AtMs(now + 50, [] { script::SetKey(KeySpace, 0); });
+            script::AtMs(now + 100, [] { script::SetKey(KeySpace, 1); });
+            script::AtMs(now + 150, [] { script::SetKey(KeySpace, 0); });
+        } else if (state == Resuming && flipped) {
+            after = shown;
+            state = Done;
         }
         // Not in the middle of a click: the frame on show stays the one to come back.
-        if (state == Waiting && (script::HeldButtons() & MouseLeft) == 0 && when(model)) {
-            looking = model.Front();
+        if (state == Waiting && (script::HeldButtons() & MouseLeft) == 0 && when(shown)) {
+            looking = shown;
             script::SetKey(KeySpace, 1);
             state = Held;
         }
@@ -53,21 +50,21 @@ struct PauseTapper {
 struct PauseCase {
     const char* screen;
     const char* shows;  // a picture the screen under the pause has
-    std::function<bool(const ScreenModel&)> when;
+    std::function<bool(const Picture&)> when;
     bool comesBack;  // the next frame after the pause is the same picture
 };
 
-bool FrontHasText(const ScreenModel& m, const std::string& text) {
-    for (const auto& d : m.Front())
+bool FrontHasText(const Picture& m, const std::string& text) {
+    for (const auto& d : m)
         if (d.op == script::Op::Text && d.name == text) return true;
     return false;
 }
 
 // A frame not faded over the one before it (the first frame of a screen may
 // be drawn over the last one of the screen before).
-bool SteadyFrame(const ScreenModel& m) {
-    if (m.Front().empty()) return false;
-    for (const auto& d : m.Front())
+bool SteadyFrame(const Picture& m) {
+    if (m.empty()) return false;
+    for (const auto& d : m)
         if (d.op == script::Op::Image && d.x == 0 && d.y == 0 && d.blend != 255) return false;
     return true;
 }
@@ -109,14 +106,14 @@ protected:
 TEST_F(PauseOverScreens, VsMatchScreens) {
     const PauseCase cases[] = {
         {"difficulty", "media/H.png",
-         [](const ScreenModel& m) { return FrontHasText(m, "難易度を選択してください"); }, false},
+         [](const Picture& m) { return FrontHasText(m, "難易度を選択してください"); }, false},
         {"secret entry", "media/back.png",
-         [](const ScreenModel& m) { return g_match.turnCount == 0 && SteadyFrame(m) && FrontHasText(m, "0"); }, true},
+         [](const Picture& m) { return g_match.turnCount == 0 && SteadyFrame(m) && FrontHasText(m, "0"); }, true},
         {"player's turn", "media/back.png",
-         [](const ScreenModel& m) { return g_match.turnCount == 2 && SteadyFrame(m) && Shows(m.Front(), "media/1.png"); },
+         [](const Picture& m) { return g_match.turnCount == 2 && SteadyFrame(m) && Shows(m, "media/1.png"); },
          true},
         {"CPU's turn", "media/enemyturn.png",
-         [](const ScreenModel& m) { return g_match.turnCount == 2 && Shows(m.Front(), "media/enemyturn.png"); },
+         [](const Picture& m) { return g_match.turnCount == 2 && Shows(m, "media/enemyturn.png"); },
          false},
     };
     for (const PauseCase& c : cases) {
@@ -143,7 +140,7 @@ TEST_F(PauseOverScreens, StoryTurnScreen) {
     g_match.opponentIndex = 3;
     g_match.specialCommandEnabled = 1;
     const PauseCase c = {"story turn", "media/table.png",
-                         [](const ScreenModel& m) { return SteadyFrame(m) && Shows(m.Front(), "media/1.png"); },
+                         [](const Picture& m) { return SteadyFrame(m) && Shows(m, "media/1.png"); },
                          true};
     Bot bot;
     bot.strategy = Strategy::Scripted;

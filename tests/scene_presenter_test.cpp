@@ -49,7 +49,6 @@ TEST_F(ScenePresenter, APageDrawsItsPartsInOrderWithItsLineDelays) {
     std::vector<std::string> order;
     for (const auto& d : script::Draws()) {
         if (d.op == script::Op::Image || d.op == script::Op::Text) {
-            EXPECT_EQ(FrontScreen, d.target);
             EXPECT_EQ(255, d.blend);
             order.push_back(d.name + "@" + std::to_string(d.x) + "," + std::to_string(d.y) + "/" +
                             std::to_string(d.transparent));

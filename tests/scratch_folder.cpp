@@ -67,7 +67,6 @@ void StartGameState() {
     g_assets.pelliSmall = LoadImageFile("media/pelli_u2.png");
     g_assets.velkaSmall = LoadImageFile("media/velka_u.png");
     g_assets.wennaSmall = LoadImageFile("media/wenna_u.png");
-    SetDrawTarget(FrontScreen);
     SetBlendMode(BlendAlpha, 255);
     ResetMatch();
     g_match.padTop = kPadTops[LayoutRow(LayoutVs)];

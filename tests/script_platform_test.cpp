@@ -251,14 +251,13 @@ TEST_F(ScriptPlatformTest, ImageSizeFromThePngOrJpegHeader) {
     EXPECT_EQ(-1, GetImageSize(-1, &w, &h));
 }
 
-TEST_F(ScriptPlatformTest, DrawLogRecordsTargetBlendAndTexts) {
+TEST_F(ScriptPlatformTest, DrawLogRecordsBlendTextsAndTheShownPicture) {
     int image = LoadImageFile(MakeFile("pic.png", "x").c_str());
     int font = MakeFont(25, 7);
     Colour grey = MakeColor(225, 225, 225);
     EXPECT_EQ(0xE1E1E1u, grey);
     EXPECT_EQ(0xFF0000u, MakeColor(300, -4, 0));
 
-    SetDrawTarget(BackScreen);
     ClearScreen();
     SetBlendMode(BlendAlpha, 400);
     DrawImage(10, 20, image, 1);
@@ -269,25 +268,39 @@ TEST_F(ScriptPlatformTest, DrawLogRecordsTargetBlendAndTexts) {
     FlipScreen();
 
     const std::vector<script::DrawRecord>& d = script::Draws();
-    ASSERT_EQ(9u, d.size());
-    EXPECT_EQ(script::Op::Target, d[0].op);
-    EXPECT_EQ(BackScreen, d[0].x);
-    EXPECT_EQ(script::Op::Clear, d[1].op);
-    EXPECT_EQ(BackScreen, d[1].target);
-    EXPECT_EQ(script::Op::Blend, d[2].op);
-    EXPECT_EQ(255, d[2].blend);  // clamped
-    EXPECT_EQ(script::Op::Image, d[3].op);
-    EXPECT_EQ(10, d[3].x);
-    EXPECT_EQ(20, d[3].y);
-    EXPECT_EQ(1, d[3].transparent);
-    EXPECT_EQ(script::Op::Text, d[5].op);
-    EXPECT_EQ(grey, d[5].colour);
-    EXPECT_EQ(-1, d[5].font);
-    EXPECT_EQ(font, d[7].font);
-    EXPECT_EQ(script::Op::Flip, d[8].op);
+    ASSERT_EQ(8u, d.size());
+    EXPECT_EQ(script::Op::Clear, d[0].op);
+    EXPECT_EQ(script::Op::Blend, d[1].op);
+    EXPECT_EQ(255, d[1].blend);  // clamped
+    EXPECT_EQ(script::Op::Image, d[2].op);
+    EXPECT_EQ(10, d[2].x);
+    EXPECT_EQ(20, d[2].y);
+    EXPECT_EQ(1, d[2].transparent);
+    EXPECT_EQ(script::Op::Text, d[4].op);
+    EXPECT_EQ(grey, d[4].colour);
+    EXPECT_EQ(-1, d[4].font);
+    EXPECT_EQ(font, d[6].font);
+    EXPECT_EQ(script::Op::Flip, d[7].op);
     std::vector<std::string> texts = {"Now Loading", "2 EAT 1 BITE", "credits"};
     EXPECT_EQ(texts, script::Texts());
-    EXPECT_EQ(BackScreen, GetDrawTarget());
+    // The window shows what was flipped: the clear and the draws after it.
+    ASSERT_EQ(5u, script::ShownPicture().size());
+    EXPECT_EQ(script::Op::Clear, script::ShownPicture()[0].op);
+    EXPECT_TRUE(script::Shows(script::ShownPicture(), "credits"));
+    // A draw after the flip is on the back screen only, until the next flip;
+    // a clear starts the back screen's picture afresh.
+    DrawTextAt(7, 8, "later", grey);
+    EXPECT_FALSE(script::Shows(script::ShownPicture(), "later"));
+    EXPECT_TRUE(script::Shows(script::BackPicture(), "later"));
+    ClearScreen();
+    EXPECT_EQ(1u, script::BackPicture().size());
+    // A text written into a picture is logged and counted as drawn, but is
+    // not a draw on the screen.
+    EXPECT_EQ(0, DrawTextOnImage(image, 1, 2, "on the picture", grey, font));
+    EXPECT_EQ(script::Op::TextOnImage, script::Draws().back().op);
+    EXPECT_EQ("on the picture", script::Texts().back());
+    EXPECT_EQ(1u, script::BackPicture().size());
+    EXPECT_EQ(-1, DrawTextOnImage(-1, 1, 2, "nowhere", grey, font));
 
     // The blend in force follows each draw.
     script::ClearLogs();
@@ -347,7 +360,8 @@ TEST_F(ScriptPlatformTest, ResetGivesAFreshPlatform) {
     script::SetButtons(MouseLeft);
     script::MoveMouse(7, 8);
     SetBlendMode(BlendAlpha, 10);
-    SetDrawTarget(BackScreen);
+    DrawTextAt(1, 1, "before", 0);
+    FlipScreen();
     bool ran = false;
     script::AtMs(50, [&] { ran = true; });
     script::OnPoll([&] { ran = true; });
@@ -364,7 +378,7 @@ TEST_F(ScriptPlatformTest, ResetGivesAFreshPlatform) {
     GetMousePosition(&x, &y);
     EXPECT_EQ(0, x + y);
     EXPECT_EQ(255, script::CurrentBlend());
-    EXPECT_EQ(FrontScreen, script::CurrentTarget());
+    EXPECT_TRUE(script::ShownPicture().empty());
     EXPECT_EQ(-1, IsLoading(image));
     EXPECT_TRUE(script::Draws().empty());
     ran = false;

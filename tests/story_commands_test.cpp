@@ -174,12 +174,19 @@ TEST_F(StoryCommands, VelkasHighDigitsReplaceStarveilsMarksWithZeroToFourSealed)
     EXPECT_TRUE(s[0] != s[1] && s[0] != s[2] && s[1] != s[2]);
     EXPECT_NE(oldSecret, NumberOf(s));
     // The pad seals exactly the five low digits on the turns after.
-    // The last frame shown of the turn screen: back to the clear that began it.
+    // The last frame shown of the turn screen (the one with the pad, whose 0
+    // it draws): back to the clear that began it.
     const auto& draws = script::Draws();
-    size_t end = draws.size();
-    while (end > 0 && draws[end - 1].op != script::Op::Flip) --end;
-    size_t begin = end > 0 ? end - 1 : 0;
-    while (begin > 0 && draws[begin].op != script::Op::Clear) --begin;
+    size_t end = draws.size(), begin = 0;
+    for (;;) {
+        while (end > 0 && draws[end - 1].op != script::Op::Flip) --end;
+        begin = end > 0 ? end - 1 : 0;
+        while (begin > 0 && draws[begin].op != script::Op::Clear) --begin;
+        bool pad = false;
+        for (size_t i = begin; i < end; ++i) pad = pad || draws[i].name == "media/0.png";
+        if (pad || begin == 0) break;
+        end = begin;
+    }
     std::vector<int> sealedAt;
     for (size_t i = begin; i < end; ++i)
         if (draws[i].name == "media/huinn.png") sealedAt.push_back(draws[i].x * 1000 + draws[i].y);

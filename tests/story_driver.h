@@ -70,7 +70,8 @@ struct StoryDriver {
                 waiting = true;
                 waitingOnPage = d.op == script::Op::Text;
                 waitingOn = d.name;
-            } else if (d.op != script::Op::Blend && !(waiting && !waitingOnPage && d.op == script::Op::Text)) {
+            } else if (d.op != script::Op::Blend && d.op != script::Op::Flip &&
+                       !(waiting && !waitingOnPage && d.op == script::Op::Text)) {
                 // (a command picture's caption is part of the picture)
                 waiting = false;
             }

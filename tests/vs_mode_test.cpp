@@ -148,7 +148,6 @@ TEST_F(VsMode, DifficultyScreenHoverFadeAndPresses) {
     script::AtPoll(12, [] { script::MoveMouse(300, 130); });
     EXPECT_EQ(0, SelectDifficulty());
     EXPECT_EQ(DifficultyEasy, g_match.difficulty);
-    EXPECT_EQ(FrontScreen, script::CurrentTarget());
     EXPECT_EQ(225, script::CurrentBlend());
 
     auto hover = TextsNamed("(たまに作った本人も負ける)");
@@ -166,7 +165,6 @@ TEST_F(VsMode, DifficultyScreenHoverFadeAndPresses) {
             if (backgrounds++ > 0) {
                 EXPECT_EQ(225, d.blend);
             }
-            EXPECT_EQ(BackScreen, d.target);
         }
         if (d.op == script::Op::Image && d.name == "media/pra.png") {
             EXPECT_EQ(130, d.blend);
@@ -204,7 +202,6 @@ TEST_F(VsMode, DifficultyScreenEscape) {
     script::AtPoll(3, [] { script::SetKey(KeyEscape, 1); });
     EXPECT_EQ(-9, SelectDifficulty());
     EXPECT_EQ(DifficultyNone, g_match.difficulty);
-    EXPECT_EQ(FrontScreen, script::CurrentTarget());
 }
 
 // ---- whole matches --------------------------------------------------------------------

@@ -318,6 +318,7 @@ void RunLoadingScreen(const HandleList* list, int background) {
         ClearScreen();
         if (background != -1) DrawImage(0, 0, background, 0);
         DrawTextAt(400, 400, LoadingTexts[g_loadingCounter / 100], ColorLightText);
+        FlipScreen();
         g_loadingCounter = (g_loadingCounter + 1) % 400;
     }
 }

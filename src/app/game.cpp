@@ -20,6 +20,7 @@ static void DrawTitleScreen() {
     DrawImage(0, 0, g_assets.title, 1);
     DrawTextAt(TitleLanguageKeyX, TitleLanguageKeyY, g_language == LanguageEnglish ? "L: 日本語" : "L: English",
                ColorLightText);
+    FlipScreen();
 }
 
 void SwitchLanguage() {
@@ -45,6 +46,12 @@ void RunTitleScreen(void (*onceShown)()) {
     // A click that came before the title was up.
     if (onceShown && PumpMessages() != -1) onceShown();
     StopSound(g_assets.titleMusic);
+}
+
+// The menu's room, up while the menu's own pictures come in.
+static void ShowMenuBackground() {
+    DrawImage(0, 0, g_assets.menuBack, 0);
+    FlipScreen();
 }
 
 // Stops the menu music and plays the choice sound to its end.
@@ -95,13 +102,11 @@ int StartGame() {
     SetChoiceListener(RememberPlayerChoices);
     SetLogOutput(0);
     SetCursorVisible(1);
-    SetDrawTarget(FrontScreen);
 
     SetAsyncLoading(1);
     RequestStartupBatch();
     MakeSharedColours();
     SetAsyncLoading(0);
-    ClearScreen();
     ReadSaveFile();
     return 0;
 }
@@ -126,10 +131,8 @@ int RunGame() {
         onceShown = nullptr;
         RunLoadingScreen(&g_startupBatch, -1);
         PlaySoundHandle(g_assets.menuMusic, PlayLooped, 1);
-        ClearScreen();
-        DrawImage(0, 0, g_assets.menuBack, 0);
+        ShowMenuBackground();
         RunMainMenu();
-        ClearScreen();
         if (g_mainBatchLoaded != 1) {
             LoadMainBatch();
             g_mainBatchLoaded = 1;
@@ -138,10 +141,8 @@ int RunGame() {
         while (g_menuChoice == MenuRecords && PumpMessages() != -1) {
             PlaySoundHandle(g_assets.choiceSound, PlayInBackground, 1);
             RunRecordsScreen();
-            ClearScreen();
-            DrawImage(0, 0, g_assets.menuBack, 0);
+            ShowMenuBackground();
             RunMainMenu();
-            ClearScreen();
         }
         RunChosenMode(g_menuChoice);
     } while (PumpMessages() != -1);

@@ -66,10 +66,10 @@ static void WaitSpaceWhile(int spaceDown) {
 
 PauseResult SpacePause() {
     if (IsKeyDown(KeySpace) != 1) return PauseNone;
-    // Over the picture the player is looking at: neither a back screen the
-    // caller has just cleared nor the blank between two screens.
-    SelectShownScreen();
+    // Over the picture the player is looking at: the back screen still holds
+    // it, as screens look for the pause before they draw their next frame.
     DrawImage(0, 0, g_assets.pauseOverlay, 1);
+    FlipScreen();
 
     WaitSpaceWhile(1);  // the first press is released
     if (IsKeyDown(KeyEscape)) return PauseLeft;

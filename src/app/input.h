@@ -20,7 +20,9 @@ void ScreenShown();
 int IsClickDown();
 // 1 while a key that stands for a click is down.
 int ClickKeyHeld();
-// The space-bar pause, when the space bar is down.
+// The space-bar pause, when the space bar is down: its picture is drawn over
+// what the back screen holds, so a screen looks for it before it draws its
+// next frame, and draws that frame afresh after a pause.
 enum PauseResult { PauseNone = 0, PauseResumed = 1, PauseLeft = -1 /* with Escape */ };
 PauseResult SpacePause();
 // Whether the window is still open (pumps its messages).

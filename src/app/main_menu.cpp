@@ -90,6 +90,8 @@ void RunMainMenu() {
             }
         }
 
+        FlipScreen();
+
         if (IsKeyDown(KeyEscape)) g_menuChoice = MenuEscape;
 
         if (GetMouseButtons() & MouseLeft) {

@@ -148,7 +148,6 @@ void RunRecordsScreen() {
     const std::string today = DailyDate();
     const RecordsSummary summary = ReadRecordsSummary(today.c_str());
     int chosen = BusiestLevel(summary);
-    SetDrawTarget(BackScreen);
     while (PumpMessages() != -1) {
         const int hover = RowUnderMouse();
         for (int level = 1; level <= 5; ++level)
@@ -163,7 +162,6 @@ void RunRecordsScreen() {
         DrawRecordsScreen(summary, hover ? hover : chosen);
         FlipScreen();
     }
-    SetDrawTarget(FrontScreen);
     // The key or button that left is not a press on the menu.
     while ((IsKeyDown(KeyEscape) || IsKeyDown(KeyReturn) || GetMouseButtons() != 0) && PumpMessages() != -1) {
     }

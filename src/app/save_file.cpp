@@ -73,15 +73,15 @@ static void Step() {
 }
 
 // The save file could not be opened: tell the player and end. The message
-// goes on a cleared front screen at full opacity, so it reads whatever the
+// goes on a cleared screen at full opacity, so it reads whatever the
 // screen showed before (a pale result picture, a half-faded hover). The
 // line on stderr gives `reason`, what is really in the way.
 [[noreturn]] static void SaveFileFailed(const char* doing, const std::string& reason) {
     ReportSaveFileProblem(doing, reason.c_str());
-    SetDrawTarget(FrontScreen);
     SetBlendMode(BlendNone, 0);
     ClearScreen();
     DrawTextAt(100, 100, Tr("ファイルが読み込めないよ！"), MakeColor(225, 225, 225));
+    FlipScreen();
     WaitAnyInput();
     ExitProgram(0);
 }

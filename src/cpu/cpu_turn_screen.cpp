@@ -1,5 +1,5 @@
 // The CPU's turn as the player sees it: the call, its answer and the board,
-// held for a second on the visible screen.
+// held for a second.
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
@@ -47,7 +47,7 @@ int ResolveCpuCall(ScreenLayout layout) {
     DrawTextFormatAt(at.call.x, at.call.y, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
     DrawTextFormatAt(at.answer.x, at.answer.y, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
     DrawHistoryBoard(layout);
+    FlipScreen();
     WaitMsIfOpen(1000);
-    ClearScreen();
     return j.eat == 3 ? 1 : 0;
 }

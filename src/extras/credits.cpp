@@ -37,14 +37,38 @@ const CreditLine kCreditLines[20] = {
     {1770, 20, "Thank you for playing!"},
 };
 
+namespace {
+
+// The lines written on the tall picture, once; false when it cannot be
+// drawn on (a missing picture).
+bool WriteLinesOnPicture(Colour colour) {
+    for (const CreditLine& line : kCreditLines)
+        if (DrawTextOnImage(g_assets.creditsRoll, line.x, line.baseY, Tr(line.text), colour, g_assets.creditsFont) != 0)
+            return false;
+    return true;
+}
+
+// Without the picture, the lines scroll on black, drawn in every frame.
+void DrawLinesOnBlack(Colour colour, int scroll) {
+    ClearScreen();
+    for (const CreditLine& line : kCreditLines)
+        DrawTextWithFont(line.x, line.baseY - scroll, Tr(line.text), colour, g_assets.creditsFont);
+}
+
+}  // namespace
+
 void RunCreditsRoll() {
-    SetDrawTarget(BackScreen);
     PlaySoundHandle(g_assets.titleMusic, PlayLooped, 1);
+    // The lines are written on the tall picture once, and the picture alone
+    // scrolls; it is read again from its file afterwards, for the next roll
+    // (in whichever language it is then).
     const Colour colour = MakeColor(25, 25, 25);
+    const bool onPicture = WriteLinesOnPicture(colour);
     for (int i = 0; i < CreditFrames; ++i) {
-        DrawImage(0, -i, g_assets.creditsRoll, 1);
-        for (const CreditLine& line : kCreditLines)
-            DrawTextWithFont(line.x, line.baseY - i, Tr(line.text), colour, g_assets.creditsFont);
+        if (onPicture)
+            DrawImage(0, -i, g_assets.creditsRoll, 1);
+        else
+            DrawLinesOnBlack(colour, i);
         if (IsKeyDown(KeyEscape)) break;  // this frame is not shown
         if (PumpMessages() == -1) {
             EndPlatform();
@@ -53,15 +77,11 @@ void RunCreditsRoll() {
         // Fast-forward (Ctrl held): only every fourth frame is shown, so the
         // roll passes four times faster at the same frame rate.
         const int rate = FastForwardRate();
-        if (rate > 1 && i % rate != 0 && i != CreditFrames - 1) {
-            ClearScreen();
-            continue;
-        }
+        if (rate > 1 && i % rate != 0 && i != CreditFrames - 1) continue;
         WaitMs(CreditFrameWaitMs);
         if (i == CreditFrames - 1) WaitMs(CreditLastFrameHoldMs);
         FlipScreen();
-        ClearScreen();
     }
+    ReleaseImages(&g_assets.creditsRoll, 1);
     StopSound(g_assets.titleMusic);
-    SetDrawTarget(FrontScreen);
 }

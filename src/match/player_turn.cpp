@@ -84,9 +84,8 @@ enum { PressAbandoned = ScreenMatchLeft };
 int ReadPress(ScreenLayout layout, int slot, int padMode) {
     const TurnLayout& at = LayoutOf(layout);
     do {
-        ClearScreen();
         if (PlayerAbandons()) return PressAbandoned;
-        SetDrawTarget(BackScreen);
+        ClearScreen();
         DrawTurnBackdrop(at, layout);
         DrawHistoryBoard(layout);
         DrawNumberPad(padMode);
@@ -102,11 +101,6 @@ int ReadPress(ScreenLayout layout, int slot, int padMode) {
 bool IsCompleteCall(const int c[3]) {
     return IsDigit(c[0]) && IsDigit(c[1]) && IsDigit(c[2]) && c[0] != c[1] && c[0] != c[2] &&
            c[1] != c[2];
-}
-
-int ShowFront(int result) {
-    SetDrawTarget(FrontScreen);
-    return result;
 }
 
 void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
@@ -142,32 +136,30 @@ void DrawStoryTurnBackdrop() {
 int ReadPlayerTurn(ScreenLayout layout) {
     const TurnLayout& at = LayoutOf(layout);
     int* call = g_match.currentCall;
-    SetDrawTarget(BackScreen);
     // Presses count once each, on the frame after they are made: a button
     // or key still held from the last press is not read again, and the next
     // digit needs no wait for its release. Clicks made before the turn was
     // shown are not for it.
     StartPadScreen();
     for (;;) {
-        if (PlayerAbandons()) return ShowFront(ScreenMatchLeft);
-        SetDrawTarget(BackScreen);
+        if (PlayerAbandons()) return ScreenMatchLeft;
 
         int first = ReadPress(layout, 0, PadFirstPress);
-        if (first == PressAbandoned) return ShowFront(ScreenMatchLeft);
-        if (first == ButtonNone) return ShowFront(CommandCall);  // window closed, nothing logged
+        if (first == PressAbandoned) return ScreenMatchLeft;
+        if (first == ButtonNone) return CommandCall;  // window closed, nothing logged
         if (const ItemRule* item = ItemOfButton(first)) {  // a single press
             AppendCallLog();
-            return ShowFront(item->command);
+            return item->command;  // answered over the frame of its press
         }
 
         int second = ReadPress(layout, 1, PadNextPress);
-        if (second == PressAbandoned) return ShowFront(ScreenMatchLeft);
-        if (second == ButtonNone) return ShowFront(CommandCall);
+        if (second == PressAbandoned) return ScreenMatchLeft;
+        if (second == ButtonNone) return CommandCall;
         int third = ButtonNone;
         if (second != ButtonCancel) {
             third = ReadPress(layout, 2, PadNextPress);
-            if (third == PressAbandoned) return ShowFront(ScreenMatchLeft);
-            if (third == ButtonNone) return ShowFront(CommandCall);
+            if (third == PressAbandoned) return ScreenMatchLeft;
+            if (third == ButtonNone) return CommandCall;
         }
 
         if (second == ButtonCancel || third == ButtonCancel) {
@@ -181,9 +173,10 @@ int ReadPlayerTurn(ScreenLayout layout) {
                              call[2]);
             WaitMsIfOpen(200);
             AppendCallLog();
-            return ShowFront(CommandCall);
+            FlipScreen();
+            return CommandCall;
         }
-        if (!WindowIsOpen()) return ShowFront(CommandCall);
+        if (!WindowIsOpen()) return CommandCall;
     }
 }
 
@@ -212,8 +205,8 @@ int ResolvePlayerCommand(ScreenLayout layout) {
     }
     DrawTextFormatAt(at.places.budget.x, at.places.budget.y, colour, Tr(at.budgetFormat),
                      g_match.bills * at.budgetPerBill);
+    FlipScreen();
     WaitMsIfOpen(1000);
-    ClearScreen();
     return won;
 }
 
@@ -244,10 +237,12 @@ void CommandCutIn(int cutInImage, int commandImage, void (*change)(), int pauseM
     ScreenShown();
     DrawImage(0, 0, g_assets.table, 0);
     DrawImage(0, 0, cutInImage, 1);
+    FlipScreen();
     PlaySoundHandle(g_assets.commandSound, PlayAndWait, 1);
     if (pauseMs > 0) WaitMsIfOpen(pauseMs);
     if (change) change();
     DrawImage(0, 0, commandImage, 1);
     if (caption) DrawCaption(40, 450, Tr(caption));
+    FlipScreen();
     WaitClickOrEscape();
 }

@@ -84,10 +84,9 @@ void RunReviewScreen() {
     static MatchReview review;
     const int count = CommandsOfCurrentMatch(commands, ReviewTurnCapacity);
     ReviewMatch(commands, count, &review);
-    SetDrawTarget(FrontScreen);
     ClearScreen();
     ScreenShown();
     DrawReviewScreen(review);
+    FlipScreen();
     WaitClickOrEscape();
-
 }

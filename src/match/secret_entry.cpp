@@ -24,7 +24,7 @@ enum DigitRead { DigitTaken, DigitAbandoned, DigitWindowClosed };
 DigitRead ReadSecretDigit(const SecretTextPlaces& at, int slot) {
     while (WindowIsOpen()) {
         if (SpacePause() == PauseLeft || IsKeyDown(KeyEscape)) return DigitAbandoned;
-        SetDrawTarget(BackScreen);
+        ClearScreen();
         DrawVsPadBackdrop();
         DrawNumberPad(PadDigitsOnly);
         if (slot == 0) DrawTextAt(at.prompt.x, at.prompt.y, Tr(kPrompt), ColorLightText);
@@ -33,7 +33,6 @@ DigitRead ReadSecretDigit(const SecretTextPlaces& at, int slot) {
         g_match.playerSecret[slot] = hit;
         if (IsDigit(hit)) return DigitTaken;
         FlipScreen();
-        ClearScreen();
     }
     return DigitWindowClosed;
 }
@@ -44,21 +43,14 @@ bool HasRepeatedDigit(const int d[3]) { return d[0] == d[1] || d[0] == d[2] || d
 
 ScreenResult EnterPlayerSecret(ScreenLayout layout) {
     const SecretTextPlaces& at = kSecretTextPlaces[LayoutRow(layout)];
-    SetDrawTarget(BackScreen);
     // Each press counts once (see ReadPlayerTurn); clicks made before the
     // screen was shown, or while a refusal was, are not for it.
     StartPadScreen();
     for (;;) {
         for (int slot = 0; slot < 3; ++slot) {
             DigitRead read = ReadSecretDigit(at, slot);
-            if (read == DigitAbandoned) {
-                SetDrawTarget(FrontScreen);
-                return ScreenMatchLeft;
-            }
-            if (read == DigitWindowClosed) {
-                SetDrawTarget(FrontScreen);
-                return ScreenClosed;
-            }
+            if (read == DigitAbandoned) return ScreenMatchLeft;
+            if (read == DigitWindowClosed) return ScreenClosed;
         }
         if (!HasRepeatedDigit(g_match.playerSecret)) break;
         ClearScreen();
@@ -68,10 +60,7 @@ ScreenResult EnterPlayerSecret(ScreenLayout layout) {
         FlipScreen();
         WaitMsIfOpen(1500);
         StartPadScreen();
-        if (!WindowIsOpen()) {
-            SetDrawTarget(FrontScreen);
-            return ScreenClosed;
-        }
+        if (!WindowIsOpen()) return ScreenClosed;
     }
     const int* d = g_match.playerSecret;
     ClearScreen();
@@ -80,7 +69,6 @@ ScreenResult EnterPlayerSecret(ScreenLayout layout) {
     DrawTextAt(at.followUp.x, at.followUp.y, Tr(kFollowUp), ColorLightText);
     FlipScreen();
     WaitMsIfOpen(800);
-    SetDrawTarget(FrontScreen);
     WaitButtonRelease();
     return ScreenDone;
 }

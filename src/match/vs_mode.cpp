@@ -114,12 +114,12 @@ void ShowVsResult() {
                              m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
             if (copied) DrawTextAt(100, 398, Tr(kDailyCopiedText), ColorDarkText);
             DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
+            FlipScreen();
             // Only a new click, Enter, Escape or V: digits typed ahead for the
             // next call must not hide the CPU's number.
             if (!WaitResultOrReview() || !WindowIsOpen()) break;
             RunReviewScreen();
             if (!WindowIsOpen()) break;
-            SetDrawTarget(FrontScreen);
         }
     }
 }
@@ -154,13 +154,16 @@ ScreenResult SelectDifficulty() {
     // Level keys typed before the screen was shown (the menu's own key) do
     // not choose a level.
     DropPresses(kLevelKeys, 4);
-    SetDrawTarget(BackScreen);
     for (;;) {
-        if (IsKeyDown(KeyEscape) || SpacePause() == PauseLeft) {
-            SetDrawTarget(FrontScreen);
-            return ScreenMatchLeft;
+        if (IsKeyDown(KeyEscape)) return ScreenMatchLeft;
+        const PauseResult pause = SpacePause();
+        if (pause == PauseLeft) return ScreenMatchLeft;
+        if (pause == PauseResumed) {
+            // The pause's picture goes at once rather than fading out.
+            SetBlendMode(BlendAlpha, 255);
+            DrawImage(0, 0, g_assets.plainBack, 0);
+            SetBlendMode(BlendAlpha, 225);
         }
-        SetDrawTarget(BackScreen);
         // Not cleared: drawn at 225 over the last frame, a hover text fades out.
         DrawImage(0, 0, g_assets.plainBack, 0);
         DrawTextAt(40, 360, Tr("難易度を選択してください"), ColorLightText);
@@ -197,7 +200,6 @@ ScreenResult SelectDifficulty() {
         SetBlendMode(BlendAlpha, 225);
         FlipScreen();
         if (g_match.difficulty != DifficultyNone || !WindowIsOpen()) {
-            SetDrawTarget(FrontScreen);
             DropPresses(nullptr, 0);  // the key that chose is not the secret's first digit
             return ScreenDone;
         }
@@ -262,7 +264,6 @@ ScreenResult RunVsMatch() {
             }
             continue;
         }
-        SetDrawTarget(FrontScreen);
         ShowVsResult();
     }
     return ScreenDone;

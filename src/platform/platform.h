@@ -8,19 +8,26 @@
 // still-loading handle does nothing.
 //
 // ---- a screen's pass ----------------------------------------------------------
-// A screen is a loop of passes: each pass draws its frame, reads input and
-// calls PumpMessages (or FlipScreen, for a frame drawn on the back screen).
+// Every screen draws on one screen that the window does not show (the back
+// screen) and shows what it drew with FlipScreen: a screen reads top to
+// bottom as draw, flip, wait. The window keeps showing the picture of the
+// last flip until the next one, and is repainted from it when the window
+// system asks.
 //
-// When a frame is presented. The window shows the front screen. What is drawn
-// on it reaches the window at the next PumpMessages, wait or FlipScreen that
-// falls on a frame tick (the display's rate), at most once a tick and only
-// when the picture changed. FlipScreen puts the back screen's picture on the
-// front and shows it at the next tick; the back screen keeps its pixels.
-// PumpMessages sleeps until the next tick only when the pass drew on the
-// front screen or read input since the last one: a loop that only computes
-// and pumps is not slowed. A frame that begins with ClearScreen (or an
-// opaque picture over the whole screen) and draws what the screen already
-// holds costs no drawing, so a screen may redraw all of it on every pass.
+// FlipScreen waits for the next frame tick (the display's rate) and shows
+// the picture then. The back screen keeps its pixels, so a step may draw
+// over the picture it showed last (an answer under the call) and flip again;
+// a frame that begins with ClearScreen, or with an opaque picture over the
+// whole screen, is drawn afresh. A fresh frame made of the same draws as the
+// one on show puts nothing new on the window: it keeps the beat, and once
+// the picture has stood still for a second the flip sleeps until an event
+// comes (input, the window, a finished file), so a screen may draw all of
+// itself on every pass and still cost nothing while it waits.
+//
+// PumpMessages reads the window system's events; when the pass read input
+// since the last one, it first sleeps until the next tick, so a loop that
+// waits for a press does not spin. A loop that only computes and pumps is
+// not slowed.
 //
 // The tap latch. A press of a key or button that begins and ends between two
 // passes still reads as down, once, at the next IsKeyDown or GetMouseButtons,
@@ -28,20 +35,11 @@
 // not act on the next screen). A press once read is let go at the next
 // PumpMessages. Besides, every press is kept for TakePress (below). The
 // scripted platform keeps taps for TakePress only.
-//
-// The restore after a bare clear. A ClearScreen of the front screen with
-// nothing drawn after it is the start of the next picture, not a picture: the
-// window keeps showing the one before until something is drawn, or until the
-// clear has stood for 250 ms as a black screen meant as such.
-// SelectShownScreen puts the picture before such a clear back on the front
-// screen, so that an overlay drawn next (the pause) lies over what the player
-// was looking at.
 #pragma once
 
 #include <cstdarg>
 
-// ---- draw targets, keys, sound modes ---------------------------------------
-enum { FrontScreen = 0, BackScreen = 1 };
+// ---- keys, sound modes -------------------------------------------------------
 // Keys the game reads. KeyDigit0 + d is the digit d, on the main row or the
 // keypad; KeyReturn is either Enter key (not while Alt is held); KeyControl
 // is either Ctrl key.
@@ -89,13 +87,8 @@ void SetCursorVisible(int visible);
 [[noreturn]] void ExitProgram(int status);
 
 // ---- drawing ----------------------------------------------------------------
-void SetDrawTarget(int screen);  // FrontScreen / BackScreen
-int GetDrawTarget();
-// Selects the front screen as the window shows it, without first showing the
-// back screen's picture; puts back the picture before a bare clear (above).
-void SelectShownScreen();
 void FlipScreen();               // shows the back screen at the next tick (above)
-void ClearScreen();              // fills the current target black
+void ClearScreen();              // fills the back screen black
 Colour MakeColor(int r, int g, int b);
 void DrawImage(int x, int y, int image, int transparent);
 void SetBlendMode(int mode, int value);  // mode 1: opacity value/255
@@ -106,6 +99,13 @@ void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 int MakeFont(int size, int thickness);  // -> font handle
 void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font);
+// Draws a line of text into a picture's own pixels, as DrawTextWithFont
+// would draw it on the screen at (x, y) over the picture drawn at (0, 0):
+// every later draw of the picture shows it, at no further cost (the credits
+// roll writes its lines on its tall picture once). ReleaseImages gives the
+// picture back as its file has it. 0 when written; -1 for a picture or font
+// that cannot be drawn (invalid, or still loading).
+int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font);
 
 // ---- loading ----------------------------------------------------------------
 void SetAsyncLoading(int on);

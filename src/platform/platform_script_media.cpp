@@ -73,7 +73,6 @@ script::DrawRecord NewDraw(script::Op op) {
     r.op = op;
     r.timeMs = g_script.nowMs;
     r.poll = g_script.polls;
-    r.target = g_script.target;
     r.x = 0;
     r.y = 0;
     r.transparent = 0;
@@ -83,6 +82,42 @@ script::DrawRecord NewDraw(script::Op op) {
     return r;
 }
 
+bool ReadImageHeaderSize(const std::string& path, int* width, int* height);
+
+// A picture of the window's size drawn opaque at the top left hides what
+// was under it (its size read once).
+bool CoversWindow(const script::DrawRecord& r) {
+    if (r.op == script::Op::Clear) return true;
+    if (r.op != script::Op::Image || r.x > 0 || r.y > 0 || r.transparent || r.blend < 255) return false;
+    auto found = g_script.imageSizes.find(r.name);
+    if (found == g_script.imageSizes.end()) {
+        int w = 0, h = 0;
+        ReadImageHeaderSize(r.name, &w, &h);
+        found = g_script.imageSizes.emplace(r.name, std::make_pair(w, h)).first;
+    }
+    return r.x + found->second.first >= 640 && r.y + found->second.second >= 480;
+}
+
+// Logs a record and follows what the back screen holds and what was shown.
+void Record(script::DrawRecord r) {
+    script::Picture& back = g_script.back;
+    switch (r.op) {
+        case script::Op::Flip:
+            g_script.shown = back;
+            break;
+        case script::Op::Blend:
+            break;
+        default:
+            if (CoversWindow(r)) back.clear();
+            back.push_back(r);
+            // A screen drawn over itself for a long time (a fade) keeps only
+            // its latest draws: the older ones no longer show.
+            if (back.size() > PictureDrawsKept) back.erase(back.begin(), back.begin() + (back.size() - PictureDrawsKept / 2));
+            break;
+    }
+    g_script.draws.push_back(std::move(r));
+}
+
 void LogText(int x, int y, const char* text, Colour colour, int font) {
     script::DrawRecord r = NewDraw(script::Op::Text);
     r.name = text ? text : "";
@@ -90,7 +125,7 @@ void LogText(int x, int y, const char* text, Colour colour, int font) {
     r.y = y;
     r.colour = colour;
     r.font = font;
-    g_script.draws.push_back(std::move(r));
+    Record(std::move(r));
 }
 
 void LogSound(script::SoundOp op, const std::string& name, int mode, int fromStart) {
@@ -126,26 +161,9 @@ bool ReadImageHeaderSize(const std::string& path, int* width, int* height) {
 
 // ---- platform.h: drawing ----------------------------------------------------
 
-void SetDrawTarget(int screen) {
-    g_script.target = screen;
-    script::DrawRecord r = NewDraw(script::Op::Target);
-    r.x = screen;
-    g_script.draws.push_back(std::move(r));
-}
+void FlipScreen() { Record(NewDraw(script::Op::Flip)); }
 
-int GetDrawTarget() { return g_script.target; }
-
-void SelectShownScreen() {
-    g_script.target = FrontScreen;
-    script::DrawRecord r = NewDraw(script::Op::Target);
-    r.x = FrontScreen;
-    r.name = script::ShownScreenMark;
-    g_script.draws.push_back(std::move(r));
-}
-
-void FlipScreen() { g_script.draws.push_back(NewDraw(script::Op::Flip)); }
-
-void ClearScreen() { g_script.draws.push_back(NewDraw(script::Op::Clear)); }
+void ClearScreen() { Record(NewDraw(script::Op::Clear)); }
 
 Colour MakeColor(int r, int g, int b) {
     auto clamp = [](int v) { return (Colour)(v < 0 ? 0 : v > 255 ? 255 : v); };
@@ -160,7 +178,7 @@ void DrawImage(int x, int y, int image, int transparent) {
     r.x = x;
     r.y = y;
     r.transparent = transparent ? 1 : 0;
-    g_script.draws.push_back(std::move(r));
+    Record(std::move(r));
 }
 
 void SetBlendMode(int mode, int value) {
@@ -170,7 +188,7 @@ void SetBlendMode(int mode, int value) {
         g_script.blend = 255;
     script::DrawRecord r = NewDraw(script::Op::Blend);
     r.x = mode;
-    g_script.draws.push_back(std::move(r));
+    Record(std::move(r));
 }
 
 void DrawTextAt(int x, int y, const char* text, Colour colour) {
@@ -194,6 +212,20 @@ int MakeFont(int /*size*/, int /*thickness*/) {
 void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font) {
     if (!ReadyHandle(font, HandleKind::Font)) return;
     LogText(x, y, text, colour, font);
+}
+
+int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font) {
+    HandleRecord* picture = ReadyHandle(image, HandleKind::Image);
+    if (!picture || !ReadyHandle(font, HandleKind::Font)) return -1;
+    script::DrawRecord r = NewDraw(script::Op::TextOnImage);
+    r.name = text ? text : "";
+    r.x = x;
+    r.y = y;
+    r.colour = colour;
+    r.font = font;
+    r.picture = picture->path;
+    g_script.draws.push_back(std::move(r));
+    return 0;
 }
 
 // ---- platform.h: loading ----------------------------------------------------
@@ -272,13 +304,15 @@ const std::vector<SoundRecord>& Sounds() { return g_script.sounds; }
 
 void ClearLogs() {
     g_script.draws.clear();
+    g_script.back.clear();
+    g_script.shown.clear();
     g_script.sounds.clear();
 }
 
 std::vector<std::string> Texts() {
     std::vector<std::string> texts;
     for (const DrawRecord& r : g_script.draws)
-        if (r.op == Op::Text) texts.push_back(r.name);
+        if (r.op == Op::Text || r.op == Op::TextOnImage) texts.push_back(r.name);
     return texts;
 }
 
@@ -298,6 +332,25 @@ bool IsDeferred(int handle) {
 
 int CurrentBlend() { return g_script.blend; }
 
-int CurrentTarget() { return g_script.target; }
+const Picture& ShownPicture() { return g_script.shown; }
+
+const Picture& BackPicture() { return g_script.back; }
+
+bool SamePicture(const Picture& a, const Picture& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto &p = a[i], &q = b[i];
+        if (p.op != q.op || p.name != q.name || p.x != q.x || p.y != q.y || p.transparent != q.transparent ||
+            p.blend != q.blend || p.colour != q.colour || p.font != q.font)
+            return false;
+    }
+    return true;
+}
+
+bool Shows(const Picture& p, const std::string& name) {
+    for (const auto& d : p)
+        if (d.name == name) return true;
+    return false;
+}
 
 }  // namespace script

@@ -40,6 +40,8 @@ const long long TotalPollCap = 50000000;
 
 const size_t DrawLogCap = 3000000;
 
+const size_t PictureDrawsKept = 400;
+
 const int FineWaitPolls = 16;  // polls of 1 ms at the start of every wait
 
 const int CoarseStepMs = 16;   // then steps of this many ms
@@ -79,9 +81,12 @@ struct ScriptState {
     std::map<int, long long> latestPress;
     std::map<int, bool> spent;
 
-    // Drawing state.
-    int target = FrontScreen;
+    // Drawing state: the back screen's picture, the one last flipped, and
+    // the sizes of the pictures drawn (read from their files once).
     int blend = 255;
+    script::Picture back;
+    script::Picture shown;
+    std::map<std::string, std::pair<int, int>> imageSizes;
 
     // Loading.
     bool async = false;

@@ -1,5 +1,5 @@
-// SDL implementation of platform.h: pictures, clears and blending. A draw is
-// recorded as part of a frame (platform_sdl_frames.cpp) or made at once.
+// SDL implementation of platform.h: pictures, clears and blending, drawn on
+// the back screen at once and summed up for the flip (platform_sdl_frames.cpp).
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -19,7 +19,7 @@ SDL_Texture* OpaqueCopy(SdlResource& res)
     SDL_SetTextureAlphaMod(res.texture, 255);
     SDL_RenderCopy(renderer, res.texture, nullptr, nullptr);
     bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), res.width * 4) == 0;
-    SdlSelectRenderTarget();
+    SdlTargetBackScreen();
     SDL_DestroyTexture(target);
     if (!read) return nullptr;
     for (Uint32& p : pixels) p |= 0xFF000000u;
@@ -57,6 +57,23 @@ SdlImageDraw SdlImageToDraw(int image, int transparent, int blend)
     return draw;
 }
 
+SDL_Texture* SdlWritableImage(int image)
+{
+    bool remake = false;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        if (image < 0 || image >= static_cast<int>(g_res.items.size())) return nullptr;
+        SdlResource& res = g_res.items[image];
+        if (res.kind != ResourceImage) return nullptr;
+        remake = !res.writable && res.texture;
+        res.writable = true;
+    }
+    // Made a texture already: read again from its file, and made one that
+    // can be drawn on.
+    if (remake) ReleaseImages(&image, 1);
+    return SdlImageToDraw(image, 0, 255).texture;
+}
+
 void SdlDrawImagePicture(int x, int y, const SdlImageDraw& draw, int blend)
 {
     if (!draw.texture) return;
@@ -75,7 +92,9 @@ void SdlDrawImagePicture(int x, int y, const SdlImageDraw& draw, int blend)
 void ClearScreen()
 {
     if (!g_video.renderer) return;
-    SdlStartFrame(SdlDrawOp{DrawClear, 0, 0, -1, false, 0, 255, 0, {}});
+    SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_video.renderer);
+    SdlSumDraw(true, "clear", 5, nullptr);
 }
 
 Colour MakeColor(int r, int g, int b)
@@ -88,21 +107,11 @@ void DrawImage(int x, int y, int image, int transparent)
 {
     if (!g_video.renderer || g_video.blend <= 0) return;
     SdlImageDraw draw = SdlImageToDraw(image, transparent, g_video.blend);
-    SdlDrawOp op = {DrawPicture, x, y, image, draw.texture != nullptr, transparent, g_video.blend, 0, {}};
-    bool coversAll = draw.texture && !draw.seeThrough && g_video.blend >= 255 && x <= 0 && y <= 0 &&
-                     x + draw.width >= GameWidth && y + draw.height >= GameHeight;
-    if (coversAll) {
-        SdlStartFrame(op);
-        return;
-    }
-    if (SdlRecording()) {
-        SdlRecordOp(op);
-        return;
-    }
-    if (!draw.texture) return;
-    if (g_video.drawTarget == FrontScreen) SdlRestoreBack();
+    const bool coversAll = draw.texture && !draw.seeThrough && g_video.blend >= 255 && x <= 0 && y <= 0 &&
+                           x + draw.width >= GameWidth && y + draw.height >= GameHeight;
+    const int sum[] = {x, y, image, draw.texture != nullptr, transparent, g_video.blend};
+    SdlSumDraw(coversAll, sum, sizeof sum, nullptr);
     SdlDrawImagePicture(x, y, draw, g_video.blend);
-    SdlNoteDrawnDirectly();
 }
 
 void SetBlendMode(int mode, int value)

@@ -1,8 +1,8 @@
 // SDL implementation of platform.h: pacing. When the window is repainted,
 // how long a pass sleeps, and the waits (PumpMessages, WaitMs, FlipScreen).
-// What a screen can count on is written in platform.h (a screen's pass).
-// Beyond it: once the picture has stayed the same for a while, the wait
-// between passes lasts until an event comes (see SdlIdleWhileStill).
+// What a screen can count on is written in platform.h (a screen's pass):
+// once the picture has stayed the same for a while, the wait between passes
+// lasts until an event comes (see SdlIdleWhileStill).
 #include <thread>
 
 #include "platform/platform_sdl_probe.h"
@@ -47,24 +47,12 @@ SDL_Rect SdlLetterboxRect(int width, int height)
 
 SdlClock::time_point SdlNextPresentTime()
 {
-    SdlClock::time_point next = g_video.lastPresent + g_video.framePeriod - PresentLead();
-    SdlClock::time_point clearShown;
-    if (!g_video.exposed && SdlHoldingBareClear(&clearShown) && clearShown > next) next = clearShown;
-    return next;
+    return g_video.lastPresent + g_video.framePeriod - PresentLead();
 }
 
 void SdlPresent()
 {
     if (!g_video.renderer || g_video.closed) return;
-    const bool holding = SdlHoldingBareClear(nullptr);
-    if (holding) {
-        // The picture before the clear is still on the front screen: only
-        // a window that needs repainting gets it again.
-        if (!g_video.exposed) return;
-    } else if (!SdlSettleFront() && !g_video.exposed) {
-        g_video.frontDirty = false;  // the same frame again: nothing to show
-        return;
-    }
     SDL_Renderer* renderer = g_video.renderer;
     SDL_SetRenderTarget(renderer, nullptr);
     int width = GameWidth, height = GameHeight;
@@ -85,8 +73,8 @@ void SdlPresent()
                            SdlClock::now().time_since_epoch()).count();
         std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
     }
-    SdlSelectRenderTarget();
-    g_video.frontDirty = holding;  // the clear is still to come, should it stand
+    SdlTargetBackScreen();
+    g_video.frontDirty = false;
     g_video.exposed = false;
     g_video.lastChange = SdlClock::now();
     SdlSkipPresent();
@@ -127,7 +115,9 @@ void SdlPollEvents()
     }
 }
 
-void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
+namespace {
+
+void WaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
 {
     // SDL's wait reads the window system's queue before it sleeps, and
     // returns at once with anything already there. So the queue is drained
@@ -171,6 +161,17 @@ void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
         g_video.lastPoll = now = SdlClock::now();
         if (now < wake && wake - now < std::chrono::milliseconds(1)) std::this_thread::sleep_until(wake);
     }
+}
+
+}  // namespace
+
+void SdlWaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
+{
+    WaitUntil(deadline, wakeOnInput);
+    // A timed wait (an answer held, a sound played to its end) is part of a
+    // sequence the game plays by itself: a still picture counts as waiting
+    // for the player only from its end on.
+    if (!wakeOnInput) g_video.lastChange = SdlClock::now();
 }
 
 void SdlIdleWhileStill()
@@ -241,7 +242,7 @@ namespace {
 void ShowBackScreen()
 {
     if (!g_video.renderer) return;
-    SdlBringBackToFront();
+    SdlFlipBackScreen();
     // Shown at the display's rate: wait for the frame tick, then present
     // (or only keep the beat when the picture is the same as before).
     SdlClock::time_point shownBefore = g_video.lastPresent;

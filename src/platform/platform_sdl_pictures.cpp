@@ -158,12 +158,14 @@ void SdlStoreImage(SdlResource& res, const SdlDecodedImage& image)
 
 namespace {
 
-// The texture of a 24-bit picture, filled a band of rows at a time: the
-// picture is never held twice over in 32 bits, as a whole conversion would.
-SDL_Texture* TextureOf24Bit(SDL_Surface* surface)
+// A picture's texture, filled a band of rows at a time: a 24-bit picture is
+// never held twice over in 32 bits, as a whole conversion would. A picture
+// that texts are written into is a texture that can be drawn on.
+SDL_Texture* TextureByBands(SDL_Surface* surface, bool writable)
 {
-    SDL_Texture* texture = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             surface->w, surface->h);
+    SDL_Texture* texture =
+        SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888,
+                          writable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (!texture) return nullptr;
     enum { BandRows = 32 };
     const int pitch = surface->w * 4;
@@ -188,8 +190,8 @@ SDL_Texture* TextureOf24Bit(SDL_Surface* surface)
 void SdlFinishImage(SdlResource& res)
 {
     if (!g_video.renderer) return;  // decoded before the window was made: kept for it
-    res.texture = res.surface->format->format == SDL_PIXELFORMAT_RGB24
-                      ? TextureOf24Bit(res.surface)
+    res.texture = res.writable || res.surface->format->format == SDL_PIXELFORMAT_RGB24
+                      ? TextureByBands(res.surface, res.writable)
                       : SDL_CreateTextureFromSurface(g_video.renderer, res.surface);
     if (res.opaqueSurface) res.opaqueTexture = SDL_CreateTextureFromSurface(g_video.renderer, res.opaqueSurface);
     SDL_FreeSurface(res.surface);

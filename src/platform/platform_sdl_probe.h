@@ -6,6 +6,10 @@
 
 #include "platform/platform.h"
 
+// The SDL platform's two screens: the one the window shows, and the one
+// every draw goes to.
+enum { FrontScreen = 0, BackScreen = 1 };
+
 // The colour of one pixel of FrontScreen or BackScreen (0x00RRGGBB).
 Colour SdlProbePixel(int screen, int x, int y);
 

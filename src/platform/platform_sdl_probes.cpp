@@ -21,14 +21,11 @@ void SdlSetToolHooks(const SdlToolHooks& hooks)
 Colour SdlProbePixel(int screen, int x, int y)
 {
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return 0;
-    // A front frame drawn here has not been shown yet: the next repaint shows it.
-    if (SdlSettleScreen(screen) && screen == FrontScreen) g_video.exposed = true;
-    if (screen == BackScreen) SdlRestoreBack();
     SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
     SDL_Rect spot = {x, y, 1, 1};
     Uint32 pixel = 0;
     SDL_RenderReadPixels(g_video.renderer, &spot, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-    SdlSelectRenderTarget();
+    SdlTargetBackScreen();
     return pixel & 0xFFFFFF;
 }
 
@@ -36,7 +33,6 @@ std::vector<Colour> SdlProbeScreen(int screen)
 {
     std::vector<Colour> colours;
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return colours;
-    if (SdlSettleScreen(screen) && screen == FrontScreen) g_video.exposed = true;
     for (Uint32 pixel : SdlReadScreen(screen)) colours.push_back(pixel & 0xFFFFFF);
     return colours;
 }
@@ -44,7 +40,6 @@ std::vector<Colour> SdlProbeScreen(int screen)
 int SdlSaveScreen(int screen, const char* pngPath)
 {
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return -1;
-    if (SdlSettleScreen(screen) && screen == FrontScreen) g_video.exposed = true;
     std::vector<Uint32> pixels = SdlReadScreen(screen);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), GameWidth, GameHeight, 32, GameWidth * 4,
                                                               SDL_PIXELFORMAT_ARGB8888);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_sdl_probe.h"
 
 enum { GameWidth = 640, GameHeight = 480 };
 
@@ -69,7 +70,7 @@ struct SdlVideo {
     std::string title = "Keldrum";
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* screens[2] = {nullptr, nullptr};  // FrontScreen, BackScreen (traded by flips)
+    SDL_Texture* screens[2] = {nullptr, nullptr};  // FrontScreen, BackScreen
     bool vsync = false;
     std::FILE* presentLog = nullptr;   // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
     // Pushed by the loaders when a file is done: read on the loader threads,
@@ -82,10 +83,10 @@ struct SdlVideo {
     bool closed = false;       // the window has been closed; stays so (also the X11 guard)
     bool hadFocus = false;     // focus seen at least once
     bool focused = false;
-    // What the window needs (set by the frames and the input, cleared by the pacing).
+    // What the window needs (set by the flips and the input, cleared by the pacing).
     bool frontDirty = true;    // front changed since it was last shown
     bool exposed = true;       // window needs a repaint (expose, resize)
-    bool activity = false;     // drew on the front or read input since the last pump
+    bool activity = false;     // read input since the last pump
 
     // Pacing (platform_sdl_pacing.cpp).
     SdlClock::duration framePeriod = std::chrono::microseconds(16667);  // set at start
@@ -93,7 +94,7 @@ struct SdlVideo {
     SdlClock::time_point lastPresent;  // last time the window was presented
     SdlClock::time_point lastPoll;     // last time SDL's queue was read
     bool flipping = false;             // inside FlipScreen (for the present log)
-    SdlClock::time_point lastChange;   // last time the window showed a new picture
+    SdlClock::time_point lastChange;   // last new picture shown, or end of a timed wait
     SdlClock::time_point wokeAt;       // end of the last sleep on a still screen
 
     // Input (platform_sdl_input.cpp). Presses kept until the game has read
@@ -106,8 +107,7 @@ struct SdlVideo {
     bool padsStarted = false; // SDL's joystick part started (after the first present)
     std::vector<SDL_Joystick*> joysticks;
 
-    // Drawing (platform_sdl_frames.cpp, platform_sdl_draw.cpp).
-    int drawTarget = FrontScreen;
+    // Drawing (platform_sdl_draw.cpp).
     int blend = 255;  // opacity of image and text draws
 };
 extern SdlVideo g_video;
@@ -131,6 +131,7 @@ struct SdlResource {
     SDL_Texture* texture = nullptr;
     SDL_Texture* opaqueTexture = nullptr;  // only for images with see-through pixels
     bool seeThrough = false;               // some pixel has alpha below 255
+    bool writable = false;                 // texts are written into it: its texture can be drawn on
     int width = 0, height = 0;
     bool deferred = false;   // held compressed in fileBytes until first needed
     SdlClock::time_point lastDrawn;  // last draw (or when it was decoded or made a texture)
@@ -244,44 +245,18 @@ void SdlLatchGameKey(const SDL_Keysym& key);
 int SdlGameKeyDown(int key);
 
 // ---- frames (platform_sdl_frames.cpp) ---------------------------------------
-enum SdlDrawOpKind { DrawClear, DrawPicture, DrawText };
-
-// One draw of a recorded frame.
-struct SdlDrawOp {
-    SdlDrawOpKind kind;
-    int x, y;
-    int handle;       // image, or font (-1: the default font)
-    bool ready;       // image: ready when recorded
-    int transparent;  // image
-    int blend;
-    Colour colour;    // text
-    std::string text;
-};
-
-void SdlNoteFrontDrawn();        // a draw changed the front screen
-void SdlSelectRenderTarget();    // point SDL's renderer at the current draw target
-// Draws on the back screen are always recorded; on the front screen, only
-// within a frame that began with a clear.
-bool SdlRecording();
-void SdlStartFrame(const SdlDrawOp& first);  // a clear, or an opaque picture over the whole screen
-void SdlRecordOp(const SdlDrawOp& op);
-// A draw made straight on the current target, outside a recorded frame.
-void SdlNoteDrawnDirectly();
-// Gives the back screen's texture its own picture again (the front's).
-void SdlRestoreBack();
-// Draws the screen's recorded frame unless that changes nothing. True when
-// the screen's pixels changed.
-bool SdlSettleScreen(int screen);
+// The screens' textures are indexed by FrontScreen (what the window shows)
+// and BackScreen (platform_sdl_probe.h).
+// Adds a draw to the sum of the frame being drawn; startsAfresh: it covers
+// every pixel (a clear, an opaque picture over the whole screen).
+void SdlSumDraw(bool startsAfresh, const void* draw, size_t size, const char* text);
+// The back screen's picture onto the front one, unless it shows nothing new
+// (platform.h, a screen's pass). True when the picture changed.
+bool SdlFlipBackScreen();
+void SdlTargetBackScreen();   // point SDL's renderer at the back screen again
+void SdlNoteTextWritten();    // a text was written into a picture (DrawTextOnImage)
 std::vector<Uint32> SdlReadScreen(int screen);  // ARGB, row by row
-// The back screen's picture onto the front one (FlipScreen, SetDrawTarget).
-void SdlBringBackToFront();
-void SdlReleaseDrawing();  // text pictures and recorded frames
-// True while a bare clear of the front screen is held back (platform.h, a
-// screen's pass); `until` gets the time it will be shown.
-bool SdlHoldingBareClear(SdlClock::time_point* until);
-// Draws the front-screen frame being recorded, if any. False when it is the
-// frame already on show, so the window needs no repaint.
-bool SdlSettleFront();
+void SdlReleaseDrawing();  // text pictures and the frames' sums
 
 // ---- pictures drawn (platform_sdl_draw.cpp) ---------------------------------
 struct SdlImageDraw {
@@ -290,6 +265,9 @@ struct SdlImageDraw {
     int width = 0, height = 0;
 };
 SdlImageDraw SdlImageToDraw(int image, int transparent, int blend);
+// The texture of a picture that texts are written into (DrawTextOnImage),
+// made one that can be drawn on; null when the picture cannot be drawn.
+SDL_Texture* SdlWritableImage(int image);
 void SdlDrawImagePicture(int x, int y, const SdlImageDraw& draw, int blend);
 
 // ---- text (platform_sdl_text.cpp) -------------------------------------------

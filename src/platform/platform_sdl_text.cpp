@@ -303,13 +303,9 @@ void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
     if (!g_video.renderer || !text || !*text || g_video.blend <= 0) return;
     TTF_Font* font = SdlFontOf(fontKey);
     if (!font) return;
-    if (SdlRecording()) {
-        SdlRecordOp(SdlDrawOp{DrawText, x, y, fontKey, false, 0, g_video.blend, colour, text});
-        return;
-    }
-    if (g_video.drawTarget == FrontScreen) SdlRestoreBack();
+    const int sum[] = {x, y, fontKey, g_video.blend, static_cast<int>(colour)};
+    SdlSumDraw(false, sum, sizeof sum, text);
     SdlDrawTextPicture(x, y, text, colour, font, fontKey, g_video.blend);
-    SdlNoteDrawnDirectly();
 }
 
 }  // namespace
@@ -363,4 +359,19 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font)
 {
     if (font < 0) return;  // an invalid font draws nothing
     DrawTextLine(x, y, text, font, colour);
+}
+
+int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font)
+{
+    if (!g_video.renderer || !text) return -1;
+    TTF_Font* ttf = SdlFontOf(font);
+    SDL_Texture* picture = ttf ? SdlWritableImage(image) : nullptr;
+    if (!picture || SDL_SetRenderTarget(g_video.renderer, picture) != 0) {
+        SdlTargetBackScreen();
+        return -1;
+    }
+    if (*text && g_video.blend > 0) SdlDrawTextPicture(x, y, text, colour, ttf, font, g_video.blend);
+    SdlTargetBackScreen();
+    SdlNoteTextWritten();
+    return 0;
 }

@@ -221,8 +221,7 @@ int StartPlatform()
     SDL_StopTextInput();
     ReadDisplayRate();
 
-    g_video.drawTarget = FrontScreen;
-    SdlSelectRenderTarget();
+    SdlTargetBackScreen();
     g_video.closed = false;
     g_video.hadFocus = false;
     g_video.focused = false;

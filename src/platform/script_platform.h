@@ -7,8 +7,8 @@
 //   at a poll number, or by a callback run at every poll (a bot). Setting a
 //   key or the left button down keeps a press for TakePress, as the real
 //   platform does with the window system's press.
-// - A log of every draw, text, clear, flip, target change, blend change,
-//   sound start and stop.
+// - A log of every draw, text, clear, flip, blend change, sound start and
+//   stop, and from it the picture the window shows.
 // - ExitProgram throws script::ExitCalled so a test can assert the status;
 //   EndPlatform is recorded.
 // - Files are checked on disk relative to the working directory: a missing
@@ -28,23 +28,25 @@ enum class Op {
     Text,    // DrawTextAt / DrawTextFormatAt / DrawTextWithFont
     Clear,   // ClearScreen
     Flip,    // FlipScreen
-    Target,  // SetDrawTarget (x holds the new target); SelectShownScreen
-             // is a Target record to FrontScreen named ShownScreenMark
     Blend,   // SetBlendMode (x holds the mode, blend the value)
+    TextOnImage,  // DrawTextOnImage (picture holds the picture's path)
 };
 
 struct DrawRecord {
     Op op;
     long long timeMs;   // virtual clock at the draw
     long long poll;     // poll count at the draw
-    int target;         // FrontScreen / BackScreen in force
     std::string name;   // image file path ("media/back.png") or the text
     int x, y;
     int transparent;    // images: 1 drawn with transparency
     int blend;          // opacity in force, 0..255 (255 before any SetBlendMode)
     Colour colour;      // texts
     int font;           // texts: -1 default font, else the font handle
+    std::string picture;  // TextOnImage: the path of the picture written into
 };
+
+// A picture as the draws it is made of, each with its own opacity.
+typedef std::vector<DrawRecord> Picture;
 
 enum class SoundOp { Play, Stop, Music };
 
@@ -55,9 +57,6 @@ struct SoundRecord {
     int mode;          // PlayAndWait / PlayInBackground / PlayLooped; music mode
     int fromStart;
 };
-
-// The name of the Target record that SelectShownScreen logs.
-inline const char* const ShownScreenMark = "shown";
 
 // Thrown by ExitProgram.
 struct ExitCalled {
@@ -110,7 +109,8 @@ void SetStartFails(bool fails);
 const std::vector<DrawRecord>& Draws();
 const std::vector<SoundRecord>& Sounds();
 void ClearLogs();
-// Texts drawn so far, in order (convenience over Draws()).
+// Texts drawn so far, on the screen or into a picture, in order
+// (convenience over Draws()).
 std::vector<std::string> Texts();
 bool EndPlatformCalled();
 // Draws, plays and stops of a handle after EndPlatform released it.
@@ -130,6 +130,15 @@ std::vector<std::string> Released();
 // Loaded while SetDeferredDecoding was on (and background loading too).
 bool IsDeferred(int handle);
 int CurrentBlend();
-int CurrentTarget();
+
+// What the back screen holds (the draws since it was last covered whole: a
+// clear, or an opaque picture of the window's size at the top left), and
+// what the window shows: the back screen's picture at the last FlipScreen.
+const Picture& BackPicture();
+const Picture& ShownPicture();
+// Two pictures made of the same draws (times and poll counts aside).
+bool SamePicture(const Picture& a, const Picture& b);
+// Whether a picture draws the named image.
+bool Shows(const Picture& p, const std::string& name);
 
 }  // namespace script

@@ -47,8 +47,12 @@ void ShowScenePage(const ScenePage& page) {
     const int count = LineCountOf(page);
     for (int i = 0; i < count; ++i) {
         DrawTextAt(page.lineX, page.lineY + page.lineStep * i, Tr(page.lines[i]), colour);
-        if (i + 1 < count && page.lineDelayMs > 0) WaitMsIfOpen(page.lineDelayMs);
+        if (i + 1 < count && page.lineDelayMs > 0) {
+            FlipScreen();
+            WaitMsIfOpen(page.lineDelayMs);
+        }
     }
+    FlipScreen();
 }
 
 ScreenResult PlayScene(const Scene& scene, int music) {

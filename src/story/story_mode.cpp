@@ -68,7 +68,6 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     const MatchState& m = g_match;
     FinishRecordedMatch(m.matchOutcome);
     StopSound(*opponent.music);
-    SetDrawTarget(FrontScreen);
     ScreenShown();
     StoryMatchResult result = StoryMatchLost;
     for (const StoryResult& r : kStoryResults) {
@@ -84,6 +83,7 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     // CPU calls: say so where the other results put their second line.
     if (m.matchOutcome == OutcomeCpuWon && m.maskDeadlineTurn > 0 && m.turnCount == m.maskDeadlineTurn)
         DrawTextAt(100, 370, Tr(DeadlineLossLine), ColorDarkText);
+    FlipScreen();
     return result;
 }
 
@@ -162,6 +162,7 @@ StoryMatchResult RunStoryMatch(const StoryOpponent& o) {
     m.padTop = StoryPadTop;
     DrawImage(0, 0, g_assets.table, 0);
     DrawImage(o.portrait.x, o.portrait.y, *o.portrait.image, 1);
+    FlipScreen();
     ResetMatch();
     m.specialCommandEnabled = 1;
     m.maskDeadlineTurn = 0;

@@ -51,6 +51,7 @@ int ChooseStoryStart(int lostMatch) {
         if (hover >= 0)
             DrawTextAt(HintX, kStartButtons[hover].y + 15,
                        hover == 0 ? Tr("オープニングから始めます") : Tr(lost->retryHint), ColorDarkText);
+        FlipScreen();
 
         if (IsKeyDown(KeyEscape)) break;
         if ((GetMouseButtons() & MouseLeft) && hover >= 0) chosen = hover;

@@ -26,7 +26,6 @@
 #include "match/match_screens.h"
 #include "match/screen_layout.h"
 #include "match_screen_bot.h"
-#include "screen_model.h"
 #include "story/story.h"
 #include "story_driver.h"
 
@@ -98,7 +97,6 @@ struct Moment {
 
 // Watches the draw log at every poll and takes the shots whose moment has come.
 struct Camera {
-    ScreenModel model;
     std::vector<Moment> moments;
     std::function<void()> then;  // runs after the watching at every poll (a bot)
     Picture shown;               // the picture on show at the last poll
@@ -113,21 +111,20 @@ struct Camera {
     }
 
     void OnPoll() {
-        model.Feed();
-        if (!SamePicture(shown, model.Front())) {
-            shown = model.Front();
+        const Picture& front = script::ShownPicture();
+        if (!SamePicture(shown, front)) {
+            shown = front;
             shownSince = script::NowMs();
         }
         for (Moment& m : moments) {
-            if (m.taken || !m.when(model.Front())) continue;
-            WriteShot(m.name, m.caption, model.Front());
+            if (m.taken || !m.when(front)) continue;
+            WriteShot(m.name, m.caption, front);
             m.taken = true;
         }
         if (then) then();
     }
 
     void Attach() {
-        model = ScreenModel();
         shown.clear();
         shownSince = script::NowMs();
         script::OnPoll([this] { OnPoll(); });
@@ -336,7 +333,7 @@ void PlayTurnAndCpu(ScreenLayout layout, Bot* bot, Camera& cam) {
     cam.then = [&cam, bot, &clicked] {
         if (!bot || !cam.Settled()) return;
         // The command picture waits for a click.
-        if (!clicked && Shows(cam.model.Front(), "media/reihu_s.png")) {
+        if (!clicked && Shows(script::ShownPicture(), "media/reihu_s.png")) {
             clicked = true;
             bot->pressedResult = true;
         }
@@ -384,7 +381,7 @@ void VsPause() {
     });
     Bot bot = PressingBot({1, 2, 3}, LayoutVs);
     cam.then = [&] {
-        if (!paused && TurnFrame(cam.model.Front()) && script::NowMs() > 300) {
+        if (!paused && TurnFrame(script::ShownPicture()) && script::NowMs() > 300) {
             paused = true;
             long long now = script::NowMs();
             script::SetKey(KeySpace, 1);

@@ -70,7 +70,6 @@ int main(int argc, char** argv) {
         std::cerr << "shots: the platform does not start\n";
         return 1;
     }
-    SetDrawTarget(BackScreen);
     std::string name;
     auto finish = [&] {
         if (name.empty()) return;
