@@ -99,6 +99,15 @@ TEST_F(SdlPlatform, PressesAreKeptInOrderUntilTakenOrDropped)
     WaitMs(20);
 }
 
+TEST_F(SdlPlatform, ATappedLIsKeptForTakePress)
+{
+    const int l = KeyL;
+    PumpMessages();
+    SdlProbeKeyTap("L", 0);
+    WaitMs(20);
+    EXPECT_EQ(TakePress(&l, 1), KeyL);
+}
+
 TEST_F(SdlPlatform, TheMouseMapsToGamePixelsInAResizedLetterboxedWindow)
 {
     struct Case {
