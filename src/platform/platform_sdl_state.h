@@ -25,7 +25,7 @@ enum { GameWidth = 640, GameHeight = 480 };
 
 typedef std::chrono::steady_clock SdlClock;
 
-// ---- the keys and buttons the game reads -------------------------------------
+// ---- the keys and buttons the game reads ------------------------------------
 // One row for each key of platform.h and each mouse button the game reads.
 // A row's index is its latch, where a press waits until the game has read it
 // (the tap latch of platform.h) and from which it is kept for TakePress as
