@@ -56,6 +56,7 @@ enum {
     KeyDigit0 = 10,  // .. KeyDigit0 + 9
     KeyR = 20,
     KeyV = 21,
+    KeyCount,  // every key runs from KeyEscape to KeyCount - 1
 };
 enum { PlayAndWait = 0, PlayInBackground = 1, PlayLooped = 3 };
 enum { MouseLeft = 1, MouseRight = 2 };

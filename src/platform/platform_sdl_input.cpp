@@ -7,24 +7,13 @@
 
 namespace {
 
-// The key of platform.h that each latch keeps presses of (0: none).
-int KeyOfLatch(int which)
+constexpr int LatchLeft = SdlRowOfButton(SDL_BUTTON_LEFT);
+constexpr int LatchRight = SdlRowOfButton(SDL_BUTTON_RIGHT);
+
+// The key of platform.h a kept press is of.
+int KeyOf(const SdlKeptPress& press)
 {
-    switch (which) {
-    case LatchLeft: return KeyLeftButton;
-    case LatchEscape: return KeyEscape;
-    case LatchSpace: return KeySpace;
-    case LatchReturn: return KeyReturn;
-    case LatchBackspace: return KeyBackspace;
-    case LatchH: return KeyH;
-    case LatchS: return KeyS;
-    case LatchC: return KeyC;
-    case LatchR: return KeyR;
-    case LatchV: return KeyV;
-    default: break;
-    }
-    if (which >= LatchDigit0 && which < LatchDigit0 + 10) return KeyDigit0 + (which - LatchDigit0);
-    return 0;
+    return kSdlInputRows[press.latch].key;
 }
 
 bool AmongKeys(int key, const int* keys, int count)
@@ -120,11 +109,12 @@ bool SdlHandleEvent(const SDL_Event& event)
             break;
         }
         return false;
-    case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) SdlPressLatch(LatchLeft);
-        if (event.button.button == SDL_BUTTON_RIGHT) SdlPressLatch(LatchRight);
+    case SDL_MOUSEBUTTONDOWN: {
+        const int latch = SdlRowOfButton(event.button.button);
+        if (latch >= 0) SdlPressLatch(latch);
         g_video.pressSeen = true;
         return true;
+    }
     case SDL_KEYDOWN:
         if (event.key.repeat) return false;
         if (SdlWindowKey(event.key)) return false;  // the player's window and sound keys
@@ -175,9 +165,8 @@ void SdlPressLatch(int which)
     latch.spent = false;
     latch.press = ++g_video.pressCount;
     latch.at = SdlClock::now();
-    int key = KeyOfLatch(which);
-    if (key == 0) return;
-    g_video.kept.push_back(SdlKeptPress{key, which, latch.press});
+    if (kSdlInputRows[which].key == 0) return;
+    g_video.kept.push_back(SdlKeptPress{which, latch.press});
     while (g_video.kept.size() > PressesKept) g_video.kept.pop_front();
 }
 
@@ -250,7 +239,7 @@ int TakePress(const int* keys, int count)
     }
     g_video.activity = true;
     for (auto it = g_video.kept.begin(); it != g_video.kept.end(); ++it) {
-        if (!AmongKeys(it->key, keys, count)) continue;
+        if (!AmongKeys(KeyOf(*it), keys, count)) continue;
         SdlKeptPress taken = *it;
         g_video.kept.erase(it);
         // Acted on: if it is the key's latest press, it never reads as down again.
@@ -259,7 +248,7 @@ int TakePress(const int* keys, int count)
             latch.spent = true;
             latch.down = false;
         }
-        return taken.key;
+        return KeyOf(taken);
     }
     return -1;
 }
@@ -267,7 +256,7 @@ int TakePress(const int* keys, int count)
 void DropPresses(const int* keys, int count)
 {
     for (auto it = g_video.kept.begin(); it != g_video.kept.end();) {
-        if (AmongKeys(it->key, keys, count))
+        if (AmongKeys(KeyOf(*it), keys, count))
             it = g_video.kept.erase(it);
         else
             ++it;

@@ -7,42 +7,6 @@
 
 namespace {
 
-enum { NoLatch = -1 };
-
-// A key of platform.h: where its presses are kept and which physical keys
-// hold it down. Digits go by their place on the keyboard (main row and
-// keypad); letters by what the layout prints on them.
-struct GameKey {
-    int key;
-    int latch;
-    SDL_Scancode places[2];
-    SDL_Keycode letter;  // SDLK_UNKNOWN: not a letter
-};
-
-const GameKey kGameKeys[] = {
-    {KeyEscape, LatchEscape, {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UNKNOWN}, SDLK_UNKNOWN},
-    {KeySpace, LatchSpace, {SDL_SCANCODE_SPACE, SDL_SCANCODE_UNKNOWN}, SDLK_UNKNOWN},
-    {KeyReturn, LatchReturn, {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}, SDLK_UNKNOWN},
-    {KeyBackspace, LatchBackspace, {SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_UNKNOWN}, SDLK_UNKNOWN},
-    {KeyControl, NoLatch, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}, SDLK_UNKNOWN},
-    {KeyH, LatchH, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_h},
-    {KeyS, LatchS, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_s},
-    {KeyC, LatchC, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_c},
-    {KeyR, LatchR, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_r},
-    {KeyV, LatchV, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_v},
-    {KeyL, LatchL, {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN}, SDLK_l},
-    {KeyDigit0 + 0, LatchDigit0 + 0, {SDL_SCANCODE_0, SDL_SCANCODE_KP_0}, SDLK_UNKNOWN},
-    {KeyDigit0 + 1, LatchDigit0 + 1, {SDL_SCANCODE_1, SDL_SCANCODE_KP_1}, SDLK_UNKNOWN},
-    {KeyDigit0 + 2, LatchDigit0 + 2, {SDL_SCANCODE_2, SDL_SCANCODE_KP_2}, SDLK_UNKNOWN},
-    {KeyDigit0 + 3, LatchDigit0 + 3, {SDL_SCANCODE_3, SDL_SCANCODE_KP_3}, SDLK_UNKNOWN},
-    {KeyDigit0 + 4, LatchDigit0 + 4, {SDL_SCANCODE_4, SDL_SCANCODE_KP_4}, SDLK_UNKNOWN},
-    {KeyDigit0 + 5, LatchDigit0 + 5, {SDL_SCANCODE_5, SDL_SCANCODE_KP_5}, SDLK_UNKNOWN},
-    {KeyDigit0 + 6, LatchDigit0 + 6, {SDL_SCANCODE_6, SDL_SCANCODE_KP_6}, SDLK_UNKNOWN},
-    {KeyDigit0 + 7, LatchDigit0 + 7, {SDL_SCANCODE_7, SDL_SCANCODE_KP_7}, SDLK_UNKNOWN},
-    {KeyDigit0 + 8, LatchDigit0 + 8, {SDL_SCANCODE_8, SDL_SCANCODE_KP_8}, SDLK_UNKNOWN},
-    {KeyDigit0 + 9, LatchDigit0 + 9, {SDL_SCANCODE_9, SDL_SCANCODE_KP_9}, SDLK_UNKNOWN},
-};
-
 struct SdlChoices {
     bool muted = false;
     void (*listener)() = nullptr;
@@ -51,17 +15,17 @@ struct SdlChoices {
 
 SdlChoices g_choices;
 
-bool Matches(const GameKey& k, const SDL_Keysym& sym)
+bool Matches(const SdlInputRow& k, const SDL_Keysym& sym)
 {
     if (k.letter != SDLK_UNKNOWN) return sym.sym == k.letter;
     return sym.scancode == k.places[0] || (k.places[1] != SDL_SCANCODE_UNKNOWN && sym.scancode == k.places[1]);
 }
 
-bool HeldNow(const GameKey& k)
+bool HeldNow(const SdlInputRow& k)
 {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     if (k.letter != SDLK_UNKNOWN) {
-        SDL_Scancode place = SDL_GetScancodeFromKey(k.letter);
+        SDL_Scancode place = SdlPlaceOf(k);
         return place != SDL_SCANCODE_UNKNOWN && keys[place] != 0;
     }
     for (SDL_Scancode place : k.places) {
@@ -115,25 +79,30 @@ bool SdlWindowKey(const SDL_KeyboardEvent& key)
     return false;
 }
 
+SDL_Scancode SdlPlaceOf(const SdlInputRow& row)
+{
+    return row.letter != SDLK_UNKNOWN ? SDL_GetScancodeFromKey(row.letter) : row.places[0];
+}
+
 void SdlLatchGameKey(const SDL_Keysym& sym)
 {
-    for (const GameKey& k : kGameKeys) {
-        if (k.latch != NoLatch && Matches(k, sym)) SdlPressLatch(k.latch);
+    for (int i = 0; i < LatchCount; ++i) {
+        const SdlInputRow& k = kSdlInputRows[i];
+        if (k.button == 0 && k.latched && Matches(k, sym)) SdlPressLatch(i);
     }
 }
 
 int SdlGameKeyDown(int key)
 {
-    for (const GameKey& k : kGameKeys) {
-        if (k.key != key) continue;
-        if (k.latch != NoLatch && SdlLatchSpent(k.latch)) return 0;  // taken: up until let go
-        // Both are read, so a press held through a read counts as seen.
-        bool latched = k.latch != NoLatch && SdlReadLatch(k.latch);
-        bool down = latched | HeldNow(k);
-        if (key == KeyReturn && AltHeld()) down = false;  // Alt+Enter is the full-screen key
-        return down ? 1 : 0;
-    }
-    return 0;
+    const int row = SdlRowOfKey(key);
+    if (row < 0) return 0;
+    const SdlInputRow& k = kSdlInputRows[row];
+    if (k.latched && SdlLatchSpent(row)) return 0;  // taken: up until let go
+    // Both are read, so a press held through a read counts as seen.
+    bool latched = k.latched && SdlReadLatch(row);
+    bool down = latched | HeldNow(k);
+    if (key == KeyReturn && AltHeld()) down = false;  // Alt+Enter is the full-screen key
+    return down ? 1 : 0;
 }
 
 int IsFullscreen()

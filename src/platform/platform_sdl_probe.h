@@ -37,7 +37,7 @@ void SdlLetGoOfPicturesNow();
 // or release is queued for the next read of events; SDL's own held state is
 // not changed, so a press and its release queued together are a quick tap.
 void SdlProbeQueueButton(int button, int down);  // MouseLeft / MouseRight
-void SdlProbeQueueKey(int key, int down);        // a key of platform.h but Ctrl (any thread)
+void SdlProbeQueueKey(int key, int down);        // a key of platform.h (any thread)
 // Queues the window's closing (any thread).
 void SdlProbeQueueClose();
 // Resizes the window (in window pixels) and puts the pointer at a point of it.

@@ -85,22 +85,15 @@ void SdlProbeQueueButton(int button, int down)
 
 void SdlProbeQueueKey(int key, int down)
 {
+    const int row = SdlRowOfKey(key);
+    if (row < 0) return;
     SDL_Event event;
     SDL_zero(event);
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = g_video.window ? SDL_GetWindowID(g_video.window) : 0;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_Scancode place = SDL_SCANCODE_ESCAPE;
-    if (key == KeySpace) place = SDL_SCANCODE_SPACE;
-    if (key == KeyReturn) place = SDL_SCANCODE_RETURN;
-    if (key == KeyBackspace) place = SDL_SCANCODE_BACKSPACE;
-    if (key == KeyH) place = SDL_SCANCODE_H;
-    if (key == KeyS) place = SDL_SCANCODE_S;
-    if (key == KeyC) place = SDL_SCANCODE_C;
-    if (key == KeyDigit0) place = SDL_SCANCODE_0;
-    if (key > KeyDigit0 && key <= KeyDigit0 + 9) place = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key - KeyDigit0 - 1));
-    event.key.keysym.scancode = place;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(place);
+    event.key.keysym.scancode = SdlPlaceOf(kSdlInputRows[row]);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
     SDL_PushEvent(&event);
 }
 

@@ -26,24 +26,64 @@ enum { GameWidth = 640, GameHeight = 480 };
 
 typedef std::chrono::steady_clock SdlClock;
 
-// ---- window, screens, pacing ------------------------------------------------
-enum {
-    LatchLeft,
-    LatchRight,
-    LatchEscape,
-    LatchSpace,
-    LatchReturn,
-    LatchBackspace,
-    LatchH,
-    LatchS,
-    LatchC,
-    LatchR,
-    LatchV,
-    LatchL,
-    LatchDigit0,  // .. LatchDigit0 + 9
-    LatchCount = LatchDigit0 + 10,
+// ---- the keys and buttons the game reads ------------------------------------
+// One row for each key of platform.h and each mouse button the game reads.
+// A row's index is its latch, where a press waits until the game has read it
+// (the tap latch of platform.h) and from which it is kept for TakePress as
+// the row's key. Digits go by their place on the keyboard (main row and
+// keypad), letters by what the layout prints on them.
+struct SdlInputRow {
+    int key = 0;               // of platform.h, KeyLeftButton for the left button; 0: never kept
+    bool latched = true;       // false: down only while held (Ctrl, held to hurry the game on)
+    Uint8 button = 0;          // SDL_BUTTON_LEFT / SDL_BUTTON_RIGHT for a mouse button
+    SDL_Scancode places[2] = {};
+    SDL_Keycode letter = SDLK_UNKNOWN;
 };
 
+inline constexpr SdlInputRow kSdlInputRows[] = {
+    {.key = KeyLeftButton, .button = SDL_BUTTON_LEFT},
+    {.button = SDL_BUTTON_RIGHT},
+    {.key = KeyEscape, .places = {SDL_SCANCODE_ESCAPE}},
+    {.key = KeySpace, .places = {SDL_SCANCODE_SPACE}},
+    {.key = KeyReturn, .places = {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}},
+    {.key = KeyBackspace, .places = {SDL_SCANCODE_BACKSPACE}},
+    {.key = KeyControl, .latched = false, .places = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}},
+    {.key = KeyH, .letter = SDLK_h},
+    {.key = KeyS, .letter = SDLK_s},
+    {.key = KeyC, .letter = SDLK_c},
+    {.key = KeyL, .letter = SDLK_l},
+    {.key = KeyR, .letter = SDLK_r},
+    {.key = KeyV, .letter = SDLK_v},
+    {.key = KeyDigit0 + 0, .places = {SDL_SCANCODE_0, SDL_SCANCODE_KP_0}},
+    {.key = KeyDigit0 + 1, .places = {SDL_SCANCODE_1, SDL_SCANCODE_KP_1}},
+    {.key = KeyDigit0 + 2, .places = {SDL_SCANCODE_2, SDL_SCANCODE_KP_2}},
+    {.key = KeyDigit0 + 3, .places = {SDL_SCANCODE_3, SDL_SCANCODE_KP_3}},
+    {.key = KeyDigit0 + 4, .places = {SDL_SCANCODE_4, SDL_SCANCODE_KP_4}},
+    {.key = KeyDigit0 + 5, .places = {SDL_SCANCODE_5, SDL_SCANCODE_KP_5}},
+    {.key = KeyDigit0 + 6, .places = {SDL_SCANCODE_6, SDL_SCANCODE_KP_6}},
+    {.key = KeyDigit0 + 7, .places = {SDL_SCANCODE_7, SDL_SCANCODE_KP_7}},
+    {.key = KeyDigit0 + 8, .places = {SDL_SCANCODE_8, SDL_SCANCODE_KP_8}},
+    {.key = KeyDigit0 + 9, .places = {SDL_SCANCODE_9, SDL_SCANCODE_KP_9}},
+};
+enum { LatchCount = sizeof kSdlInputRows / sizeof kSdlInputRows[0] };
+
+// The row of a key of platform.h, or of an SDL mouse button; -1 for none.
+constexpr int SdlRowOfKey(int key)
+{
+    for (int i = 0; i < LatchCount; ++i) {
+        if (kSdlInputRows[i].button == 0 && kSdlInputRows[i].key == key) return i;
+    }
+    return -1;
+}
+constexpr int SdlRowOfButton(int button)
+{
+    for (int i = 0; i < LatchCount; ++i) {
+        if (kSdlInputRows[i].button != 0 && kSdlInputRows[i].button == button) return i;
+    }
+    return -1;
+}
+
+// ---- window, screens, pacing ------------------------------------------------
 struct SdlLatch {
     bool down = false;  // pressed, and not yet read and pumped past
     bool seen = false;  // read by the game since the press
@@ -54,8 +94,7 @@ struct SdlLatch {
 
 // A press kept until the game takes or drops it (TakePress, DropPresses).
 struct SdlKeptPress {
-    int key;        // of platform.h, KeyLeftButton for the left button
-    int latch;
+    int latch;  // its row: the press is of the row's key
     unsigned number;
 };
 
@@ -235,14 +274,16 @@ bool SdlReadLatch(int which);  // true while a press is kept or being read
 bool SdlLatchSpent(int which);  // the key's latest press was taken
 
 // ---- keys (platform_sdl_keys.cpp) -------------------------------------------
-// The keyboard beyond Escape and the space bar, and the player's window and
-// sound keys.
+// The keys the game reads, as kSdlInputRows places them, and the player's
+// window and sound keys.
 // Handles F11, Alt+Enter and M; true when the key was one of them.
 bool SdlWindowKey(const SDL_KeyboardEvent& key);
 // Keeps a press of a key the game reads until the game has read it.
 void SdlLatchGameKey(const SDL_Keysym& key);
 // IsKeyDown for every key of platform.h.
 int SdlGameKeyDown(int key);
+// The physical key a row's key is pressed on (the first, where there are two).
+SDL_Scancode SdlPlaceOf(const SdlInputRow& row);
 
 // ---- frames (platform_sdl_frames.cpp) ---------------------------------------
 // The screens' textures are indexed by FrontScreen (what the window shows)

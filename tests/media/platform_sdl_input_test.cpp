@@ -99,6 +99,41 @@ TEST_F(SdlPlatform, PressesAreKeptInOrderUntilTakenOrDropped)
     WaitMs(20);
 }
 
+TEST_F(SdlPlatform, ATappedLIsKeptForTakePress)
+{
+    const int l = KeyL;
+    PumpMessages();
+    SdlProbeKeyTap("L", 0);
+    WaitMs(20);
+    EXPECT_EQ(TakePress(&l, 1), KeyL);
+}
+
+// Every key but Ctrl, tapped between two reads, reads as down once and is
+// kept for TakePress once, as itself; Ctrl counts only while held. Of the
+// mouse buttons the left one alone is kept.
+TEST_F(SdlPlatform, EveryKeyTappedBetweenTwoReadsIsKeptOnce)
+{
+    PumpMessages();
+    for (int key = KeyEscape; key < KeyCount; ++key) {
+        const bool kept = key != KeyControl;
+        SdlProbeQueueKey(key, 1);
+        SdlProbeQueueKey(key, 0);
+        WaitMs(20);
+        EXPECT_EQ(kept ? 1 : 0, IsKeyDown(key)) << "key " << key;
+        EXPECT_EQ(kept ? key : -1, TakePress(nullptr, 0)) << "key " << key;
+        EXPECT_EQ(0, IsKeyDown(key)) << "key " << key << ": taken, so up";
+        EXPECT_EQ(-1, TakePress(nullptr, 0)) << "key " << key << ": kept once";
+        PumpMessages();
+    }
+    for (int button : {MouseLeft, MouseRight}) {
+        SdlProbeQueueButton(button, 1);
+        SdlProbeQueueButton(button, 0);
+        WaitMs(20);
+        EXPECT_EQ(button == MouseLeft ? KeyLeftButton : -1, TakePress(nullptr, 0)) << "button " << button;
+        PumpMessages();
+    }
+}
+
 TEST_F(SdlPlatform, TheMouseMapsToGamePixelsInAResizedLetterboxedWindow)
 {
     struct Case {
