@@ -106,6 +106,7 @@ void Record(script::DrawRecord r) {
             g_script.shown = back;
             break;
         case script::Op::Blend:
+        case script::Op::TextOnImage:  // not on the screen
             break;
         default:
             if (CoversWindow(r)) back.clear();
@@ -118,13 +119,15 @@ void Record(script::DrawRecord r) {
     g_script.draws.push_back(std::move(r));
 }
 
-void LogText(int x, int y, const char* text, Colour colour, int font) {
-    script::DrawRecord r = NewDraw(script::Op::Text);
+// A text drawn on the screen, or written into a picture (picture: its path).
+void LogText(int x, int y, const char* text, Colour colour, int font, const std::string* picture = nullptr) {
+    script::DrawRecord r = NewDraw(picture ? script::Op::TextOnImage : script::Op::Text);
     r.name = text ? text : "";
     r.x = x;
     r.y = y;
     r.colour = colour;
     r.font = font;
+    if (picture) r.picture = *picture;
     Record(std::move(r));
 }
 
@@ -217,14 +220,7 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font) {
 int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font) {
     HandleRecord* picture = ReadyHandle(image, HandleKind::Image);
     if (!picture || !ReadyHandle(font, HandleKind::Font)) return -1;
-    script::DrawRecord r = NewDraw(script::Op::TextOnImage);
-    r.name = text ? text : "";
-    r.x = x;
-    r.y = y;
-    r.colour = colour;
-    r.font = font;
-    r.picture = picture->path;
-    g_script.draws.push_back(std::move(r));
+    LogText(x, y, text, colour, font, &picture->path);
     return 0;
 }
 
