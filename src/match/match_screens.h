@@ -11,7 +11,7 @@
 // value behaves as PadDigitsOnly.
 enum PadMode { PadDigitsOnly = 1, PadFirstPress = 2, PadNextPress = 3 };
 
-// Draws the pad into the current draw target with its hover highlight and
+// Draws the pad with its hover highlight and
 // the seal over every ruled-out digit. Leaves alpha blending at 255.
 void DrawNumberPad(int mode);
 // The button under the pressed left mouse button: a digit 0-9, ButtonHighLow,
@@ -37,15 +37,15 @@ void DrawVsPadBackdrop();
 void DrawEnteredDigits(int x, int y, Colour colour, const int digits[3], int count);
 
 // The player sets playerSecret. ScreenDone when set (or ScreenClosed),
-// ScreenMatchLeft when abandoned with Escape or from the pause. The front
-// screen is the draw target on every return.
+// ScreenMatchLeft when abandoned with Escape or from the pause.
 ScreenResult EnterPlayerSecret(ScreenLayout layout);
 
 // Reads one command of the player's turn and logs it. 0 a call, 1 HIGH&LOW,
-// 2 slash, 3 the special command, ScreenMatchLeft abandoned. The front screen is the draw
-// target on every return.
+// 2 slash, 3 the special command, ScreenMatchLeft abandoned. A call's own
+// line is on show at the return; an item is answered over the frame of its
+// press.
 int ReadPlayerTurn(ScreenLayout layout);
-// Answers g_match.commandKind on the front screen; 1 when the call scored
+// Answers g_match.commandKind over what the turn drew last; 1 when the call scored
 // 3 EAT, else 0.
 int ResolvePlayerCommand(ScreenLayout layout);
 
@@ -72,8 +72,8 @@ ScreenResult SelectDifficulty();
 // Enter or Escape.
 void ShowVsResult();
 
-// The review of the match just finished (VS result screens): drawn on the
-// front screen, held until any press.
+// The review of the match just finished (VS result screens), held until
+// any press.
 struct MatchReview;
 void DrawReviewScreen(const MatchReview& review);
 void RunReviewScreen();

@@ -1,8 +1,9 @@
 // The game's only door to the outside world: window, drawing, text, sound,
 // input, time, file loading and process exit. Nothing outside src/platform
-// includes SDL. Two implementations sit behind this header: platform_sdl.cpp
-// for the game and platform_script.cpp for the tests (see
-// script_platform.h for the extra controls the scripted one offers).
+// includes SDL. Two implementations sit behind this header: the SDL one
+// (platform_sdl_*.cpp) for the game and the scripted one
+// (platform_script*.cpp) for the tests (see script_platform.h for the extra
+// controls the scripted one offers).
 //
 // Handles are plain ints; -1 is invalid. Drawing or playing an invalid or
 // still-loading handle does nothing.
@@ -103,8 +104,8 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font);
 // Draws a line of text into a picture's own pixels, as DrawTextWithFont
 // would draw it on the screen at (x, y) over the picture drawn at (0, 0):
 // every later draw of the picture shows it, at no further cost (the credits
-// roll writes its lines on its tall picture once). ReleaseImages gives the
-// picture back as its file has it. 0 when written; -1 for a picture or font
+// roll writes its lines on its tall picture once). Such a picture is kept
+// as it is until ReleaseImages gives it back as its file has it. 0 when written; -1 for a picture or font
 // that cannot be drawn (invalid, or still loading).
 int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font);
 

@@ -63,14 +63,17 @@ SDL_Texture* SdlWritableImage(int image)
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         if (image < 0 || image >= static_cast<int>(g_res.items.size())) return nullptr;
-        SdlResource& res = g_res.items[image];
+        const SdlResource& res = g_res.items[image];
         if (res.kind != ResourceImage) return nullptr;
         remake = !res.writable && res.texture;
-        res.writable = true;
     }
-    // Made a texture already: read again from its file, and made one that
+    // Made a texture already: read again from its file, to be made one that
     // can be drawn on.
     if (remake) ReleaseImages(&image, 1);
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        g_res.items[image].writable = true;
+    }
     return SdlImageToDraw(image, 0, 255).texture;
 }
 

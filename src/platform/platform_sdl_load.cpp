@@ -342,6 +342,12 @@ void ReleaseImages(const int* images, int count)
         res.fileBytes = bytes;
         res.fileSize = size;
         res.deferred = true;
+        if (res.writable) {
+            // The texts written into it go with it: a frame of the same
+            // draws now shows something new.
+            res.writable = false;
+            SdlNoteTextWritten();
+        }
     }
 }
 
@@ -379,7 +385,8 @@ void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming)
             const SdlResource& res = g_res.items[i];
             if (res.kind != ResourceImage) continue;
             total += DecodedBytes(res);
-            if (HeldDecoded(res) && now - res.lastDrawn > g_pictureKeep.recent)
+            // (A picture with texts written into it cannot be read back as it is.)
+            if (HeldDecoded(res) && !res.writable && now - res.lastDrawn > g_pictureKeep.recent)
                 old.emplace_back(res.lastDrawn, static_cast<int>(i));
         }
     }

@@ -170,7 +170,7 @@ struct SdlResource {
     SDL_Texture* texture = nullptr;
     SDL_Texture* opaqueTexture = nullptr;  // only for images with see-through pixels
     bool seeThrough = false;               // some pixel has alpha below 255
-    bool writable = false;                 // texts are written into it: its texture can be drawn on
+    bool writable = false;                 // texts are written into it (kept until released): its texture can be drawn on
     int width = 0, height = 0;
     bool deferred = false;   // held compressed in fileBytes until first needed
     SdlClock::time_point lastDrawn;  // last draw (or when it was decoded or made a texture)

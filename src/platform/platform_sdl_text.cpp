@@ -363,7 +363,7 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font)
 
 int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font)
 {
-    if (!g_video.renderer || !text) return -1;
+    if (!g_video.renderer || !text || font < 0) return -1;
     TTF_Font* ttf = SdlFontOf(font);
     SDL_Texture* picture = ttf ? SdlWritableImage(image) : nullptr;
     if (!picture || SDL_SetRenderTarget(g_video.renderer, picture) != 0) {

@@ -1,5 +1,5 @@
-// Illustrated pages of the story and the tutorial, drawn straight onto the
-// visible screen and each held until a click.
+// Illustrated pages of the story and the tutorial, each shown whole (or
+// line by line) and held until a click.
 //
 // A scene is a table of pages. Every field has the value most pages use (a
 // story dialogue page: the table backdrop, the text bar at x 20, light text

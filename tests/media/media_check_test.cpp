@@ -361,7 +361,6 @@ TEST_F(MediaCheck, TheBackdropHoldsNoneOfTheVsPanels) {
         const int image = LoadImageFile(MediaPath(panel.name).c_str());
         int width = 0, height = 0;
         ASSERT_EQ(GetImageSize(image, &width, &height), 0) << panel.name;
-        SetDrawTarget(BackScreen);
         ClearScreen();
         DrawImage(0, 0, back, 0);
         const std::vector<Colour> alone = SdlProbeScreen(BackScreen);
@@ -379,7 +378,6 @@ TEST_F(MediaCheck, TheBackdropHoldsNoneOfTheVsPanels) {
         }
         EXPECT_GT(changed * 10, inside * 6) << panel.name << " is already part of back.png";
     }
-    SetDrawTarget(FrontScreen);
 }
 
 // Every pixel a text may cover must give its colour 4.5:1 contrast.
@@ -406,7 +404,6 @@ TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
         {"story: deadline plate", kStoryDeadline, 222, 165, 130, 17, 225, 225, 225},
     };
     for (const TextGround& t : grounds) {
-        SetDrawTarget(BackScreen);
         ClearScreen();
         for (const Layer& l : t.layers) DrawImage(l.x, l.y, LoadImageFile(MediaPath(l.name).c_str()), l.transparent);
         const double text = Luminance(MakeColor(t.r, t.g, t.b));
@@ -417,7 +414,6 @@ TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
         std::printf("contrast %-28s %.2f:1\n", t.what, worst);
         EXPECT_GE(worst, 4.5) << t.what;
     }
-    SetDrawTarget(FrontScreen);
 }
 
 }  // namespace

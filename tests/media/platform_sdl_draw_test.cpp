@@ -15,7 +15,6 @@ TEST_F(SdlPlatform, ImagesHonourTransparencyAndOpacity)
 {
     int image = LoadImageFile(good.c_str());
     ASSERT_GE(image, 0);
-    SetDrawTarget(BackScreen);
     ClearScreen();
 
     DrawImage(10, 10, image, 1);
@@ -49,7 +48,6 @@ TEST_F(SdlPlatform, ScreensSaveAsPicturesAndTextMeasuresAsDrawn)
 {
     int image = LoadImageFile(good.c_str());
     ASSERT_GE(image, 0);
-    SetDrawTarget(BackScreen);
     ClearScreen();
     DrawImage(20, 10, image, 0);
     const std::string shot = dir + "/shot.png";
@@ -68,7 +66,6 @@ TEST_F(SdlPlatform, ScreensSaveAsPicturesAndTextMeasuresAsDrawn)
     EXPECT_GT(one, 8);
     EXPECT_EQ(SdlTextWidth("ああ", -1), 2 * one);
     EXPECT_EQ(SdlTextWidth("あ", 12345), -1);
-    SetDrawTarget(FrontScreen);
 }
 
 }  // namespace

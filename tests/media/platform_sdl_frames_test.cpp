@@ -1,7 +1,10 @@
-// The SDL platform's draw targets and recorded frames: what the front
-// screen shows after selections, clears, flips and fades.
+// The SDL platform's two screens: every draw goes to the back screen, a flip
+// shows it, the back keeps its pixels, and a flip with nothing new to show
+// presents nothing. And texts written into a picture's own pixels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,103 +14,39 @@
 
 namespace {
 
-TEST_F(SdlPlatform, FrontShowsTheBackWhenSelectedAndTheBackKeepsItsPixels)
-{
-    int image = LoadImageFile(good.c_str());
-    SetDrawTarget(FrontScreen);
-    ClearScreen();
-    SetDrawTarget(BackScreen);
-    ClearScreen();
-    DrawImage(100, 100, image, 0);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), 0x000000u);
+const Colour Red = 0xFF0000u;
 
-    FlipScreen();
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), 0xFF0000u);
-    EXPECT_EQ(SdlProbePixel(BackScreen, 101, 100), 0xFF0000u);
-    EXPECT_EQ(GetDrawTarget(), BackScreen);
-
-    DrawImage(200, 200, image, 0);
-    SetDrawTarget(FrontScreen);
-    EXPECT_EQ(GetDrawTarget(), FrontScreen);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0xFF0000u);
-
-    // Selecting the front again (front to front) copies nothing.
-    SetDrawTarget(FrontScreen);
-    ClearScreen();
-    SetDrawTarget(FrontScreen);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0x000000u);
-}
-
-TEST_F(SdlPlatform, SelectingTheShownScreenKeepsThePictureOnShow)
+TEST_F(SdlPlatform, AFlipShowsTheBackScreenWhichKeepsItsPixels)
 {
     int image = LoadImageFile(good.c_str());
     ASSERT_GE(image, 0);
-
-    // A loop that flipped its frame and has just cleared the back for the
-    // next one: the front keeps the flipped frame, an overlay lies over it.
-    SetDrawTarget(BackScreen);
     ClearScreen();
-    DrawImage(100, 100, image, 0);
     FlipScreen();
-    ClearScreen();
-    SelectShownScreen();
-    EXPECT_EQ(GetDrawTarget(), FrontScreen);
+    DrawImage(100, 100, image, 0);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 101, 100), Red);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), 0u) << "a draw is not on show before its flip";
+
+    FlipScreen();
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), Red);
+    EXPECT_TRUE(SdlProbeScreen(FrontScreen) == SdlProbeScreen(BackScreen));
+
+    // Drawn over without a clear, the flipped picture gains the new draw.
     DrawImage(200, 200, image, 0);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), 0xFF0000u);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0xFF0000u);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 101, 100), Red);
+    FlipScreen();
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), Red);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), Red);
 
-    // A front screen cleared between two screens, the clear shown or not:
-    // the picture before the clear comes back.
-    for (bool shown : {false, true}) {
-        ClearScreen();
-        DrawImage(50, 50, image, 0);
-        PumpMessages();
-        EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0xFF0000u);
-        ClearScreen();
-        if (shown) {
-            EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0x000000u);
-        }
-        SelectShownScreen();
-        EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0xFF0000u) << (shown ? "shown" : "not shown");
-    }
-
-    // A clear followed by a drawing is a new picture: nothing comes back.
+    // A cleared frame is a new picture.
     ClearScreen();
     DrawImage(300, 300, image, 0);
-    SelectShownScreen();
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 51, 50), 0x000000u);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 301, 300), 0xFF0000u);
-}
+    FlipScreen();
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 101, 100), 0u);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 200), 0u);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 301, 300), Red);
 
-TEST_F(SdlPlatform, TheFrontScreenAlwaysShowsTheLatestFrame)
-{
-    // Screens redraw the whole front screen every pass; whether a pass
-    // repeats the previous frame or not, the front must hold what was drawn.
-    int image = LoadImageFile(good.c_str());
-    SetDrawTarget(FrontScreen);
-    for (int pass = 0; pass < 3; ++pass) {
-        ClearScreen();
-        DrawImage(10, 10, image, 0);
-        PumpMessages();
-        EXPECT_EQ(SdlProbePixel(FrontScreen, 10, 10), 0x00FF00u);
-        EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0xFF0000u);
-    }
-    ClearScreen();
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0x000000u);
-
-    // A draw after the frame was shown, without a clear, adds to it; the
-    // next cleared frame takes it away again.
-    ClearScreen();
-    DrawImage(10, 10, image, 0);
-    PumpMessages();
-    DrawImage(20, 10, image, 0);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0xFF0000u);
-    ClearScreen();
-    DrawImage(10, 10, image, 0);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0x000000u);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0xFF0000u);
-
-    // The same calls draw more once a picture has finished loading.
+    // The same calls draw more once a picture has finished loading, and
+    // that frame is shown, though its calls are those of the frame on show.
     std::string big = dir + "/big.bmp";
     WriteBigBmp(big, 1000, 1000);
     SetAsyncLoading(1);
@@ -115,65 +54,28 @@ TEST_F(SdlPlatform, TheFrontScreenAlwaysShowsTheLatestFrame)
     SetAsyncLoading(0);
     ClearScreen();
     DrawImage(0, 0, late, 0);
-    PumpMessages();
+    FlipScreen();
     ASSERT_EQ(WaitForLoad(late), 0);
     ClearScreen();
     DrawImage(0, 0, late, 0);
-    PumpMessages();
+    FlipScreen();
     EXPECT_EQ(SdlProbePixel(FrontScreen, 300, 300), 0x808080u);
-
-    // Selecting the front screen from the back one replaces the frame.
-    SetDrawTarget(BackScreen);
-    ClearScreen();
-    SetDrawTarget(FrontScreen);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 300, 300), 0x000000u);
-}
-
-TEST_F(SdlPlatform, FlipsShowEachNewBackFrame)
-{
-    // The match screens: clear the back screen, draw, flip, every frame.
-    int image = LoadImageFile(good.c_str());
-    auto frame = [image](int x) {
-        SetDrawTarget(BackScreen);
-        ClearScreen();
-        DrawImage(x, 10, image, 0);
-        FlipScreen();
-        ClearScreen();
-    };
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < 30; ++i) frame(10);
-    double took = SecondsSince(start);
-    EXPECT_GT(took, 0.3);  // the same frame again still keeps the display's beat
-    EXPECT_LT(took, 1.5);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0xFF0000u);
-    frame(20);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0x000000u);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0xFF0000u);
-
-    // Drawing on the front between flips does not survive the next flip.
-    frame(10);
-    SetDrawTarget(FrontScreen);
-    DrawImage(30, 10, image, 0);
-    frame(10);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 31, 10), 0x000000u);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0xFF0000u);
-
-    // Selecting the front shows the back as it is: here, just cleared.
-    SetDrawTarget(FrontScreen);
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 11, 10), 0x000000u);
 }
 
 TEST_F(SdlPlatform, FramesDrawnOverThePreviousOneFadeAndSettle)
 {
     // The difficulty screen: no clear, each frame drawn at 225 over the last.
     int image = LoadImageFile(good.c_str());
-    SetDrawTarget(BackScreen);
     ClearScreen();
     FlipScreen();
     SetBlendMode(BlendAlpha, 225);
     DrawImage(10, 10, image, 0);
     FlipScreen();
     EXPECT_NEAR(static_cast<int>(SdlProbePixel(FrontScreen, 11, 10) >> 16), 225, 2);
+    // The same draws again make a new picture, and it is shown.
+    DrawImage(10, 10, image, 0);
+    FlipScreen();
+    EXPECT_GE(static_cast<int>(SdlProbePixel(FrontScreen, 11, 10) >> 16), 249);
     for (int i = 0; i < 10; ++i) {
         DrawImage(10, 10, image, 0);
         FlipScreen();
@@ -191,52 +93,162 @@ TEST_F(SdlPlatform, FramesDrawnOverThePreviousOneFadeAndSettle)
     SetBlendMode(BlendNone, 0);
     ClearScreen();
     FlipScreen();
-    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0x000000u);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 21, 10), 0u);
 }
 
-// A tall picture with texts on it, scrolled a screenful and more up and
-// then down again (as the credits roll scrolls): every frame shown is the
-// same, pixel for pixel, as that frame drawn draw by draw on the front.
-TEST_F(SdlPlatform, AScrolledPictureWithTextsShowsEachFrameAsDrawn)
+// The presents the window gets (KELDRUM_PRESENT_LOG, read at the start):
+// a frame is presented when it shows something new, and only then.
+class SdlPresents : public SdlPlatform {
+protected:
+    void SetUp() override
+    {
+        SdlPlatform::SetUp();
+        if (HasFatalFailure()) return;
+        EndPlatform();
+        log = dir + "/presents.log";
+        setenv("KELDRUM_PRESENT_LOG", log.c_str(), 1);
+        const int started = StartPlatform();
+        unsetenv("KELDRUM_PRESENT_LOG");
+        ASSERT_EQ(started, 0);
+    }
+    // Presents logged since the last call.
+    int NewPresents()
+    {
+        std::ifstream in(log);
+        std::string line;
+        int lines = 0;
+        while (std::getline(in, line)) ++lines;
+        const int fresh = lines - seen;
+        seen = lines;
+        return fresh;
+    }
+    std::string log;
+    int seen = 0;
+};
+
+TEST_F(SdlPresents, AFlipPresentsOnlyAPictureNotOnShow)
 {
-    const int width = 640, height = 1700, screenHeight = 480;
-    const std::string tall = dir + "/tall.png";
-    const std::vector<unsigned char> png = NoisePng(width, height);
-    WriteFile(tall, png.data(), png.size());
-    const int picture = WaitForLoad(LoadImageFile(tall.c_str()));
-    ASSERT_GE(picture, 0);
+    const int image = LoadImageFile(good.c_str());
     const int font = MakeFont(25, 7);
+    ASSERT_GE(image, 0);
+    ASSERT_GE(font, 0);
+    auto frame = [&](int x, const char* text) {
+        ClearScreen();
+        DrawImage(x, 10, image, 1);
+        DrawTextWithFont(20, 100, text, MakeColor(225, 225, 225), font);
+        FlipScreen();
+    };
+    // The window's own repaints after it is made come first.
+    for (int i = 0; i < 5; ++i) frame(10, "one");
+    NewPresents();
+
+    // The same frame drawn again and again keeps the beat, and presents nothing.
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < 30; ++i) frame(10, "one");
+    const double took = SecondsSince(start);
+    EXPECT_EQ(NewPresents(), 0);
+    EXPECT_GT(took, 0.3);
+    EXPECT_LT(took, 1.5);
+
+    // Any draw changed (a place, a text) is presented, once.
+    struct Change {
+        int x;
+        const char* text;
+    } changes[] = {{20, "one"}, {20, "two"}, {10, "one"}};
+    for (const Change& c : changes) {
+        frame(c.x, c.text);
+        EXPECT_EQ(NewPresents(), 1) << c.x << " " << c.text;
+        frame(c.x, c.text);
+        EXPECT_EQ(NewPresents(), 0) << c.x << " " << c.text;
+    }
+
+    // A frame drawn over the one on show is presented while it still
+    // changes the picture, and settles.
+    SetBlendMode(BlendAlpha, 225);
+    for (int i = 0; i < 12; ++i) {
+        DrawImage(100, 10, image, 0);
+        FlipScreen();
+    }
+    const int fading = NewPresents();
+    EXPECT_GE(fading, 3);
+    EXPECT_LT(fading, 12);
+    for (int i = 0; i < 5; ++i) {
+        DrawImage(100, 10, image, 0);
+        FlipScreen();
+    }
+    EXPECT_EQ(NewPresents(), 0);
+    SetBlendMode(BlendNone, 0);
+    DrawImage(200, 10, image, 0);
+    FlipScreen();
+    EXPECT_EQ(NewPresents(), 1);
+    EXPECT_EQ(SdlProbePixel(FrontScreen, 201, 10), Red);
+}
+
+// A text written into a tall picture (as the credits roll writes its
+// lines) shows wherever the picture is drawn, as if drawn over it there.
+TEST_F(SdlPlatform, TextsWrittenIntoAPictureScrollWithItUntilItIsReleased)
+{
+    const std::string tall = dir + "/tall.png";
+    const std::vector<unsigned char> png = SolidRgbPng(640, 1200, 0x203040);
+    WriteFile(tall, png.data(), png.size());
+    const int picture = LoadImageFile(tall.c_str());
+    const int plain = LoadImageFile(tall.c_str());
+    const int font = MakeFont(25, 7);
+    ASSERT_GE(picture, 0);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(font, 0);
+    const Colour ink = MakeColor(240, 230, 120);
     struct Line {
         int x, y;
         const char* text;
     };
-    // Lines near the picture's top and bottom, and one running off its right.
-    const Line lines[] = {{20, 5, "スタッフ"}, {0, 460, "Thank you"}, {500, 950, "幅の広い行がはみ出す"},
-                          {20, 1450, "最後から二番目"}, {40, 1680, "最後"}};
-    auto draw = [&](int offset) {
+    // Near the picture's top and bottom, and one running off its right.
+    const Line lines[] = {{20, 5, "スタッフ"}, {40, 700, "Thank you"}, {500, 950, "幅の広い行がはみ出す"},
+                          {20, 1170, "最後"}};
+    // The picture at a scroll, with the lines drawn over it on the screen.
+    auto drawnOver = [&](int scroll) {
         ClearScreen();
-        DrawImage(0, -offset, picture, 1);
-        for (const Line& line : lines)
-            DrawTextWithFont(line.x, line.y - offset, line.text, MakeColor(25, 25, 25), font);
+        DrawImage(0, -scroll, plain, 1);
+        for (const Line& line : lines) DrawTextWithFont(line.x, line.y - scroll, line.text, ink, font);
+        return SdlProbeScreen(BackScreen);
     };
-    // Up in strides that end on the picture's last screenful, then back down.
-    std::vector<int> offsets;
-    for (int offset = 0; offset < height - screenHeight; offset += 61) offsets.push_back(offset);
-    offsets.push_back(height - screenHeight);
-    for (int offset = height - screenHeight - 1; offset >= 0; offset -= 89) offsets.push_back(offset);
-
-    std::vector<std::vector<Colour>> shown;
-    SetDrawTarget(BackScreen);
-    for (int offset : offsets) {
-        draw(offset);
+    auto shown = [&](int image, int scroll) {
+        DrawImage(0, -scroll, image, 1);
         FlipScreen();
-        shown.push_back(SdlProbeScreen(FrontScreen));
+        return SdlProbeScreen(FrontScreen);
+    };
+    const std::vector<Colour> before = shown(picture, 0);
+    for (const Line& line : lines)
+        ASSERT_EQ(DrawTextOnImage(picture, line.x, line.y, line.text, ink, font), 0) << line.text;
+    // The frame of the same draw as the one on show shows the texts now.
+    EXPECT_TRUE(shown(picture, 0) == drawnOver(0));
+    EXPECT_FALSE(shown(picture, 0) == before);
+    for (int scroll : {1, 233, 600, 720}) EXPECT_TRUE(shown(picture, scroll) == drawnOver(scroll)) << scroll;
+    // Another handle of the same file has none of them.
+    EXPECT_TRUE(shown(plain, 0) == before);
+
+    // Released, the picture is its file's again, also in a frame of the
+    // same draw as the one on show; it can be written anew.
+    shown(picture, 0);
+    ReleaseImages(&picture, 1);
+    EXPECT_TRUE(shown(picture, 0) == before);
+    ASSERT_EQ(DrawTextOnImage(picture, 40, 700, "Thank you", ink, font), 0);
+    const std::vector<Colour> once = shown(picture, 600);
+    EXPECT_FALSE(once == shown(plain, 600));
+
+    // What cannot be written on: an invalid picture or font, one still loading.
+    EXPECT_EQ(DrawTextOnImage(-1, 0, 0, "x", ink, font), -1);
+    EXPECT_EQ(DrawTextOnImage(12345, 0, 0, "x", ink, font), -1);
+    EXPECT_EQ(DrawTextOnImage(picture, 0, 0, "x", ink, -1), -1);
+    std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1500, 1500);
+    SetAsyncLoading(1);
+    const int loading = LoadImageFile(big.c_str());
+    SetAsyncLoading(0);
+    if (IsLoading(loading) == 1) {
+        EXPECT_EQ(DrawTextOnImage(loading, 0, 0, "x", ink, font), -1);
     }
-    SetDrawTarget(FrontScreen);
-    for (size_t k = 0; k < offsets.size(); ++k) {
-        draw(offsets[k]);
-        EXPECT_TRUE(SdlProbeScreen(FrontScreen) == shown[k]) << "offset " << offsets[k];
-    }
+    ASSERT_EQ(WaitForLoad(loading), 0);
 }
 
 }  // namespace

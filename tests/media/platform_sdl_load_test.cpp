@@ -145,7 +145,6 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     // its draw: the draw waits for it rather than drawing nothing.
     int handed[] = {asked, late, broken};
     PrepareImages(handed, 3);
-    SetDrawTarget(BackScreen);
     ClearScreen();
     DrawImage(0, 0, late, 0);
     DrawImage(10, 10, asked, 1);
@@ -168,7 +167,6 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     DrawImage(30, 10, notAsked, 0);
     SetBlendMode(BlendNone, 0);
     EXPECT_NEAR(static_cast<int>((SdlProbePixel(BackScreen, 30, 10) >> 8) & 0xFF), 128, 3);
-    SetDrawTarget(FrontScreen);
 }
 
 TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
@@ -184,7 +182,6 @@ TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKe
     ASSERT_GE(atOnce, 0);
     ASSERT_GE(fileGoes, 0);
     auto drawAll = [&] {
-        SetDrawTarget(BackScreen);
         ClearScreen();
         DrawImage(10, 10, waiting, 1);
         DrawImage(20, 10, atOnce, 0);
@@ -193,7 +190,6 @@ TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKe
         EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
         EXPECT_EQ(SdlProbePixel(BackScreen, 20, 10), 0x00FF00u);  // drawn opaque
         EXPECT_EQ(SdlProbePixel(BackScreen, 31, 11), 0xFF0000u);
-        SetDrawTarget(FrontScreen);
     };
     drawAll();
     unlink(copy.c_str());
@@ -225,7 +221,6 @@ TEST_F(SdlPlatform, PicturesOfPlainColourDrawTheirOwnColoursWholeAndAtPartOpacit
     EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 100);
-    SetDrawTarget(BackScreen);
     ClearScreen();
     DrawImage(0, 0, atOnce, 1);
     DrawImage(100, 0, waiting, 0);
@@ -237,7 +232,6 @@ TEST_F(SdlPlatform, PicturesOfPlainColourDrawTheirOwnColoursWholeAndAtPartOpacit
     DrawImage(0, 0, atOnce, 0);
     SetBlendMode(BlendNone, 0);
     EXPECT_NEAR(static_cast<int>(SdlProbePixel(BackScreen, 5, 50) & 0xFF), 0xCC / 2, 2);
-    SetDrawTarget(FrontScreen);
 }
 
 TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOnes)
@@ -250,7 +244,6 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
         ASSERT_GE(pictures.back(), 0);
     }
     const size_t picture = 512 * 512 * 4;
-    SetDrawTarget(BackScreen);
     for (int handle : pictures) DrawImage(0, 0, handle, 0);
     ASSERT_EQ(SdlPicturesBytes(), 3 * picture);
 
@@ -291,7 +284,6 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
     DrawImage(0, 0, ahead, 0);
     EXPECT_EQ(SdlPicturesBytes(), picture);
     EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
-    SetDrawTarget(FrontScreen);
     SdlKeepPicturesAsTheGameDoes();
 }
 

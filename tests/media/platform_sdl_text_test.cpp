@@ -11,7 +11,6 @@ namespace {
 
 TEST_F(SdlPlatform, TextStaysOnOneLine)
 {
-    SetDrawTarget(BackScreen);
     auto litRows = [](int x0, int y0, int y1) {
         int rows = 0;
         for (int y = y0; y < y1; ++y) {
@@ -59,7 +58,6 @@ TEST_F(SdlPlatform, TextStaysOnOneLine)
     for (int i = 0; i < 400; ++i) {
         ClearScreen();
         DrawTextFormatAt(10, 10, MakeColor(225, 225, 225), "%d: いくつもの場面のせりふが、一行ずつ次々に出てくる", i);
-        SdlProbePixel(BackScreen, 0, 0);  // the frame is drawn
     }
     EXPECT_GT(SdlTextPicturesBytes(), 0u);
     EXPECT_LE(SdlTextPicturesBytes(), 4u * 1024 * 1024);

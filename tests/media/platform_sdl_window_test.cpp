@@ -1,4 +1,4 @@
-// The SDL platform's window and pacing: polls paced only when the game draws
+// The SDL platform's window and pacing: polls paced only when the game flips
 // or reads input, still screens that sleep until input, and the end.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameDrawsOrReadsInput)
+TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameFlipsOrReadsInput)
 {
     // Pure computation that pumps is not slowed.
     Clock::time_point start = Clock::now();
@@ -30,12 +30,12 @@ TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameDrawsOrReadsInput)
     EXPECT_GT(polled, 0.3);
     EXPECT_LT(polled, 1.5);
 
-    // So does one that redraws the front screen every pass.
-    SetDrawTarget(FrontScreen);
+    // So does one that redraws and shows the same frame every pass.
     start = Clock::now();
     for (int i = 0; i < 30; ++i) {
         ClearScreen();
         DrawTextAt(400, 400, "Now Loading", MakeColor(225, 225, 225));
+        FlipScreen();
         PumpMessages();
     }
     double drawn = SecondsSince(start);
@@ -43,7 +43,6 @@ TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameDrawsOrReadsInput)
     EXPECT_LT(drawn, 1.5);
 
     // Flips keep the display's rate too, also with a pump in the same pass.
-    SetDrawTarget(BackScreen);
     start = Clock::now();
     for (int i = 0; i < 30; ++i) {
         IsKeyDown(KeyEscape);
@@ -62,15 +61,8 @@ TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameDrawsOrReadsInput)
 TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)
 {
     int image = LoadImageFile(good.c_str());
-    // One pass of a waiting screen, on the front screen or through flips.
-    auto frontPass = [image] {
-        ClearScreen();
-        DrawImage(10, 10, image, 1);
-        bool clicked = (GetMouseButtons() & MouseLeft) != 0;
-        PumpMessages();
-        return clicked;
-    };
-    auto flipPass = [image] {
+    // One pass of a waiting screen: draw, flip, read input.
+    auto pass = [image] {
         ClearScreen();
         DrawImage(10, 10, image, 1);
         bool clicked = (GetMouseButtons() & MouseLeft) != 0;
@@ -78,48 +70,39 @@ TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)
         PumpMessages();
         return clicked;
     };
-    struct Case {
-        const char* name;
-        int target;
-        std::function<bool()> pass;
-    } cases[] = {{"front", FrontScreen, frontPass}, {"flip", BackScreen, flipPass}};
-    for (const Case& c : cases) {
-        // Moving pictures first, at the display's rate.
-        SetDrawTarget(c.target);
-        for (int i = 0; i < 5; ++i) {
-            ClearScreen();
-            DrawImage(10 + i, 10, image, 1);
-            if (c.target == BackScreen) FlipScreen();
-            PumpMessages();
-        }
-        Clock::time_point start = Clock::now();
-        int passes = 0;
-        while (SecondsSince(start) < 2.5) {
-            c.pass();
-            ++passes;
-        }
-        // About 60 passes in the first second, then very few.
-        EXPECT_LT(passes, 90) << c.name;
-        EXPECT_GT(passes, 20) << c.name;
-
-        // A click wakes it at once.
-        std::atomic<bool> sent{false};
-        Clock::time_point clickAt;
-        std::thread clicker([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            clickAt = Clock::now();
-            sent = true;
-            SdlInjectClick();
-        });
-        bool seen = false;
-        Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
-        while (!seen && Clock::now() < deadline) seen = c.pass() && sent;
-        Clock::time_point seenAt = Clock::now();
-        clicker.join();
-        ASSERT_TRUE(seen) << c.name;
-        EXPECT_LT(std::chrono::duration<double>(seenAt - clickAt).count(), 0.1) << c.name;
-        SetDrawTarget(FrontScreen);
+    // Moving pictures first, at the display's rate.
+    for (int i = 0; i < 5; ++i) {
+        ClearScreen();
+        DrawImage(10 + i, 10, image, 1);
+        FlipScreen();
+        PumpMessages();
     }
+    Clock::time_point start = Clock::now();
+    int passes = 0;
+    while (SecondsSince(start) < 2.5) {
+        pass();
+        ++passes;
+    }
+    // About 60 passes in the first second, then very few.
+    EXPECT_LT(passes, 90);
+    EXPECT_GT(passes, 20);
+
+    // A click wakes it at once.
+    std::atomic<bool> sent{false};
+    Clock::time_point clickAt;
+    std::thread clicker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        clickAt = Clock::now();
+        sent = true;
+        SdlInjectClick();
+    });
+    bool seen = false;
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
+    while (!seen && Clock::now() < deadline) seen = pass() && sent;
+    Clock::time_point seenAt = Clock::now();
+    clicker.join();
+    ASSERT_TRUE(seen);
+    EXPECT_LT(std::chrono::duration<double>(seenAt - clickAt).count(), 0.1);
 }
 
 TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)

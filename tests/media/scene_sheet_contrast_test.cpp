@@ -80,7 +80,6 @@ protected:
 std::vector<Colour> GroundOf(const Scene& scene, int page) {
     int first = page;
     while (first > 0 && scene.pages[first].continues) --first;
-    SetDrawTarget(FrontScreen);
     for (int p = first; p <= page; ++p) {
         ScenePage bare = scene.pages[p];
         if (bare.speaker) bare.speaker = "";
@@ -93,9 +92,9 @@ std::vector<Colour> GroundOf(const Scene& scene, int page) {
 std::vector<Colour> SheetOf(const std::string& path) {
     int sheet = LoadImageFile(path.c_str());
     if (sheet == -1) return {};
-    SetDrawTarget(FrontScreen);
     ClearScreen();
     DrawImage(0, 0, sheet, 0);
+    FlipScreen();
     return SdlProbeScreen(FrontScreen);
 }
 

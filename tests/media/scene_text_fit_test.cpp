@@ -56,7 +56,6 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         SetWindowedMode(1);
         ASSERT_EQ(StartPlatform(), 0);
-        SetDrawTarget(FrontScreen);
     }
     void TearDown() override {
         EndPlatform();
@@ -129,7 +128,7 @@ TEST_F(SceneTextFit, NoTextCrossesAStandingPicture) {
         const int width = SdlTextWidth(text, -1);
         for (int dy = 2; dy < 16; dy += 3) {
             for (int dx = 0; dx < width; dx += 2) {
-                if (SdlProbePixel(FrontScreen, x + dx, y + dy) != 0) {
+                if (SdlProbePixel(BackScreen, x + dx, y + dy) != 0) {
                     ADD_FAILURE() << where << " runs into the standing picture at (" << x + dx << ", " << y + dy
                                   << "): " << text;
                     return;
