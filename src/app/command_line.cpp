@@ -140,9 +140,6 @@ int ChooseLanguage(int fromCommandLine, int remembered) {
 }
 
 int RunProgram(int argc, const char* const* argv) {
-    // The game's program started again by the platform, for work of its own.
-    const int work = RunPlatformWork(argc, argv);
-    if (work >= 0) return work;
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
         case LaunchHelp:

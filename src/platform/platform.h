@@ -66,13 +66,6 @@ enum { BlendNone = 0, BlendAlpha = 1 };
 typedef unsigned int Colour;  // 0x00RRGGBB
 
 // ---- start and end ----------------------------------------------------------
-// Called first thing in main, before anything else. The platform may start
-// the game's own program again for a piece of work best done in a process
-// of its own (the SDL one renders the jingles so); such a start carries a
-// command line of the platform's, which this call answers: it does the work
-// and gives the exit status. For any other command line it gives -1, and
-// the program goes on as usual.
-int RunPlatformWork(int argc, const char* const* argv);
 void SetWindowedMode(int windowed);
 // Starts the background loaders ahead of the window: pictures asked for in
 // the background then decode while StartPlatform makes it. Sounds wait for

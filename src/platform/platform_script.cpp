@@ -141,7 +141,6 @@ void SetWindowedMode(int windowed) {
     g_script.fullscreen = windowed == 0;
 }
 
-int RunPlatformWork(int, const char* const*) { return -1; }
 void StartLoading() {}
 
 int StartPlatform() {

@@ -60,20 +60,13 @@ bool SdlStreamPlaying();
 bool SdlSoundDeviceLeftOpen();
 
 // The sound a file plays as, decoded whole as interleaved 16-bit stereo at
-// the mixer's rate: a MIDI file (".mid") rendered as the jingles are, any
+// the mixer's rate: a MIDI file (".mid") as its jingle plays, any
 // other through the mixer's decoders. Empty when it cannot be decoded.
 std::vector<short> SdlProbeDecodeSound(const char* path);
 
-// The jingles' renderings (not on Windows): how many times this process
-// loaded the SoundFont, how many child processes it started to render, the
-// one rendering now (its process id, 0 when none), a switch that makes
-// every start of a child fail, as where none can be made, and the time after
-// which a child is taken for hung and killed (0: the game's own, 30 s).
+// How many times this process loaded the SoundFont to render a jingle (not
+// on Windows, which renders none).
 int SdlProbeSoundFontLoads();
-int SdlProbeJingleChildrenStarted();
-int SdlProbeJingleChildRunning();
-void SdlProbeJingleChildCannotStart(bool cannot);
-void SdlProbeJingleChildTimeLimit(int ms);
 
 // Records what the mixer hands to the sound device (interleaved 16-bit
 // stereo), to check the sound at sample level.

@@ -9,11 +9,12 @@
 //   stream, which reads and decodes it as it plays and loops it inside the
 //   decoder, without a gap. One long piece plays at a time: starting another
 //   replaces it (the game never plays two), and the one replaced is closed.
-// - MIDI files (PlayMusicFile) are rendered once with FluidSynth and a
-//   General MIDI SoundFont (platform_sdl_jingles.cpp), on a loader when
+// - MIDI files (PlayMusicFile) play as renderings into samples: those the
+//   build made of the game's own, else one made once with FluidSynth
+//   (platform_sdl_jingles.cpp), found or made on a loader when
 //   PrepareMusicFile asked for it ahead, and played on a channel of their
-//   own. So a jingle plays on under a streamed piece, and the SoundFont is
-//   not kept loaded. (SDL_mixer's own MIDI decoding would hold the mixer's
+//   own. So a jingle plays on under a streamed piece, and no SoundFont is
+//   kept loaded. (SDL_mixer's own MIDI decoding would hold the mixer's
 //   lock, and so stop every sound, for as long as a rendering takes.)
 #include <algorithm>
 #include <cstdio>
@@ -188,9 +189,10 @@ int MidiHandle(const char* path)
     return handle;
 }
 
-// The samples of a ready jingle: read from the cache folder when it is kept
-// there (rendered again if that file has gone), and the other jingles read
-// from there are let go. Called with the jingle channel halted.
+// The samples of a ready jingle: read from its rendering on disk when it
+// is kept there (found or rendered again if that file has gone), and the
+// other jingles read from disk are let go. Called with the jingle channel
+// halted.
 Mix_Chunk* JingleChunk(int handle)
 {
     std::string cached, path;
@@ -400,7 +402,7 @@ void SdlOpenAudio()
     Mix_Init(MIX_INIT_MP3);
     // 2048 frames (46 ms) per mix: half the wake-ups of the sound thread
     // of 1024, still well under what a click needs to sound at once.
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    if (Mix_OpenAudio(SdlMixerRate, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

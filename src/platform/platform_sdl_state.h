@@ -180,8 +180,8 @@ struct SdlResource {
     size_t fileSize = 0;
     // sounds: short ones decoded (chunk), long ones streamed from their file
     // as they play (music, opened at the first play and closed when another
-    // piece replaces it); MIDI files rendered once, kept in the cache folder
-    // (renderedFile, read into chunk when played) or else in chunk
+    // piece replaces it); MIDI files as renderings, on disk (renderedFile,
+    // read into chunk when played) or else in chunk
     Mix_Chunk* chunk = nullptr;  // null for a silent sound (no audio device)
     Mix_Music* music = nullptr;
     bool streamed = false;
@@ -402,6 +402,7 @@ void SdlForgetX11Window();  // after SDL_Quit
 bool SdlX11WindowDestroyed(const SDL_Event& event);  // our window was destroyed
 
 // ---- sound (platform_sdl_sound.cpp) -----------------------------------------
+const int SdlMixerRate = 44100;  // what the sound device is opened with
 void SdlOpenAudio();
 // True when the sound device is left open for the process's end (the window
 // was closed): the audio subsystem is then not to be quit.
@@ -415,13 +416,19 @@ struct SdlSoundFile {
     Uint8* bytes = nullptr;  // what music decodes from
     size_t size = 0;
     bool streamed = false;     // music to open from its file when it plays
-    std::string renderedFile;  // a MIDI file's rendering in the cache folder
+    std::string renderedFile;  // a MIDI file's rendering on disk (shipped, or in the cache folder)
 };
-SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi);  // midi: rendered into a chunk
+SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi);  // midi: its rendering (below)
 void SdlStoreSound(SdlResource& res, SdlSoundFile& file);  // caller holds g_res.mutex
 void SdlFreeSoundFile(SdlSoundFile& file);
 void SdlFreeSound(SdlResource& res);  // game thread
-// MIDI jingles (platform_sdl_jingles.cpp): renders a MIDI file, or finds
-// its rendering in the cache folder; and reads a cached rendering back.
+// MIDI jingles (platform_sdl_jingles.cpp): finds the rendering that fits a
+// MIDI file, shipped or in the cache folder, or renders it; and reads a
+// rendering on disk back in the mixer's format.
 SdlSoundFile SdlRenderJingle(const std::string& path);
-Mix_Chunk* SdlLoadRenderedJingle(const std::string& cacheFile);
+Mix_Chunk* SdlLoadRenderedJingle(const std::string& renderedFile);
+#ifndef _WIN32
+// Renders a MIDI file at the rate into a rendering's file, as the build
+// ships them (tools/render_jingles); false when it cannot be made.
+bool SdlWriteJingleRendering(const std::string& midiPath, int rate, const std::string& renderedFile);
+#endif

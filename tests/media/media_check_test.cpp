@@ -293,8 +293,7 @@ double LoudnessDb(const std::vector<short>& samples) {
 TEST_F(MediaCheck, ResultJinglesSoundAsLoudAsTheMatchMusic) {
     // The result screens' jingles follow the match music straight away: a
     // quieter jingle sounds like the music fading out, a louder one startles.
-    if (access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) != 0 && !getenv("SDL_SOUNDFONTS"))
-        GTEST_SKIP() << "no General MIDI SoundFont";
+    // (They are heard as the build rendered them.)
     std::vector<std::pair<std::string, double>> music;
     for (const char* name : {"nv36.mp3", "battle30.mp3", "battle37.mp3", "battle36.mp3", "boss08.mp3"}) {
         std::vector<short> samples = SdlProbeDecodeSound(MediaPath(name).c_str());

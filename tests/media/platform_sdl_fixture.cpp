@@ -337,7 +337,10 @@ void SdlPlatform::SetUp()
     // Headless by default, with a sound device that plays in real time.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Rendered jingles go to a cache folder of the test's own.
+    // Rendered jingles go to a cache folder of the test's own (given back
+    // at the end: the tests after it must not inherit a removed folder).
+    const char* cache = getenv("XDG_CACHE_HOME");
+    savedCache = cache ? cache : "";
     setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
     SetWindowedMode(1);
     ASSERT_EQ(StartPlatform(), 0);
@@ -347,6 +350,8 @@ void SdlPlatform::SetUp()
 void SdlPlatform::TearDown()
 {
     EndPlatform();
+    if (savedCache.empty()) unsetenv("XDG_CACHE_HOME");
+    else setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
     std::string command = "rm -rf '" + dir + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 }

@@ -1,6 +1,7 @@
 // The SDL platform's sound: waits that last as long as the sound, files
-// refused before they are read, streamed music, and MIDI jingles rendered
-// once into the cache folder.
+// refused before they are read, streamed music, and MIDI jingles: the
+// build's renderings, and other MIDI files rendered once into the cache
+// folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -283,96 +284,128 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     return names;
 }
 
-// Makes every start of a rendering's child process fail while it lives.
-struct NoJingleChild {
-    NoJingleChild() { SdlProbeJingleChildCannotStart(true); }
-    ~NoJingleChild() { SdlProbeJingleChildCannotStart(false); }
-};
-
-TEST_F(SdlPlatform, AFirstRenderingRunsInAChildProcessAndHereOnlyWhereNoneCanStart)
+void CopyFile(const std::string& from, const std::string& to)
 {
-    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
-    const std::string folder = dir + "/cache/keldrum";
-    const struct {
-        const char* name;
-        bool childCannotStart;
-        int childrenStarted, soundFontLoadsHere;
-    } cases[] = {
-        {"child", false, 1, 0},
-        {"no child can start", true, 0, 1},
-    };
-    int quarters = 1;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<NoJingleChild> noChild(c.childCannotStart ? new NoJingleChild : nullptr);
-        const std::string jingle = dir + "/" + c.name + ".mid";
-        WriteMidi(jingle, quarters++);  // a file of its own: not found in the cache
-        const int started = SdlProbeJingleChildrenStarted();
-        const int loads = SdlProbeSoundFontLoads();
-        PrepareMusicFile(jingle.c_str());
-        Clock::time_point start = Clock::now();
-        PlayMusicFile(jingle.c_str(), PlayAndWait);
-        EXPECT_GT(SecondsSince(start), 0.45);
-        EXPECT_EQ(SdlProbeJingleChildrenStarted() - started, c.childrenStarted);
-        EXPECT_EQ(SdlProbeSoundFontLoads() - loads, c.soundFontLoadsHere);
-        EXPECT_EQ(SdlProbeJingleChildRunning(), 0);
-        // Either way the rendering is kept, in place, with nothing half-written beside it.
-        EXPECT_EQ(CachedJingles(folder).size(), static_cast<size_t>(quarters - 1));
-        EXPECT_EQ(FolderEntries(folder).size(), static_cast<size_t>(quarters - 1));
-    }
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    ASSERT_NE(in, nullptr) << from;
+    std::vector<char> bytes;
+    char block[65536];
+    size_t got;
+    while ((got = std::fread(block, 1, sizeof block, in)) > 0) bytes.insert(bytes.end(), block, block + got);
+    std::fclose(in);
+    WriteFile(to, bytes.data(), bytes.size());
 }
 
-// The child rendering now, once it has started (0 when none did).
-int RenderingChild()
+const std::string RepositoryMedia = KELDRUM_SOURCE_DIR "/media/";
+const std::string BuildJingles = KELDRUM_BINARY_DIR "/jingles/";
+const int RenderingHeaderBytes = 32;
+
+// The samples a rendering of the build holds (16-bit, after its header).
+size_t RenderingSamples(const std::string& name)
 {
-    for (int i = 0; i < 5000; ++i) {
-        if (int child = SdlProbeJingleChildRunning()) return child;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return 0;
+    struct stat info;
+    return stat((BuildJingles + name + ".pcm").c_str(), &info) == 0
+               ? static_cast<size_t>(info.st_size - RenderingHeaderBytes) / sizeof(short)
+               : 0;
 }
 
-TEST_F(SdlPlatform, AChildThatDiesHangsOrIsStoppedLeavesNoFileAndTheJingleSilent)
+TEST_F(SdlPlatform, TheShippedJinglesPlayWithoutTheSoundFontWhereverTheGameFindsThem)
+{
+    // The repository's MIDI files find their renderings beside the program
+    // (this build folder); a copy of one beside its rendering, as an
+    // installed game holds them, finds that one.
+    const std::string beside = dir + "/installed";
+    ASSERT_EQ(mkdir(beside.c_str(), 0700), 0);
+    CopyFile(RepositoryMedia + "win.mid", beside + "/tune.mid");
+    CopyFile(BuildJingles + "win.pcm", beside + "/tune.pcm");
+    const struct {
+        std::string midi, rendering;
+    } cases[] = {
+        {RepositoryMedia + "win.mid", "win"},
+        {RepositoryMedia + "lose.mid", "lose"},
+        {beside + "/tune.mid", "win"},
+    };
+    const int loads = SdlProbeSoundFontLoads();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.midi);
+        ASSERT_GT(RenderingSamples(c.rendering), 44100u * 2) << "the build rendered no " << c.rendering;
+        PrepareMusicFile(c.midi.c_str());
+        PlayMusicFile(c.midi.c_str(), PlayInBackground);
+        EXPECT_EQ(SdlChannelsPlaying(), 1);
+        EXPECT_EQ(SdlProbeDecodeSound(c.midi.c_str()).size(), RenderingSamples(c.rendering));
+    }
+    EXPECT_EQ(SdlProbeSoundFontLoads(), loads);
+    EXPECT_TRUE(FolderEntries(dir + "/cache/keldrum").empty());
+}
+
+TEST_F(SdlPlatform, AMidiFileNoRenderingFitsIsRenderedHereOnceAndPlayed)
 {
     if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
-    const std::string folder = dir + "/cache/keldrum";
-    enum End { Dies, Hangs, LoadersStop };
+    const std::vector<short> shipped = SdlProbeDecodeSound((RepositoryMedia + "win.mid").c_str());
+    ASSERT_EQ(shipped.size(), RenderingSamples("win"));
+    enum Change { MidiChanged, RenderingOfAnother, RenderingCutShort, HeaderDamaged };
     const struct {
         const char* name;
-        End end;
+        Change change;
     } cases[] = {
-        {"dies", Dies},
-        {"hangs", Hangs},
-        {"loaders-stop", LoadersStop},
+        {"midi-changed", MidiChanged},
+        {"rendering-of-another", RenderingOfAnother},
+        {"rendering-cut-short", RenderingCutShort},
+        {"header-damaged", HeaderDamaged},
     };
-    struct TimeLimit {
-        ~TimeLimit() { SdlProbeJingleChildTimeLimit(0); }
-    } restoreTimeLimit;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string jingle = dir + "/" + c.name + ".mid";
-        WriteMidi(jingle, 1100);  // nine minutes: seconds of rendering
-        SdlProbeJingleChildTimeLimit(c.end == Hangs ? 300 : 0);
-        const int loads = SdlProbeSoundFontLoads();
-        PrepareMusicFile(jingle.c_str());
-        const int child = RenderingChild();
-        ASSERT_NE(child, 0) << "no child rendered the jingle";
-        if (c.end == LoadersStop) {
-            Clock::time_point start = Clock::now();
-            EndPlatform();
-            EXPECT_LT(SecondsSince(start), 0.5);  // killed, not waited for
-            ASSERT_EQ(StartPlatform(), 0);
-        } else {
-            ASSERT_EQ(kill(child, c.end == Dies ? SIGKILL : SIGSTOP), 0);
-            PlayMusicFile(jingle.c_str(), PlayInBackground);  // once the loader has seen it end
-            EXPECT_EQ(SdlChannelsPlaying(), 0);
+        // The win jingle beside its rendering, one of them changed, and a
+        // cache folder of the case's own.
+        const std::string folder = dir + "/" + c.name, midi = folder + "/tune.mid", rendering = folder + "/tune.pcm";
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        CopyFile(RepositoryMedia + "win.mid", midi);
+        CopyFile(BuildJingles + (c.change == RenderingOfAnother ? "lose.pcm" : "win.pcm"), rendering);
+        if (c.change == MidiChanged) WriteMidi(midi, 3);  // a second and a half
+        if (c.change == RenderingCutShort) {
+            ASSERT_EQ(truncate(rendering.c_str(), 100000), 0);
         }
-        // Gone and reaped (no zombie is left), with its half-written file.
-        EXPECT_EQ(kill(child, 0), -1);
-        EXPECT_EQ(errno, ESRCH);
-        EXPECT_TRUE(FolderEntries(folder).empty());
-        EXPECT_EQ(SdlProbeSoundFontLoads(), loads);  // not rendered again in the game's process
+        if (c.change == HeaderDamaged) {
+            std::FILE* file = std::fopen(rendering.c_str(), "r+b");
+            ASSERT_NE(file, nullptr);
+            std::fputs("NOTAJNGL", file);
+            std::fclose(file);
+        }
+        setenv("XDG_CACHE_HOME", (folder + "/cache").c_str(), 1);
+        const int loads = SdlProbeSoundFontLoads();
+        PrepareMusicFile(midi.c_str());
+        PlayMusicFile(midi.c_str(), PlayInBackground);
+        EXPECT_EQ(SdlChannelsPlaying(), 1);
+        EXPECT_EQ(SdlProbeSoundFontLoads() - loads, 1);
+        // Kept in the cache folder: found there again, not rendered again.
+        const std::vector<short> played = SdlProbeDecodeSound(midi.c_str());
+        EXPECT_EQ(SdlProbeSoundFontLoads() - loads, 1);
+        EXPECT_EQ(FolderEntries(folder + "/cache/keldrum").size(), 1u);
+        if (c.change == MidiChanged) {
+            EXPECT_GT(played.size() / 2 / 44100.0, 1.4);
+            EXPECT_LT(played.size(), shipped.size() / 2);
+        } else {
+            // The build renders with the game's own renderer: the same sound.
+            EXPECT_TRUE(played == shipped);
+        }
     }
+}
+
+TEST_F(SdlPlatform, ARenderingEndsAtOnceWhenTheLoadersStopAndLeavesNothingBehind)
+{
+    if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
+    const std::string jingle = dir + "/long.mid";
+    WriteMidi(jingle, 1100);  // nine minutes: seconds of rendering
+    const int loads = SdlProbeSoundFontLoads();
+    PrepareMusicFile(jingle.c_str());
+    for (int i = 0; i < 5000 && SdlProbeSoundFontLoads() == loads; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(SdlProbeSoundFontLoads(), loads) << "the rendering did not start";
+    Clock::time_point start = Clock::now();
+    EndPlatform();
+    EXPECT_LT(SecondsSince(start), 0.5);  // stopped, not waited for
+    EXPECT_TRUE(FolderEntries(dir + "/cache/keldrum").empty());
+    ASSERT_EQ(StartPlatform(), 0);
 }
 
 TEST_F(SdlPlatform, JinglesPlayWhereTheCacheFolderCannotBeWritten)

@@ -29,7 +29,7 @@ else
     exit 1
 fi
 for file in bin/keldrum share/keldrum/media/title4.png share/keldrum/media/keldrum-icon.png \
-    share/keldrum/media/en/title4.png share/locale/en/LC_MESSAGES/keldrum.mo \
+    share/keldrum/media/win.pcm share/keldrum/media/lose.pcm share/keldrum/media/en/title4.png share/locale/en/LC_MESSAGES/keldrum.mo \
     share/applications/keldrum.desktop share/icons/hicolor/16x16/apps/keldrum.png \
     share/icons/hicolor/256x256/apps/keldrum.png share/doc/keldrum/NOTICES.txt; do
     if [ -s "$PREFIX/$file" ]; then pass "installed $file"; else fail "installed $file"; fi

@@ -27,7 +27,7 @@ trap cleanup EXIT
 # A display nobody uses, unless WINDOW_TEST_DISPLAY gives one.
 start_xvfb "${WINDOW_TEST_DISPLAY:-}" || exit 1
 
-# Choices made with F11 and M, and the rendered jingles, are kept in the scratch folder too.
+# Choices made with F11 and M, and any jingle the game renders, are kept in the scratch folder too.
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
 # The game starts in Japanese whatever the machine's locale; the English
 # steps switch with L.
@@ -60,6 +60,13 @@ expect_region "Escape returns to the title" title-again "$ROOT/media/title4.png"
 
 # Closing the window as a window manager does ends the game with status 0.
 close_game
+# The result screens played the build's renderings of the jingles: none was
+# rendered into the cache.
+if [ -z "$(ls -A "$WORK/cache/keldrum" 2>/dev/null)" ]; then
+    pass "the jingles played are the build's renderings"
+else
+    fail "the jingles played are the build's renderings (rendered: $(ls "$WORK/cache/keldrum"))"
+fi
 
 [ -f "$ROOT/tests/window/bonus_steps.sh" ] && . "$ROOT/tests/window/bonus_steps.sh" && close_game
 [ -f "$ROOT/tests/window/records_steps.sh" ] && . "$ROOT/tests/window/records_steps.sh" && close_game

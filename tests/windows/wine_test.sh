@@ -41,15 +41,25 @@ else
     exit 1
 fi
 
-# Each MIDI jingle comes rendered beside it, in the game's cache form:
-# "KLDJNGL1", then 44100 Hz, signed 16-bit, two channels.
+# Each MIDI jingle comes rendered beside it: the rendering's header names
+# the MIDI file's bytes (their FNV-1a hash and number; the game plays no
+# rendering for a MIDI file it does not name), then 44100 Hz, signed 16-bit,
+# two channels.
 for midi in "$ROOT"/media/*.mid; do
     name=$(basename "$midi" .mid)
-    header=$(head -c 20 "$GAME_DIR/media/$name.pcm" 2>/dev/null | od -An -tx1 | tr -d ' \n')
-    if [ "${header:0:40}" = "4b4c444a4e474c3144ac00001080000002000000" ]; then
-        pass "the $name jingle is shipped rendered"
+    if python3 - "$midi" "$GAME_DIR/media/$name.pcm" <<'EOF'
+import struct, sys
+midi = open(sys.argv[1], 'rb').read()
+header = open(sys.argv[2], 'rb').read(32)
+h = 0xcbf29ce484222325
+for byte in midi:
+    h = ((h ^ byte) * 0x100000001b3) & 0xffffffffffffffff
+sys.exit(header[:28] != b'KLDJNGL2' + struct.pack('<QIIHH', h, len(midi), 44100, 0x8010, 2) or len(header) != 32)
+EOF
+    then
+        pass "the $name jingle is shipped rendered from media/$name.mid"
     else
-        fail "the $name jingle is shipped rendered (header $header)"
+        fail "the $name jingle is shipped rendered from media/$name.mid"
     fi
 done
 

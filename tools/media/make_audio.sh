@@ -8,8 +8,9 @@
 # Music:   ABC (abc2midi) -> MIDI -> fluidsynth with a General MIDI soundfont
 #          -> loop seam folded (sox) -> loudness to -16 LUFS -> lame VBR MP3.
 # Effects: sox synthesis (seeded with -R, so noise is the same every run).
-# Jingles: ABC -> Standard MIDI File, rendered by the game itself with
-#          FluidSynth and TimGM6mb at a fixed gain (platform_sdl_jingles.cpp).
+# Jingles: ABC -> Standard MIDI File, rendered by the build with the game's
+#          own renderer, FluidSynth and TimGM6mb at a fixed gain
+#          (platform_sdl_fluidsynth.cpp).
 #          Their channel volumes balance the two jingles against each other:
 #          through the game both come out as loud (RMS) as the match music,
 #          peaks a few dB below full scale (checked by the media tests).

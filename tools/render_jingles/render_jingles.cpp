@@ -1,14 +1,13 @@
-// Renders MIDI jingles into the files the Windows build ships beside them.
+// Renders the game's MIDI jingles into the renderings the build ships.
 //
-//   keldrum-render-jingles OUT_FOLDER media/win.mid media/lose.mid ...
+//   keldrum-render-jingles SOUNDFONT OUT_FOLDER media/win.mid media/lose.mid ...
 //
-// Each MIDI file is rendered exactly as the game renders it on Linux
-// (FluidSynth, the same SoundFont, the mixer's format) into the game's own
-// cache form, and that file is copied to OUT_FOLDER/<name>.pcm (win.mid ->
-// win.pcm). The cache used is a scratch folder of its own, so the player's
-// cache is neither read nor changed.
-#include <SDL.h>
-
+// Each MIDI file is rendered with the game's own renderer (FluidSynth, the
+// game's gain) and the given SoundFont, at the rate the game opens its sound
+// device with (so it plays unconverted), into OUT_FOLDER/<name>.pcm (win.mid -> win.pcm), whose header
+// names the MIDI file's contents. The build folder keeps them in jingles/,
+// an install and the Windows folder beside their MIDI files; the game plays
+// them wherever a MIDI file is the one they were made from.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,20 +15,6 @@
 #include "platform/platform_sdl_state.h"
 
 namespace {
-
-bool CopyFile(const std::string& from, const std::string& to) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    bool ok = out != nullptr;
-    char buffer[65536];
-    size_t got;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, got, out) == got;
-    ok = !std::ferror(in) && ok;
-    std::fclose(in);
-    if (out) ok = std::fclose(out) == 0 && ok;
-    return ok;
-}
 
 std::string StemOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -41,36 +26,20 @@ std::string StemOf(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: keldrum-render-jingles OUT_FOLDER FILE.mid...\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: keldrum-render-jingles SOUNDFONT OUT_FOLDER FILE.mid...\n");
         return 2;
     }
-    const std::string out = argv[1];
-    char scratch[] = "/tmp/keldrum-jingles-XXXXXX";
-    if (!mkdtemp(scratch)) {
-        std::perror("keldrum-render-jingles: scratch folder");
-        return 1;
-    }
-    setenv("XDG_CACHE_HOME", scratch, 1);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SdlOpenAudio();
-    if (!g_res.audioOpen) {
-        std::fprintf(stderr, "keldrum-render-jingles: cannot open the mixer: %s\n", SDL_GetError());
-        return 1;
-    }
+    setenv("SDL_SOUNDFONTS", argv[1], 1);  // as SDL_mixer, and the game's renderer, read it
+    const std::string out = argv[2];
     int status = 0;
-    for (int i = 2; i < argc; ++i) {
-        SdlSoundFile file = SdlRenderJingle(argv[i]);
+    for (int i = 3; i < argc; ++i) {
         const std::string target = out + "/" + StemOf(argv[i]) + ".pcm";
-        if (file.renderedFile.empty() || !CopyFile(file.renderedFile, target)) {
-            std::fprintf(stderr, "keldrum-render-jingles: could not render %s into %s\n", argv[i], target.c_str());
+        if (!SdlWriteJingleRendering(argv[i], SdlMixerRate, target)) {
+            std::fprintf(stderr, "keldrum-render-jingles: could not render %s with %s into %s\n", argv[i], argv[1],
+                         target.c_str());
             status = 1;
         }
-        if (!file.renderedFile.empty()) std::remove(file.renderedFile.c_str());
-        SdlFreeSoundFile(file);
     }
-    SdlCloseAudio();
-    std::remove((std::string(scratch) + "/keldrum").c_str());
-    std::remove(scratch);
     return status;
 }
