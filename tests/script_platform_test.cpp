@@ -162,6 +162,48 @@ TEST_F(ScriptPlatformTest, WaitAnyInputWaitsForReleaseThenANewPress) {
     EXPECT_EQ(0, IsKeyDown(KeyEscape));
 }
 
+// The presses kept for TakePress, by the rule both platforms share: the
+// oldest of the keys asked for first; a press taken while its key is held
+// makes the key read as up only if it is the key's latest; Ctrl is never
+// kept; dropping lets go of the given keys' presses; and past PressesKept
+// the oldest go.
+TEST_F(ScriptPlatformTest, PressesAreTakenOldestFirstAndSpendOnlyTheLatest) {
+    const int digits[] = {KeyDigit0 + 1, KeyDigit0 + 2};
+    script::TapKey(KeyEscape);
+    script::SetKey(KeyDigit0 + 2, 1);
+    script::TapKey(KeyDigit0 + 1);
+    script::SetKey(KeyControl, 1);
+    EXPECT_EQ(KeyDigit0 + 2, TakePress(digits, 2));
+    EXPECT_EQ(0, IsKeyDown(KeyDigit0 + 2));
+    EXPECT_EQ(KeyDigit0 + 1, TakePress(digits, 2));
+    EXPECT_EQ(-1, TakePress(digits, 2));
+    EXPECT_EQ(KeyEscape, TakePress(nullptr, 0));
+    EXPECT_EQ(-1, TakePress(nullptr, 0));
+    EXPECT_EQ(1, IsKeyDown(KeyControl));
+
+    // Two presses of the button: taking the first leaves it down.
+    script::SetButtons(MouseLeft);
+    script::TapButton();
+    EXPECT_EQ(KeyLeftButton, TakePress(nullptr, 0));
+    EXPECT_EQ(MouseLeft, GetMouseButtons());
+    EXPECT_EQ(KeyLeftButton, TakePress(nullptr, 0));
+    EXPECT_EQ(0, GetMouseButtons());
+    script::SetButtons(0);
+    script::SetButtons(MouseLeft);
+    EXPECT_EQ(MouseLeft, GetMouseButtons());
+
+    const int h = KeyH, r = KeyR;
+    script::TapKey(KeyH);
+    DropPresses(&h, 1);
+    EXPECT_EQ(KeyLeftButton, TakePress(nullptr, 0));
+    EXPECT_EQ(-1, TakePress(nullptr, 0));
+    for (int i = 0; i <= PressesKept; ++i) script::TapKey(i == 0 ? KeyR : KeyV);
+    EXPECT_EQ(-1, TakePress(&r, 1));
+    EXPECT_EQ(KeyV, TakePress(nullptr, 0));
+    DropPresses(nullptr, 0);
+    EXPECT_EQ(-1, TakePress(nullptr, 0));
+}
+
 TEST_F(ScriptPlatformTest, PlayAndWaitTakesTheSoundLength) {
     std::string mp3 = MakeFile("tune.mp3", "ID3");
     int sound = LoadSoundFile(mp3.c_str());

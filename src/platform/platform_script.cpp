@@ -28,7 +28,6 @@
 //   million polls since Reset, or more than 3 million draw records throw
 //   std::runtime_error with a message saying which, so a test that would hang
 //   (or fill memory) fails instead.
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -170,7 +169,7 @@ int PumpMessages() {
 
 int GetMouseButtons() {
     int buttons = g_script.buttons;
-    if (g_script.spent[KeyLeftButton]) buttons &= ~MouseLeft;
+    if (PressSpent(g_script.presses, KeyLeftButton)) buttons &= ~MouseLeft;
     return buttons;
 }
 
@@ -181,41 +180,12 @@ void GetMousePosition(int* x, int* y) {
 
 int IsKeyDown(int key) {
     auto it = g_script.keys.find(key);
-    return it != g_script.keys.end() && it->second && !g_script.spent[key] ? 1 : 0;
+    return it != g_script.keys.end() && it->second && !PressSpent(g_script.presses, key) ? 1 : 0;
 }
 
-static bool AmongKeys(int key, const int* keys, int count) {
-    if (!keys) return true;
-    return std::find(keys, keys + count, key) != keys + count;
-}
+int TakePress(const int* keys, int count) { return TakeKeptPress(g_script.presses, keys, count); }
 
-int TakePress(const int* keys, int count) {
-    auto& kept = g_script.kept;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        if (!AmongKeys(kept[i].first, keys, count)) continue;
-        auto taken = kept[i];
-        kept.erase(kept.begin() + (long)i);
-        if (g_script.latestPress[taken.first] == taken.second) g_script.spent[taken.first] = true;
-        return taken.first;
-    }
-    return -1;
-}
-
-void DropPresses(const int* keys, int count) {
-    auto& kept = g_script.kept;
-    kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [keys, count](const std::pair<int, long long>& p) { return AmongKeys(p.first, keys, count); }),
-               kept.end());
-}
-
-// A press as the window system reports it: kept until taken or dropped.
-static void KeepPress(int key) {
-    long long number = ++g_script.pressCount;
-    g_script.kept.push_back({key, number});
-    if (g_script.kept.size() > PressesKept) g_script.kept.erase(g_script.kept.begin());
-    g_script.latestPress[key] = number;
-    g_script.spent[key] = false;
-}
+void DropPresses(const int* keys, int count) { DropKeptPresses(g_script.presses, keys, count); }
 
 void WaitMs(int ms) {
     if (g_script.closed) return;
@@ -281,19 +251,19 @@ void MoveMouse(int x, int y) {
 
 void SetButtons(int bits) {
     bool wasDown = (g_script.buttons & MouseLeft) != 0, down = (bits & MouseLeft) != 0;
-    if (down && !wasDown) KeepPress(KeyLeftButton);
+    if (down && !wasDown) KeepPress(g_script.presses, KeyLeftButton);
     g_script.buttons = bits;
 }
 
 void SetKey(int key, int down) {
     int& held = g_script.keys[key];
-    if (down && !held && key != KeyControl) KeepPress(key);
+    if (down && !held) KeepPress(g_script.presses, key);
     held = down ? 1 : 0;
 }
 
-void TapKey(int key) { KeepPress(key); }
+void TapKey(int key) { KeepPress(g_script.presses, key); }
 
-void TapButton() { KeepPress(KeyLeftButton); }
+void TapButton() { KeepPress(g_script.presses, KeyLeftButton); }
 
 int HeldButtons() { return g_script.buttons; }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform_rules.h"
 #include "platform/script_platform.h"
 
 namespace script_impl {
@@ -74,12 +75,7 @@ struct ScriptState {
     int mouseX = 0, mouseY = 0;
     int buttons = 0;
     std::map<int, int> keys;
-    // Presses kept until taken or dropped (key, number), oldest first; the
-    // latest press of each key and whether it was taken (spent).
-    std::vector<std::pair<int, long long>> kept;
-    long long pressCount = 0;
-    std::map<int, long long> latestPress;
-    std::map<int, bool> spent;
+    KeptPresses presses;
 
     // Drawing state: the back screen's picture, the one last flipped, and
     // the sizes of the pictures drawn (read from their files once).

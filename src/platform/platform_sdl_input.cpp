@@ -1,6 +1,6 @@
 // SDL implementation of platform.h: input. The window system's events are
 // read here; presses of the keys and buttons the game reads are latched
-// until the game has seen them, and kept until it takes or drops them.
+// until the game has seen them, and kept for TakePress (platform_rules.h).
 // (Which physical key is which game key: platform_sdl_keys.cpp.)
 #include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
@@ -9,21 +9,6 @@ namespace {
 
 constexpr int LatchLeft = SdlRowOfButton(SDL_BUTTON_LEFT);
 constexpr int LatchRight = SdlRowOfButton(SDL_BUTTON_RIGHT);
-
-// The key of platform.h a kept press is of.
-int KeyOf(const SdlKeptPress& press)
-{
-    return kSdlInputRows[press.latch].key;
-}
-
-bool AmongKeys(int key, const int* keys, int count)
-{
-    if (!keys) return true;
-    for (int i = 0; i < count; ++i) {
-        if (keys[i] == key) return true;
-    }
-    return false;
-}
 
 void MarkClosed()
 {
@@ -162,12 +147,8 @@ void SdlPressLatch(int which)
     SdlLatch& latch = g_video.latches[which];
     latch.down = true;
     latch.seen = false;
-    latch.spent = false;
-    latch.press = ++g_video.pressCount;
     latch.at = SdlClock::now();
-    if (kSdlInputRows[which].key == 0) return;
-    g_video.kept.push_back(SdlKeptPress{which, latch.press});
-    while (g_video.kept.size() > PressesKept) g_video.kept.pop_front();
+    KeepPress(g_video.presses, kSdlInputRows[which].key);
 }
 
 // A press not read within a moment is dropped: a click made during a long
@@ -184,11 +165,6 @@ bool SdlReadLatch(int which)
     return true;
 }
 
-bool SdlLatchSpent(int which)
-{
-    return g_video.latches[which].spent;
-}
-
 int GetMouseButtons()
 {
     if (g_toolHooks.mouseButtons) return g_toolHooks.mouseButtons();
@@ -198,7 +174,7 @@ int GetMouseButtons()
     int buttons = 0;
     // Both are read, so a press held through a read counts as seen.
     bool left = SdlReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0);
-    if (left && !g_video.latches[LatchLeft].spent) buttons |= MouseLeft;
+    if (left && !PressSpent(g_video.presses, KeyLeftButton)) buttons |= MouseLeft;
     if (SdlReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
     return buttons;
 }
@@ -238,29 +214,12 @@ int TakePress(const int* keys, int count)
         if (key != -1) return key;
     }
     g_video.activity = true;
-    for (auto it = g_video.kept.begin(); it != g_video.kept.end(); ++it) {
-        if (!AmongKeys(KeyOf(*it), keys, count)) continue;
-        SdlKeptPress taken = *it;
-        g_video.kept.erase(it);
-        // Acted on: if it is the key's latest press, it never reads as down again.
-        SdlLatch& latch = g_video.latches[taken.latch];
-        if (latch.press == taken.number) {
-            latch.spent = true;
-            latch.down = false;
-        }
-        return KeyOf(taken);
-    }
-    return -1;
+    return TakeKeptPress(g_video.presses, keys, count);
 }
 
 void DropPresses(const int* keys, int count)
 {
-    for (auto it = g_video.kept.begin(); it != g_video.kept.end();) {
-        if (AmongKeys(KeyOf(*it), keys, count))
-            it = g_video.kept.erase(it);
-        else
-            ++it;
-    }
+    DropKeptPresses(g_video.presses, keys, count);
 }
 
 void WaitAnyInput()

@@ -97,7 +97,7 @@ int SdlGameKeyDown(int key)
     const int row = SdlRowOfKey(key);
     if (row < 0) return 0;
     const SdlInputRow& k = kSdlInputRows[row];
-    if (k.latched && SdlLatchSpent(row)) return 0;  // taken: up until let go
+    if (PressSpent(g_video.presses, key)) return 0;  // taken: up until let go
     // Both are read, so a press held through a read counts as seen.
     bool latched = k.latched && SdlReadLatch(row);
     bool down = latched | HeldNow(k);

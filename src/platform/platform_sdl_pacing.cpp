@@ -252,10 +252,10 @@ void ShowBackScreen()
     // to a millisecond before the tick, then sleep the rest to the
     // microsecond, so that frames leave one display interval apart.
     const SdlClock::time_point waitEnd = due - std::chrono::milliseconds(1);
-    const unsigned pressesBefore = g_video.pressCount;
+    const unsigned pressesBefore = g_video.presses.count;
     while (!g_video.closed && g_video.lastPresent == shownBefore && SdlClock::now() < waitEnd) {
         SdlWaitUntil(waitEnd, true);
-        if (g_video.pressCount != pressesBefore && g_video.lastPresent == shownBefore) {
+        if (g_video.presses.count != pressesBefore && g_video.lastPresent == shownBefore) {
             // A press came while this frame waited for its tick: the screen
             // answers it in a frame drawn now and shown at that same tick,
             // rather than a frame later (a digit shows within a frame of

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_rules.h"
 #include "platform/platform_sdl_probe.h"
 
 enum { GameWidth = 640, GameHeight = 480 };
@@ -87,15 +88,7 @@ constexpr int SdlRowOfButton(int button)
 struct SdlLatch {
     bool down = false;  // pressed, and not yet read and pumped past
     bool seen = false;  // read by the game since the press
-    bool spent = false; // the press was taken: it reads as up until the next one
-    unsigned press = 0; // number of the latest press
     SdlClock::time_point at;
-};
-
-// A press kept until the game takes or drops it (TakePress, DropPresses).
-struct SdlKeptPress {
-    int latch;  // its row: the press is of the row's key
-    unsigned number;
 };
 
 // Every field is read and written on the game's thread only, unless its
@@ -140,8 +133,7 @@ struct SdlVideo {
     // them once, so a click or tap that begins and ends between two reads is
     // still seen.
     SdlLatch latches[LatchCount];
-    std::deque<SdlKeptPress> kept;  // oldest first, at most PressesKept
-    unsigned pressCount = 0;
+    KeptPresses presses;  // counts the right button's too: the pacing watches the count
     bool pressSeen = false;   // any key / button / pad press (WaitAnyInput)
     bool padsStarted = false; // SDL's joystick part started (after the first present)
     std::vector<SDL_Joystick*> joysticks;
@@ -271,7 +263,6 @@ void SdlReleaseSeenLatches();  // at each pump: presses the game has read are le
 // Presses kept until read.
 void SdlPressLatch(int which);
 bool SdlReadLatch(int which);  // true while a press is kept or being read
-bool SdlLatchSpent(int which);  // the key's latest press was taken
 
 // ---- keys (platform_sdl_keys.cpp) -------------------------------------------
 // The keys the game reads, as kSdlInputRows places them, and the player's

@@ -229,7 +229,7 @@ int StartPlatform()
     g_video.exposed = true;
     g_video.activity = false;
     for (SdlLatch& latch : g_video.latches) latch = SdlLatch();
-    g_video.kept.clear();
+    g_video.presses = KeptPresses{};
     g_video.pressSeen = false;
     g_video.padsStarted = false;
     g_video.blend = 255;
