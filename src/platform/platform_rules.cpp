@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+std::mt19937 g_random;
+
 namespace {
 
 bool KeptKey(int key)
@@ -13,6 +15,11 @@ bool KeptKey(int key)
 bool AmongKeys(int key, const int* keys, int count)
 {
     return !keys || std::find(keys, keys + count, key) != keys + count;
+}
+
+Colour ClampByte(int v)
+{
+    return static_cast<Colour>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
 }  // namespace
@@ -50,4 +57,24 @@ void DropKeptPresses(KeptPresses& presses, const int* keys, int count)
 bool PressSpent(const KeptPresses& presses, int key)
 {
     return KeptKey(key) && presses.spent[key];
+}
+
+// ---- drawing ----------------------------------------------------------------
+
+Colour MakeColor(int r, int g, int b)
+{
+    return (ClampByte(r) << 16) | (ClampByte(g) << 8) | ClampByte(b);
+}
+
+int BlendOpacity(int mode, int value)
+{
+    return mode == BlendAlpha ? static_cast<int>(ClampByte(value)) : 255;
+}
+
+// ---- randomness -------------------------------------------------------------
+
+int RandomUpTo(int n)
+{
+    if (n <= 0) return 0;
+    return static_cast<int>(g_random() % (static_cast<unsigned>(n) + 1u));
 }

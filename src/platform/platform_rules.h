@@ -1,8 +1,10 @@
 // What both implementations of platform.h do alike, written once: the
-// presses kept for TakePress. No SDL here.
+// presses kept for TakePress, colours, the blend's opacity and the random
+// numbers. No SDL here.
 #pragma once
 
 #include <deque>
+#include <random>
 
 #include "platform/platform.h"
 
@@ -23,3 +25,11 @@ int TakeKeptPress(KeptPresses& presses, const int* keys, int count);      // Tak
 void DropKeptPresses(KeptPresses& presses, const int* keys, int count);  // DropPresses
 bool PressSpent(const KeptPresses& presses, int key);
 
+// ---- drawing ----------------------------------------------------------------
+// The opacity of the draws after SetBlendMode(mode, value), 0..255.
+int BlendOpacity(int mode, int value);
+
+// ---- randomness -------------------------------------------------------------
+// RandomUpTo's generator: the SDL platform seeds it from the clock, the
+// scripted one as its tests ask.
+extern std::mt19937 g_random;

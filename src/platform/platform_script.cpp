@@ -202,11 +202,6 @@ void WaitAnyInput() {
     while (!g_script.closed && !AnythingHeld()) WaitPoll(pacer, -1);
 }
 
-int RandomUpTo(int n) {
-    if (n <= 0) return 0;
-    return (int)(g_script.random() % ((unsigned)n + 1u));
-}
-
 long long CurrentTimeSeconds() { return g_script.timeSeconds; }
 
 int IsFullscreen() { return g_script.fullscreen ? 1 : 0; }
@@ -231,7 +226,7 @@ namespace script {
 
 void Reset() {
     g_script = ScriptState{};
-    g_script.random.seed(DefaultSeed);
+    g_random.seed(DefaultSeed);
 }
 
 long long NowMs() { return g_script.nowMs; }
@@ -242,7 +237,7 @@ void SetTimeSeconds(long long seconds) { g_script.timeSeconds = seconds; }
 
 void SetPollCostMs(int ms) { g_script.pollCostMs = ms < 0 ? 0 : ms; }
 
-void SeedRandom(unsigned seed) { g_script.random.seed(seed); }
+void SeedRandom(unsigned seed) { g_random.seed(seed); }
 
 void MoveMouse(int x, int y) {
     g_script.mouseX = x;

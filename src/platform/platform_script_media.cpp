@@ -168,11 +168,6 @@ void FlipScreen() { Record(NewDraw(script::Op::Flip)); }
 
 void ClearScreen() { Record(NewDraw(script::Op::Clear)); }
 
-Colour MakeColor(int r, int g, int b) {
-    auto clamp = [](int v) { return (Colour)(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return (clamp(r) << 16) | (clamp(g) << 8) | clamp(b);
-}
-
 void DrawImage(int x, int y, int image, int transparent) {
     HandleRecord* h = ReadyHandle(image, HandleKind::Image);
     if (!h) return;
@@ -185,10 +180,7 @@ void DrawImage(int x, int y, int image, int transparent) {
 }
 
 void SetBlendMode(int mode, int value) {
-    if (mode == BlendAlpha)
-        g_script.blend = value < 0 ? 0 : value > 255 ? 255 : value;
-    else
-        g_script.blend = 255;
+    g_script.blend = BlendOpacity(mode, value);
     script::DrawRecord r = NewDraw(script::Op::Blend);
     r.x = mode;
     Record(std::move(r));

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +52,6 @@ struct ScriptState {
     long long polls = 0;
     int pollCostMs = 1;
     long long timeSeconds = 1000000;
-    std::mt19937 random{DefaultSeed};
 
     // Window and settings.
     bool started = false;

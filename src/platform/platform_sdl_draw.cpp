@@ -100,12 +100,6 @@ void ClearScreen()
     SdlSumDraw(true, "clear", 5, nullptr);
 }
 
-Colour MakeColor(int r, int g, int b)
-{
-    auto clamp = [](int v) { return static_cast<Colour>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
-    return (clamp(r) << 16) | (clamp(g) << 8) | clamp(b);
-}
-
 void DrawImage(int x, int y, int image, int transparent)
 {
     if (!g_video.renderer || g_video.blend <= 0) return;
@@ -119,9 +113,5 @@ void DrawImage(int x, int y, int image, int transparent)
 
 void SetBlendMode(int mode, int value)
 {
-    if (mode == BlendNone) {
-        g_video.blend = 255;
-        return;
-    }
-    g_video.blend = value < 0 ? 0 : (value > 255 ? 255 : value);
+    g_video.blend = BlendOpacity(mode, value);
 }

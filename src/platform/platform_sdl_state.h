@@ -13,7 +13,6 @@
 #include <deque>
 #include <list>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <unordered_map>

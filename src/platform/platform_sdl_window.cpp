@@ -1,5 +1,5 @@
 // SDL implementation of platform.h: start and end, the window with its
-// renderer and its two screen textures, time and randomness.
+// renderer and its two screen textures, and the time.
 #include <SDL_image.h>
 #ifndef _WIN32
 #include <dlfcn.h>
@@ -17,9 +17,6 @@
 SdlVideo g_video;
 
 namespace {
-
-// The platform's own generator (RandomUpTo), seeded from the clock by StartPlatform.
-std::mt19937 g_random;
 
 void ReadDisplayRate()
 {
@@ -244,7 +241,7 @@ int StartPlatform()
     g_video.wokeAt = now;
     Uint32 wake = SDL_RegisterEvents(1);
     g_video.wakeEvent = wake == static_cast<Uint32>(-1) ? 0 : wake;
-    g_random.seed(static_cast<unsigned>(std::time(nullptr)));
+    g_random.seed(static_cast<unsigned>(std::time(nullptr)));  // RandomUpTo's (platform_rules.cpp)
     SDL_ShowCursor(g_video.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
 
     g_video.started = true;
@@ -300,14 +297,7 @@ void ExitProgram(int status)
     std::exit(status);
 }
 
-// ---- time and randomness ----------------------------------------------------
-
-int RandomUpTo(int n)
-{
-    if (n <= 0) return 0;
-    std::uniform_int_distribution<int> pick(0, n);
-    return pick(g_random);
-}
+// ---- time -------------------------------------------------------------------
 
 long long CurrentTimeSeconds()
 {
