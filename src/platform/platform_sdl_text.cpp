@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/posix_compat.h"
 #include "platform/picture_header.h"
@@ -92,32 +90,6 @@ bool DrawsSample(TTF_Font* font, const char* sample)
     return ink;
 }
 
-// Opens a font file without blocking; null for anything but a regular
-// file. (Not as a media file: those reads give up while the platform stops,
-// and a font is read for as long as it is open.)
-SDL_RWops* OpenFontStream(const char* file)
-{
-    int fd = open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info;
-    std::FILE* stream = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
-    if (!stream) {
-        close(fd);
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
-    if (!rw) std::fclose(stream);
-    return rw;
-}
-
-TTF_Font* OpenFontFile(const char* file, int size, long index)
-{
-    if (!TTF_WasInit()) return nullptr;
-    SDL_RWops* rw = OpenFontStream(file);
-    if (!rw) return nullptr;
-    return TTF_OpenFontIndexRW(rw, 1, size, index);
-}
-
 // Null when the face can draw the sample; otherwise what is wrong with it.
 const char* FontProblem(const char* file, long index, const char* sample)
 {
@@ -125,7 +97,7 @@ const char* FontProblem(const char* file, long index, const char* sample)
     struct stat info;
     if (stat(file, &info) != 0) return "is missing";
     if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
-    SDL_RWops* rw = OpenFontStream(file);
+    SDL_RWops* rw = SdlOpenMediaFile(file);  // regular files only, never blocks
     if (!rw) return S_ISREG(info.st_mode) ? "cannot be read" : "is not a regular file";
     if (!TablesInsideFile(rw, index)) {
         SDL_RWclose(rw);
@@ -138,24 +110,11 @@ const char* FontProblem(const char* file, long index, const char* sample)
     return draws ? nullptr : "is damaged (it cannot draw the game's text)";
 }
 
-// The font shipped in media/ comes first, so the game looks the same on
-// every machine. Failing that, asks fontconfig for a face that covers
-// Japanese; any face will do when none does. Every face is tried on a line
-// of the game's text before it is chosen, so a damaged file is passed over.
-bool FindFontFile()
-{
-    const char* const shipped = "media/VL-Gothic-Regular.ttf";
-    const char* problem = FontProblem(shipped, 0, GameTextSample);
-    g_text.shippedProblem = problem ? problem : "";
-    if (!problem) {
-        // Kept as a full path: later fonts are opened whatever the working folder.
-        char* full = realpath(shipped, nullptr);
-        g_text.fontFile = full ? full : shipped;
-        g_text.fontIndex = 0;
-        std::free(full);
-        return true;
-    }
+// A face of the system's that draws the game's text (Japanese first; any
+// face will do when none does), as g_text's font; false when none does.
 #ifdef _WIN32
+bool FindSystemFont()
+{
     // Windows: the system's Japanese faces, then any of its usual ones.
     const char* windows = std::getenv("WINDIR");
     const std::string fonts = std::string(windows ? windows : "C:\\Windows") + "\\Fonts\\";
@@ -171,13 +130,13 @@ bool FindFontFile()
         if (FontProblem(path.c_str(), 0, f.sample)) continue;
         g_text.fontFile = path;
         g_text.fontIndex = 0;
-        if (g_text.shippedProblem != "is missing")
-            std::fprintf(stderr, "keldrum: the font %s %s; using %s instead\n", shipped,
-                         g_text.shippedProblem.c_str(), g_text.fontFile.c_str());
         return true;
     }
     return false;
+}
 #else
+bool FindSystemFont()
+{
     if (!FcInit()) return false;
     const struct {
         const char* request;
@@ -206,23 +165,42 @@ bool FindFontFile()
             }
         }
         FcFontSetDestroy(set);
-        if (found) {
-            // A shipped font that is there but unusable is worth a word; a
-            // missing one is the ordinary way to use the system's fonts.
-            if (g_text.shippedProblem != "is missing")
-                std::fprintf(stderr, "keldrum: the font %s %s; using %s instead\n", shipped,
-                             g_text.shippedProblem.c_str(), g_text.fontFile.c_str());
-            return true;
-        }
+        if (found) return true;
     }
     return false;
+}
 #endif
+
+// The font shipped in media/ comes first, so the game looks the same on
+// every machine; failing that, one of the system's. Every face is tried on
+// a line of the game's text before it is chosen, so a damaged file is
+// passed over.
+bool FindFontFile()
+{
+    const char* const shipped = "media/VL-Gothic-Regular.ttf";
+    const char* problem = FontProblem(shipped, 0, GameTextSample);
+    g_text.shippedProblem = problem ? problem : "";
+    if (!problem) {
+        // Kept as a full path: later fonts are opened whatever the working folder.
+        char* full = realpath(shipped, nullptr);
+        g_text.fontFile = full ? full : shipped;
+        g_text.fontIndex = 0;
+        std::free(full);
+        return true;
+    }
+    if (!FindSystemFont()) return false;
+    // A shipped font that is there but unusable is worth a word; a missing
+    // one is the ordinary way to use the system's fonts.
+    if (g_text.shippedProblem != "is missing")
+        std::fprintf(stderr, "keldrum: the font %s %s; using %s instead\n", shipped, g_text.shippedProblem.c_str(),
+                     g_text.fontFile.c_str());
+    return true;
 }
 
 TTF_Font* OpenFont(int size, int thickness)
 {
-    if (g_text.fontFile.empty()) return nullptr;
-    TTF_Font* font = OpenFontFile(g_text.fontFile.c_str(), size, g_text.fontIndex);
+    SDL_RWops* rw = g_text.fontFile.empty() || !TTF_WasInit() ? nullptr : SdlOpenMediaFile(g_text.fontFile.c_str());
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, g_text.fontIndex) : nullptr;
     if (font && thickness >= 7) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     return font;
 }
