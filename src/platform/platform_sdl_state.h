@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <condition_variable>
 #include <deque>
-#include <list>
 #include <mutex>
 #include <random>
 #include <string>
@@ -229,9 +228,8 @@ extern SdlResources& g_res;
 
 // ---- text -------------------------------------------------------------------
 struct SdlTextEntry {
-    SDL_Texture* texture;
+    SDL_Texture* texture;  // null for a text that cannot be drawn
     int width, height;
-    std::list<std::string>::iterator age;  // position in the use order
 };
 
 // The font and the rendered lines (platform_sdl_text.cpp): game thread only.
@@ -241,8 +239,7 @@ struct SdlText {
     std::string shippedProblem;  // why the shipped font is not used ("" when it is)
     TTF_Font* defaultFont = nullptr;
     std::unordered_map<std::string, SdlTextEntry> cache;
-    std::list<std::string> useOrder;  // most recent first
-    size_t cacheBytes = 0;            // the pixels of the cached pictures
+    size_t cacheBytes = 0;  // the pixels of the cached pictures
 };
 extern SdlText g_text;
 
@@ -315,7 +312,6 @@ void SdlDrawImagePicture(int x, int y, const SdlImageDraw& draw, int blend);
 bool SdlOpenDefaultFont();
 void SdlReleaseText();
 TTF_Font* SdlFontOf(int fontKey);  // -1: the default font
-void SdlDrawTextPicture(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey, int blend);
 
 // ---- loading (platform_sdl_load.cpp) ----------------------------------------
 // Stops loading (the window closed): files not yet begun are dropped and

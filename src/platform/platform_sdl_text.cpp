@@ -1,6 +1,7 @@
 // SDL implementation of platform.h: text and fonts. The font is chosen at
 // start-up (the shipped one, else one fontconfig offers that draws the
-// game's text); each line drawn is rendered once and kept while in use.
+// game's text); each line drawn is rendered once and kept for the frames
+// that draw it again.
 #ifndef _WIN32
 #include <fontconfig/fontconfig.h>
 #endif
@@ -20,9 +21,11 @@ SdlText g_text;
 namespace {
 
 enum { DefaultFontSize = 16, TextCacheLimit = 512, TextFormatLimit = 2048 };
-// The cached pictures of texts take at most this much: a story that shows
-// hundreds of lines keeps only its latest pages' (every screen's own texts
-// fit with room to spare; the credits roll's twenty take some 2 MB).
+// The cached pictures of texts take at most this much. Past it they are all
+// let go: a screen draws the same few lines frame after frame and renders
+// them once more, while a story that shows hundreds of lines never holds
+// more than its latest pages' (every screen's own texts fit with room to
+// spare; the credits roll's twenty, drawn on black, take some 2 MB).
 const size_t TextCacheBytes = 4 * 1024 * 1024;
 
 size_t PictureBytes(const SdlTextEntry& entry)
@@ -205,36 +208,17 @@ TTF_Font* OpenFont(int size, int thickness)
     return font;
 }
 
-void EvictOldestText()
+// A line of text as a picture. One line per call: a line feed is drawn as a
+// blank, never wraps. No texture when it cannot be drawn.
+SdlTextEntry RenderLine(TTF_Font* font, const char* text, Colour colour)
 {
-    const std::string& key = g_text.useOrder.back();
-    auto found = g_text.cache.find(key);
-    if (found != g_text.cache.end()) {
-        if (found->second.texture) SDL_DestroyTexture(found->second.texture);
-        g_text.cacheBytes -= PictureBytes(found->second);
-        g_text.cache.erase(found);
-    }
-    g_text.useOrder.pop_back();
-}
-
-// The rendered picture of a text, made once and kept while it is in use.
-const SdlTextEntry* TextPicture(TTF_Font* font, int fontKey, const char* text, Colour colour)
-{
-    std::string key = std::to_string(fontKey) + ':' + std::to_string(colour) + ':' + text;
-    auto found = g_text.cache.find(key);
-    if (found != g_text.cache.end()) {
-        g_text.useOrder.splice(g_text.useOrder.begin(), g_text.useOrder, found->second.age);
-        return &found->second;
-    }
-
-    // One line per call: a line feed is drawn as a blank, never wraps.
     std::string line = text;
     for (char& c : line) {
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     }
     SDL_Color fill = {static_cast<Uint8>((colour >> 16) & 0xFF),
                       static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF), 255};
-    SdlTextEntry entry = {nullptr, 0, 0, {}};
+    SdlTextEntry entry = {nullptr, 0, 0};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), fill);
     if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(g_video.renderer, surface);
@@ -243,38 +227,41 @@ const SdlTextEntry* TextPicture(TTF_Font* font, int fontKey, const char* text, C
         SDL_FreeSurface(surface);
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
+    return entry;
+}
+
+void DrawLine(const SdlTextEntry& picture, int x, int y)
+{
+    if (!picture.texture) return;
+    SDL_SetTextureAlphaMod(picture.texture, static_cast<Uint8>(g_video.blend));
+    SDL_Rect dest = {x, y, picture.width, picture.height};
+    SDL_RenderCopy(g_video.renderer, picture.texture, nullptr, &dest);
+}
+
+void ForgetTexts()
+{
+    for (auto& kept : g_text.cache) {
+        if (kept.second.texture) SDL_DestroyTexture(kept.second.texture);
+    }
+    g_text.cache.clear();
+    g_text.cacheBytes = 0;
+}
+
+// The rendered picture of a text, made once and kept for the frames that
+// draw it again.
+const SdlTextEntry& TextPicture(TTF_Font* font, int fontKey, const char* text, Colour colour)
+{
+    std::string key = std::to_string(fontKey) + ':' + std::to_string(colour) + ':' + text;
+    auto found = g_text.cache.find(key);
+    if (found != g_text.cache.end()) return found->second;
     // A text that cannot be drawn is remembered too, so it is not retried
     // every frame.
-    while (!g_text.useOrder.empty() &&
-           (g_text.cache.size() >= TextCacheLimit || g_text.cacheBytes + PictureBytes(entry) > TextCacheBytes))
-        EvictOldestText();
+    const SdlTextEntry entry = RenderLine(font, text, colour);
+    if (g_text.cache.size() >= TextCacheLimit || g_text.cacheBytes + PictureBytes(entry) > TextCacheBytes)
+        ForgetTexts();
     g_text.cacheBytes += PictureBytes(entry);
-    g_text.useOrder.push_front(key);
-    entry.age = g_text.useOrder.begin();
-    auto inserted = g_text.cache.emplace(key, entry);
-    return &inserted.first->second;
+    return g_text.cache.emplace(std::move(key), entry).first->second;
 }
-
-}  // namespace
-
-void SdlDrawTextPicture(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey, int blend)
-{
-    const SdlTextEntry* picture = TextPicture(font, fontKey, text, colour);
-    if (!picture || !picture->texture) return;
-    SDL_SetTextureAlphaMod(picture->texture, static_cast<Uint8>(blend));
-    SDL_Rect dest = {x, y, picture->width, picture->height};
-    SDL_RenderCopy(g_video.renderer, picture->texture, nullptr, &dest);
-}
-
-TTF_Font* SdlFontOf(int fontKey)
-{
-    if (fontKey < 0) return g_text.defaultFont;
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    SdlResource* res = SdlReadyResource(fontKey, ResourceFont);
-    return res ? res->font : nullptr;
-}
-
-namespace {
 
 void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
 {
@@ -283,10 +270,18 @@ void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
     if (!font) return;
     const int sum[] = {x, y, fontKey, g_video.blend, static_cast<int>(colour)};
     SdlSumDraw(false, sum, sizeof sum, text);
-    SdlDrawTextPicture(x, y, text, colour, font, fontKey, g_video.blend);
+    DrawLine(TextPicture(font, fontKey, text, colour), x, y);
 }
 
 }  // namespace
+
+TTF_Font* SdlFontOf(int fontKey)
+{
+    if (fontKey < 0) return g_text.defaultFont;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    SdlResource* res = SdlReadyResource(fontKey, ResourceFont);
+    return res ? res->font : nullptr;
+}
 
 bool SdlOpenDefaultFont()
 {
@@ -297,8 +292,7 @@ bool SdlOpenDefaultFont()
 
 void SdlReleaseText()
 {
-    while (!g_text.useOrder.empty()) EvictOldestText();
-    g_text.cache.clear();
+    ForgetTexts();
     if (g_text.defaultFont) TTF_CloseFont(g_text.defaultFont);
     g_text.defaultFont = nullptr;
 }
@@ -348,7 +342,12 @@ int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, in
         SdlTargetBackScreen();
         return -1;
     }
-    if (*text && g_video.blend > 0) SdlDrawTextPicture(x, y, text, colour, ttf, font, g_video.blend);
+    if (*text && g_video.blend > 0) {
+        // The picture keeps the line: it is not kept for drawing again.
+        const SdlTextEntry line = RenderLine(ttf, text, colour);
+        DrawLine(line, x, y);
+        if (line.texture) SDL_DestroyTexture(line.texture);
+    }
     SdlTargetBackScreen();
     SdlNoteTextWritten();
     return 0;
