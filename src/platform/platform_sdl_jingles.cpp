@@ -264,6 +264,12 @@ Mix_Chunk* SdlLoadRenderedJingle(const std::string& renderedFile)
     return chunk;
 }
 
+Mix_Chunk* SdlJingleSamples(const std::string& path)
+{
+    SdlSoundFile file = SdlRenderJingle(path);
+    return file.chunk ? file.chunk : SdlLoadRenderedJingle(file.renderedFile);
+}
+
 #ifndef _WIN32
 bool SdlWriteJingleRendering(const std::string& midiPath, int rate, const std::string& renderedFile)
 {

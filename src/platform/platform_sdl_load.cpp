@@ -495,7 +495,7 @@ int LoadSoundFile(const char* path)
     }
     if (async) return QueueLoad(ResourceSound, path);
     SdlSoundFile file = SdlReadSoundFile(path, false);
-    if (!file.chunk && !file.music && !file.streamed) return -1;
+    if (!file.chunk && !file.streamed) return -1;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     int handle = SdlAddResource(ResourceSound, ResourceLoading, path);
     SdlStoreSound(g_res.items[handle], file);

@@ -212,13 +212,7 @@ std::vector<short> SdlProbeDecodeSound(const char* path)
     if (!g_res.audioOpen || !path) return samples;
     const std::string name = path;
     const bool midi = name.size() > 4 && name.compare(name.size() - 4, 4, ".mid") == 0;
-    Mix_Chunk* chunk = nullptr;
-    if (midi) {
-        SdlSoundFile file = SdlRenderJingle(name);
-        chunk = file.chunk ? file.chunk : SdlLoadRenderedJingle(file.renderedFile);
-    } else {
-        chunk = Mix_LoadWAV(path);
-    }
+    Mix_Chunk* chunk = midi ? SdlJingleSamples(name) : Mix_LoadWAV(path);
     if (!chunk) return samples;
     const short* data = reinterpret_cast<const short*>(chunk->abuf);
     samples.assign(data, data + chunk->alen / sizeof(short));

@@ -18,9 +18,7 @@
 //   lock, and so stop every sound, for as long as a rendering takes.)
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #ifndef _WIN32
 #include <dlfcn.h>
@@ -36,12 +34,39 @@ enum { MixerChannels = 32, JingleChannel = 0 };
 // Files from this size on are music: streamed, never decoded whole.
 const size_t StreamBytes = 128 * 1024;
 
-Mix_Music* g_streaming = nullptr;  // the piece the music stream was last started with
+// What plays from a file, one of each at a time: the long piece open for
+// the music stream, and the jingle read from its rendering on disk (see
+// JingleChunk). Their sounds' handles, -1 for none; closed with the sound
+// device (SdlCloseAudio), which the platform's end does after its handles go.
+struct FromFile {
+    int piece = -1;
+    Mix_Music* music = nullptr;
+    int jingle = -1;
+    Mix_Chunk* jingleChunk = nullptr;
+};
+FromFile g_fromFile;
+
+void ClosePiece()
+{
+    if (g_fromFile.music) {
+        Mix_HaltMusic();  // nothing but the open piece plays on the stream
+        Mix_FreeMusic(g_fromFile.music);
+    }
+    g_fromFile.piece = -1;
+    g_fromFile.music = nullptr;
+}
+
+void CloseJingle()
+{
+    if (g_fromFile.jingleChunk) Mix_FreeChunk(g_fromFile.jingleChunk);
+    g_fromFile.jingle = -1;
+    g_fromFile.jingleChunk = nullptr;
+}
 
 struct SoundToPlay {
     Mix_Chunk* chunk = nullptr;
-    Mix_Music* music = nullptr;
     bool streamed = false;
+    std::string path;
 };
 
 SoundToPlay SoundOf(int sound)
@@ -49,49 +74,23 @@ SoundToPlay SoundOf(int sound)
     SoundToPlay play;
     std::lock_guard<std::mutex> lock(g_res.mutex);
     SdlResource* res = SdlReadyResource(sound, ResourceSound);
-    if (res) {
-        play.chunk = res->chunk;
-        play.music = res->music;
-        play.streamed = res->streamed;
-    }
+    if (res) play = {res->chunk, res->streamed, res->path};
     return play;
 }
 
-// Opens a long piece from its file for the music stream, and closes the
-// piece it replaces. Null when it cannot be opened (the piece playing, if
+// Opens a long piece from its file for the music stream, in place of the
+// piece open before. False when it cannot be opened (the piece playing, if
 // any, then plays on).
-Mix_Music* OpenStreamed(int sound)
+bool OpenPiece(int sound, const std::string& path)
 {
-    std::string path;
-    {
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        SdlResource* res = SdlReadyResource(sound, ResourceSound);
-        if (!res || !res->streamed) return nullptr;
-        if (res->music) return res->music;
-        path = res->path;
-    }
+    if (g_fromFile.piece == sound) return true;
     SDL_RWops* rw = SdlOpenMediaFile(path.c_str());
     Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-    if (!music) return nullptr;
-    std::vector<Mix_Music*> replaced;
-    {
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        for (size_t i = 0; i < g_res.items.size(); ++i) {
-            SdlResource& other = g_res.items[i];
-            if (static_cast<int>(i) == sound || !other.streamed || !other.music) continue;
-            replaced.push_back(other.music);
-            other.music = nullptr;
-        }
-        g_res.items[sound].music = music;
-    }
-    for (Mix_Music* old : replaced) {
-        if (old == g_streaming) {
-            Mix_HaltMusic();
-            g_streaming = nullptr;
-        }
-        Mix_FreeMusic(old);
-    }
-    return music;
+    if (!music) return false;
+    ClosePiece();
+    g_fromFile.piece = sound;
+    g_fromFile.music = music;
+    return true;
 }
 
 bool ChannelPlays(int channel, Mix_Chunk* chunk)
@@ -116,9 +115,9 @@ void StopChunk(Mix_Chunk* chunk)
     }
 }
 
-bool StreamPlays(Mix_Music* music)
+bool PiecePlays(int sound)
 {
-    return g_streaming == music && Mix_PlayingMusic();
+    return g_fromFile.piece == sound && Mix_PlayingMusic();
 }
 
 // Sleeps in short steps, keeping the window alive, while the sound plays.
@@ -128,25 +127,21 @@ void WaitWhilePlaying(int channel, Mix_Chunk* chunk)
         SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(10), false);
 }
 
-void WaitWhileStreaming(Mix_Music* music)
+void WaitWhileStreaming(int sound)
 {
-    while (!g_video.closed && StreamPlays(music))
+    while (!g_video.closed && PiecePlays(sound))
         SdlWaitUntil(SdlClock::now() + std::chrono::milliseconds(10), false);
 }
 
-void PlayStreamed(Mix_Music* music, int mode, int fromStart)
+void PlayStreamed(int sound, int mode, int fromStart)
 {
-    if (StreamPlays(music) && !fromStart) {
+    if (PiecePlays(sound) && !fromStart) {
         // Already playing: left alone (a wait still waits for its end).
-        if (mode == PlayAndWait) WaitWhileStreaming(music);
+        if (mode == PlayAndWait) WaitWhileStreaming(sound);
         return;
     }
-    g_streaming = music;
-    if (Mix_PlayMusic(music, mode == PlayLooped ? -1 : 0) != 0) {
-        g_streaming = nullptr;
-        return;
-    }
-    if (mode == PlayAndWait) WaitWhileStreaming(music);
+    if (Mix_PlayMusic(g_fromFile.music, mode == PlayLooped ? -1 : 0) != 0) return;
+    if (mode == PlayAndWait) WaitWhileStreaming(sound);
 }
 
 void PlayChunk(Mix_Chunk* chunk, int mode, int fromStart)
@@ -189,37 +184,26 @@ int MidiHandle(const char* path)
     return handle;
 }
 
-// The samples of a ready jingle: read from its rendering on disk when it
-// is kept there (found or rendered again if that file has gone), and the
-// other jingles read from disk are let go. Called with the jingle channel
-// halted.
+// The samples of a ready jingle: kept in its record when rendered into
+// memory; else read from its rendering on disk (found or rendered again if
+// that file has gone) in place of the jingle read before. Called with the
+// jingle channel halted.
 Mix_Chunk* JingleChunk(int handle)
 {
-    std::string cached, path;
-    std::vector<Mix_Chunk*> released;
+    std::string rendered, path;
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         if (handle < 0 || g_res.items[handle].state != ResourceReady) return nullptr;
         if (g_res.items[handle].chunk) return g_res.items[handle].chunk;
-        cached = g_res.items[handle].renderedFile;
+        if (g_fromFile.jingle == handle) return g_fromFile.jingleChunk;
+        rendered = g_res.items[handle].renderedFile;
         path = g_res.items[handle].path;
-        if (cached.empty()) return nullptr;
-        for (SdlResource& other : g_res.items) {
-            if (other.kind != ResourceMidi || other.renderedFile.empty() || !other.chunk) continue;
-            released.push_back(other.chunk);
-            other.chunk = nullptr;
-        }
     }
-    for (Mix_Chunk* chunk : released) Mix_FreeChunk(chunk);
-    Mix_Chunk* chunk = SdlLoadRenderedJingle(cached);
-    if (!chunk) {
-        SdlSoundFile again = SdlReadSoundFile(path, true);
-        chunk = again.chunk ? again.chunk : SdlLoadRenderedJingle(again.renderedFile);
-        again.chunk = nullptr;
-        SdlFreeSoundFile(again);
-    }
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    g_res.items[handle].chunk = chunk;
+    CloseJingle();
+    Mix_Chunk* chunk = SdlLoadRenderedJingle(rendered);
+    if (!chunk) chunk = SdlJingleSamples(path);
+    if (chunk) g_fromFile.jingle = handle;
+    g_fromFile.jingleChunk = chunk;
     return chunk;
 }
 
@@ -317,36 +301,16 @@ SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
 void SdlStoreSound(SdlResource& res, SdlSoundFile& file)
 {
     res.chunk = file.chunk;
-    res.music = file.music;
-    res.fileBytes = file.bytes;
-    res.fileSize = file.size;
     res.streamed = file.streamed;
     res.renderedFile = file.renderedFile;
-    res.state = (file.chunk || file.music || file.streamed || !file.renderedFile.empty()) ? ResourceReady
-                                                                                            : ResourceInvalid;
-    file = SdlSoundFile();
-}
-
-void SdlFreeSoundFile(SdlSoundFile& file)
-{
-    if (file.chunk) Mix_FreeChunk(file.chunk);
-    if (file.music) Mix_FreeMusic(file.music);
-    if (file.bytes) SDL_free(file.bytes);
+    res.state = (file.chunk || file.streamed || !file.renderedFile.empty()) ? ResourceReady : ResourceInvalid;
     file = SdlSoundFile();
 }
 
 void SdlFreeSound(SdlResource& res)
 {
-    if (res.music && res.music == g_streaming) g_streaming = nullptr;
-    SdlSoundFile file;
-    file.chunk = res.chunk;
-    file.music = res.music;
-    file.bytes = res.fileBytes;
+    if (res.chunk) Mix_FreeChunk(res.chunk);
     res.chunk = nullptr;
-    res.music = nullptr;
-    res.fileBytes = nullptr;
-    res.fileSize = 0;
-    SdlFreeSoundFile(file);
 }
 
 namespace {
@@ -374,10 +338,6 @@ void QuietAlsa()
     if (set) set(SilentAlsaReport);
 #endif
 }
-
-}  // namespace
-
-namespace {
 
 // The sound device of a run whose window was closed, left open (see
 // SdlCloseAudio) until the process ends or the platform starts again.
@@ -417,13 +377,14 @@ void SdlHaltAllSound()
     if (!g_res.audioOpen) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    g_streaming = nullptr;
 }
 
 bool SdlCloseAudio()
 {
     if (!g_res.audioOpen) return g_deviceLeftOpen;
     SdlHaltAllSound();
+    ClosePiece();
+    CloseJingle();
     g_res.audioOpen = false;
     if (g_video.closed) {
         // The player closed the window: the process is about to end. SDL
@@ -445,19 +406,15 @@ void PlaySoundHandle(int sound, int mode, int fromStart)
 {
     if (!g_res.audioOpen || g_video.closed) return;
     SoundToPlay play = SoundOf(sound);
-    if (play.streamed && !play.music) play.music = OpenStreamed(sound);
-    if (play.music) PlayStreamed(play.music, mode, fromStart);
+    if (play.streamed && OpenPiece(sound, play.path)) PlayStreamed(sound, mode, fromStart);
     else if (play.chunk) PlayChunk(play.chunk, mode, fromStart);
 }
 
 void StopSound(int sound)
 {
     if (!g_res.audioOpen) return;
+    if (PiecePlays(sound)) Mix_HaltMusic();
     SoundToPlay play = SoundOf(sound);
-    if (play.music && StreamPlays(play.music)) {
-        Mix_HaltMusic();
-        g_streaming = nullptr;
-    }
     if (play.chunk) StopChunk(play.chunk);
 }
 

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <condition_variable>
 #include <deque>
-#include <list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -166,15 +165,13 @@ struct SdlResource {
     bool deferred = false;   // held compressed in fileBytes until first needed
     SdlClock::time_point lastDrawn;  // last draw (or when it was decoded or made a texture)
     bool decoding = false;   // a thread is decoding the held file now
-    // the file as read, for deferred pictures and streamed music
+    // the file as read, for deferred pictures
     Uint8* fileBytes = nullptr;
     size_t fileSize = 0;
     // sounds: short ones decoded (chunk), long ones streamed from their file
-    // as they play (music, opened at the first play and closed when another
-    // piece replaces it); MIDI files as renderings, on disk (renderedFile,
-    // read into chunk when played) or else in chunk
+    // as they play; MIDI files as renderings, on disk (renderedFile, read
+    // when played) or else in chunk
     Mix_Chunk* chunk = nullptr;  // null for a silent sound (no audio device)
-    Mix_Music* music = nullptr;
     bool streamed = false;
     std::string renderedFile;
     // fonts
@@ -220,9 +217,8 @@ extern SdlResources& g_res;
 
 // ---- text -------------------------------------------------------------------
 struct SdlTextEntry {
-    SDL_Texture* texture;
+    SDL_Texture* texture;  // null for a text that cannot be drawn
     int width, height;
-    std::list<std::string>::iterator age;  // position in the use order
 };
 
 // The font and the rendered lines (platform_sdl_text.cpp): game thread only.
@@ -232,8 +228,7 @@ struct SdlText {
     std::string shippedProblem;  // why the shipped font is not used ("" when it is)
     TTF_Font* defaultFont = nullptr;
     std::unordered_map<std::string, SdlTextEntry> cache;
-    std::list<std::string> useOrder;  // most recent first
-    size_t cacheBytes = 0;            // the pixels of the cached pictures
+    size_t cacheBytes = 0;  // the pixels of the cached pictures
 };
 extern SdlText g_text;
 
@@ -305,7 +300,6 @@ void SdlDrawImagePicture(int x, int y, const SdlImageDraw& draw, int blend);
 bool SdlOpenDefaultFont();
 void SdlReleaseText();
 TTF_Font* SdlFontOf(int fontKey);  // -1: the default font
-void SdlDrawTextPicture(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey, int blend);
 
 // ---- loading (platform_sdl_load.cpp) ----------------------------------------
 // Stops loading (the window closed): files not yet begun are dropped and
@@ -399,24 +393,22 @@ void SdlOpenAudio();
 bool SdlCloseAudio();
 void SdlHaltAllSound();
 // A sound file read by a loader (or at once): short sounds are decoded into
-// a chunk, long ones are kept compressed and streamed as they play.
+// a chunk, long ones are streamed from their file as they play.
 struct SdlSoundFile {
     Mix_Chunk* chunk = nullptr;
-    Mix_Music* music = nullptr;
-    Uint8* bytes = nullptr;  // what music decodes from
-    size_t size = 0;
     bool streamed = false;     // music to open from its file when it plays
     std::string renderedFile;  // a MIDI file's rendering on disk (shipped, or in the cache folder)
 };
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi);  // midi: its rendering (below)
 void SdlStoreSound(SdlResource& res, SdlSoundFile& file);  // caller holds g_res.mutex
-void SdlFreeSoundFile(SdlSoundFile& file);
 void SdlFreeSound(SdlResource& res);  // game thread
 // MIDI jingles (platform_sdl_jingles.cpp): finds the rendering that fits a
-// MIDI file, shipped or in the cache folder, or renders it; and reads a
-// rendering on disk back in the mixer's format.
+// MIDI file, shipped or in the cache folder, or renders it; reads a
+// rendering on disk back in the mixer's format; and both at once (null
+// when the file cannot be played).
 SdlSoundFile SdlRenderJingle(const std::string& path);
 Mix_Chunk* SdlLoadRenderedJingle(const std::string& renderedFile);
+Mix_Chunk* SdlJingleSamples(const std::string& path);
 #ifndef _WIN32
 // Renders a MIDI file at the rate into a rendering's file, as the build
 // ships them (tools/render_jingles); false when it cannot be made.

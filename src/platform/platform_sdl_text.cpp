@@ -1,6 +1,7 @@
 // SDL implementation of platform.h: text and fonts. The font is chosen at
 // start-up (the shipped one, else one fontconfig offers that draws the
-// game's text); each line drawn is rendered once and kept while in use.
+// game's text); each line drawn is rendered once and kept for the frames
+// that draw it again.
 #ifndef _WIN32
 #include <fontconfig/fontconfig.h>
 #endif
@@ -9,9 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/posix_compat.h"
 #include "platform/picture_header.h"
@@ -22,9 +21,11 @@ SdlText g_text;
 namespace {
 
 enum { DefaultFontSize = 16, TextCacheLimit = 512, TextFormatLimit = 2048 };
-// The cached pictures of texts take at most this much: a story that shows
-// hundreds of lines keeps only its latest pages' (every screen's own texts
-// fit with room to spare; the credits roll's twenty take some 2 MB).
+// The cached pictures of texts take at most this much. Past it they are all
+// let go: a screen draws the same few lines frame after frame and renders
+// them once more, while a story that shows hundreds of lines never holds
+// more than its latest pages' (every screen's own texts fit with room to
+// spare; the credits roll's twenty, drawn on black, take some 2 MB).
 const size_t TextCacheBytes = 4 * 1024 * 1024;
 
 size_t PictureBytes(const SdlTextEntry& entry)
@@ -92,32 +93,6 @@ bool DrawsSample(TTF_Font* font, const char* sample)
     return ink;
 }
 
-// Opens a font file without blocking; null for anything but a regular
-// file. (Not as a media file: those reads give up while the platform stops,
-// and a font is read for as long as it is open.)
-SDL_RWops* OpenFontStream(const char* file)
-{
-    int fd = open(file, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info;
-    std::FILE* stream = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
-    if (!stream) {
-        close(fd);
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
-    if (!rw) std::fclose(stream);
-    return rw;
-}
-
-TTF_Font* OpenFontFile(const char* file, int size, long index)
-{
-    if (!TTF_WasInit()) return nullptr;
-    SDL_RWops* rw = OpenFontStream(file);
-    if (!rw) return nullptr;
-    return TTF_OpenFontIndexRW(rw, 1, size, index);
-}
-
 // Null when the face can draw the sample; otherwise what is wrong with it.
 const char* FontProblem(const char* file, long index, const char* sample)
 {
@@ -125,7 +100,7 @@ const char* FontProblem(const char* file, long index, const char* sample)
     struct stat info;
     if (stat(file, &info) != 0) return "is missing";
     if (S_ISDIR(info.st_mode)) return "is a folder, not a file";
-    SDL_RWops* rw = OpenFontStream(file);
+    SDL_RWops* rw = SdlOpenMediaFile(file);  // regular files only, never blocks
     if (!rw) return S_ISREG(info.st_mode) ? "cannot be read" : "is not a regular file";
     if (!TablesInsideFile(rw, index)) {
         SDL_RWclose(rw);
@@ -138,24 +113,11 @@ const char* FontProblem(const char* file, long index, const char* sample)
     return draws ? nullptr : "is damaged (it cannot draw the game's text)";
 }
 
-// The font shipped in media/ comes first, so the game looks the same on
-// every machine. Failing that, asks fontconfig for a face that covers
-// Japanese; any face will do when none does. Every face is tried on a line
-// of the game's text before it is chosen, so a damaged file is passed over.
-bool FindFontFile()
-{
-    const char* const shipped = "media/VL-Gothic-Regular.ttf";
-    const char* problem = FontProblem(shipped, 0, GameTextSample);
-    g_text.shippedProblem = problem ? problem : "";
-    if (!problem) {
-        // Kept as a full path: later fonts are opened whatever the working folder.
-        char* full = realpath(shipped, nullptr);
-        g_text.fontFile = full ? full : shipped;
-        g_text.fontIndex = 0;
-        std::free(full);
-        return true;
-    }
+// A face of the system's that draws the game's text (Japanese first; any
+// face will do when none does), as g_text's font; false when none does.
 #ifdef _WIN32
+bool FindSystemFont()
+{
     // Windows: the system's Japanese faces, then any of its usual ones.
     const char* windows = std::getenv("WINDIR");
     const std::string fonts = std::string(windows ? windows : "C:\\Windows") + "\\Fonts\\";
@@ -171,13 +133,13 @@ bool FindFontFile()
         if (FontProblem(path.c_str(), 0, f.sample)) continue;
         g_text.fontFile = path;
         g_text.fontIndex = 0;
-        if (g_text.shippedProblem != "is missing")
-            std::fprintf(stderr, "keldrum: the font %s %s; using %s instead\n", shipped,
-                         g_text.shippedProblem.c_str(), g_text.fontFile.c_str());
         return true;
     }
     return false;
+}
 #else
+bool FindSystemFont()
+{
     if (!FcInit()) return false;
     const struct {
         const char* request;
@@ -206,57 +168,57 @@ bool FindFontFile()
             }
         }
         FcFontSetDestroy(set);
-        if (found) {
-            // A shipped font that is there but unusable is worth a word; a
-            // missing one is the ordinary way to use the system's fonts.
-            if (g_text.shippedProblem != "is missing")
-                std::fprintf(stderr, "keldrum: the font %s %s; using %s instead\n", shipped,
-                             g_text.shippedProblem.c_str(), g_text.fontFile.c_str());
-            return true;
-        }
+        if (found) return true;
     }
     return false;
+}
 #endif
+
+// The font shipped in media/ comes first, so the game looks the same on
+// every machine; failing that, one of the system's. Every face is tried on
+// a line of the game's text before it is chosen, so a damaged file is
+// passed over.
+bool FindFontFile()
+{
+    const char* const shipped = "media/VL-Gothic-Regular.ttf";
+    const char* problem = FontProblem(shipped, 0, GameTextSample);
+    g_text.shippedProblem = problem ? problem : "";
+    if (!problem) {
+        // Kept as a full path: later fonts are opened whatever the working folder.
+        char* full = realpath(shipped, nullptr);
+        g_text.fontFile = full ? full : shipped;
+        g_text.fontIndex = 0;
+        std::free(full);
+        return true;
+    }
+    if (!FindSystemFont()) return false;
+    // A shipped font that is there but unusable is worth a word; a missing
+    // one is the ordinary way to use the system's fonts.
+    if (g_text.shippedProblem != "is missing")
+        std::fprintf(stderr, "keldrum: the font %s %s; using %s instead\n", shipped, g_text.shippedProblem.c_str(),
+                     g_text.fontFile.c_str());
+    return true;
 }
 
 TTF_Font* OpenFont(int size, int thickness)
 {
-    if (g_text.fontFile.empty()) return nullptr;
-    TTF_Font* font = OpenFontFile(g_text.fontFile.c_str(), size, g_text.fontIndex);
+    SDL_RWops* rw = g_text.fontFile.empty() || !TTF_WasInit() ? nullptr : SdlOpenMediaFile(g_text.fontFile.c_str());
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, g_text.fontIndex) : nullptr;
     if (font && thickness >= 7) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     return font;
 }
 
-void EvictOldestText()
+// A line of text as a picture. One line per call: a line feed is drawn as a
+// blank, never wraps. No texture when it cannot be drawn.
+SdlTextEntry RenderLine(TTF_Font* font, const char* text, Colour colour)
 {
-    const std::string& key = g_text.useOrder.back();
-    auto found = g_text.cache.find(key);
-    if (found != g_text.cache.end()) {
-        if (found->second.texture) SDL_DestroyTexture(found->second.texture);
-        g_text.cacheBytes -= PictureBytes(found->second);
-        g_text.cache.erase(found);
-    }
-    g_text.useOrder.pop_back();
-}
-
-// The rendered picture of a text, made once and kept while it is in use.
-const SdlTextEntry* TextPicture(TTF_Font* font, int fontKey, const char* text, Colour colour)
-{
-    std::string key = std::to_string(fontKey) + ':' + std::to_string(colour) + ':' + text;
-    auto found = g_text.cache.find(key);
-    if (found != g_text.cache.end()) {
-        g_text.useOrder.splice(g_text.useOrder.begin(), g_text.useOrder, found->second.age);
-        return &found->second;
-    }
-
-    // One line per call: a line feed is drawn as a blank, never wraps.
     std::string line = text;
     for (char& c : line) {
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     }
     SDL_Color fill = {static_cast<Uint8>((colour >> 16) & 0xFF),
                       static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF), 255};
-    SdlTextEntry entry = {nullptr, 0, 0, {}};
+    SdlTextEntry entry = {nullptr, 0, 0};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), fill);
     if (surface) {
         entry.texture = SDL_CreateTextureFromSurface(g_video.renderer, surface);
@@ -265,38 +227,41 @@ const SdlTextEntry* TextPicture(TTF_Font* font, int fontKey, const char* text, C
         SDL_FreeSurface(surface);
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
+    return entry;
+}
+
+void DrawLine(const SdlTextEntry& picture, int x, int y)
+{
+    if (!picture.texture) return;
+    SDL_SetTextureAlphaMod(picture.texture, static_cast<Uint8>(g_video.blend));
+    SDL_Rect dest = {x, y, picture.width, picture.height};
+    SDL_RenderCopy(g_video.renderer, picture.texture, nullptr, &dest);
+}
+
+void ForgetTexts()
+{
+    for (auto& kept : g_text.cache) {
+        if (kept.second.texture) SDL_DestroyTexture(kept.second.texture);
+    }
+    g_text.cache.clear();
+    g_text.cacheBytes = 0;
+}
+
+// The rendered picture of a text, made once and kept for the frames that
+// draw it again.
+const SdlTextEntry& TextPicture(TTF_Font* font, int fontKey, const char* text, Colour colour)
+{
+    std::string key = std::to_string(fontKey) + ':' + std::to_string(colour) + ':' + text;
+    auto found = g_text.cache.find(key);
+    if (found != g_text.cache.end()) return found->second;
     // A text that cannot be drawn is remembered too, so it is not retried
     // every frame.
-    while (!g_text.useOrder.empty() &&
-           (g_text.cache.size() >= TextCacheLimit || g_text.cacheBytes + PictureBytes(entry) > TextCacheBytes))
-        EvictOldestText();
+    const SdlTextEntry entry = RenderLine(font, text, colour);
+    if (g_text.cache.size() >= TextCacheLimit || g_text.cacheBytes + PictureBytes(entry) > TextCacheBytes)
+        ForgetTexts();
     g_text.cacheBytes += PictureBytes(entry);
-    g_text.useOrder.push_front(key);
-    entry.age = g_text.useOrder.begin();
-    auto inserted = g_text.cache.emplace(key, entry);
-    return &inserted.first->second;
+    return g_text.cache.emplace(std::move(key), entry).first->second;
 }
-
-}  // namespace
-
-void SdlDrawTextPicture(int x, int y, const char* text, Colour colour, TTF_Font* font, int fontKey, int blend)
-{
-    const SdlTextEntry* picture = TextPicture(font, fontKey, text, colour);
-    if (!picture || !picture->texture) return;
-    SDL_SetTextureAlphaMod(picture->texture, static_cast<Uint8>(blend));
-    SDL_Rect dest = {x, y, picture->width, picture->height};
-    SDL_RenderCopy(g_video.renderer, picture->texture, nullptr, &dest);
-}
-
-TTF_Font* SdlFontOf(int fontKey)
-{
-    if (fontKey < 0) return g_text.defaultFont;
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    SdlResource* res = SdlReadyResource(fontKey, ResourceFont);
-    return res ? res->font : nullptr;
-}
-
-namespace {
 
 void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
 {
@@ -305,10 +270,18 @@ void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
     if (!font) return;
     const int sum[] = {x, y, fontKey, g_video.blend, static_cast<int>(colour)};
     SdlSumDraw(false, sum, sizeof sum, text);
-    SdlDrawTextPicture(x, y, text, colour, font, fontKey, g_video.blend);
+    DrawLine(TextPicture(font, fontKey, text, colour), x, y);
 }
 
 }  // namespace
+
+TTF_Font* SdlFontOf(int fontKey)
+{
+    if (fontKey < 0) return g_text.defaultFont;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    SdlResource* res = SdlReadyResource(fontKey, ResourceFont);
+    return res ? res->font : nullptr;
+}
 
 bool SdlOpenDefaultFont()
 {
@@ -319,8 +292,7 @@ bool SdlOpenDefaultFont()
 
 void SdlReleaseText()
 {
-    while (!g_text.useOrder.empty()) EvictOldestText();
-    g_text.cache.clear();
+    ForgetTexts();
     if (g_text.defaultFont) TTF_CloseFont(g_text.defaultFont);
     g_text.defaultFont = nullptr;
 }
@@ -370,7 +342,12 @@ int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, in
         SdlTargetBackScreen();
         return -1;
     }
-    if (*text && g_video.blend > 0) SdlDrawTextPicture(x, y, text, colour, ttf, font, g_video.blend);
+    if (*text && g_video.blend > 0) {
+        // The picture keeps the line: it is not kept for drawing again.
+        const SdlTextEntry line = RenderLine(ttf, text, colour);
+        DrawLine(line, x, y);
+        if (line.texture) SDL_DestroyTexture(line.texture);
+    }
     SdlTargetBackScreen();
     SdlNoteTextWritten();
     return 0;
