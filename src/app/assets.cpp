@@ -170,8 +170,7 @@ static void RequestFiles(const AssetEntry* files, size_t count, HandleList* list
 }
 
 void ResetAssets() {
-    int* all = reinterpret_cast<int*>(&g_assets);
-    for (size_t i = 0; i < sizeof g_assets / sizeof(int); ++i) all[i] = -1;
+    g_assets = Assets();
     g_startupBatch.count = 0;
     g_menuBatch.count = 0;
     g_mainBatch.count = 0;
