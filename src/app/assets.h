@@ -1,5 +1,7 @@
 // The asset catalogue: one platform handle per media file, by role. Handles
-// are requested once per run in batches and never released before shutdown.
+// are requested once per run in batches and never released before shutdown;
+// when a picture is decoded and let go again is the platform's budget's to
+// decide (see PrepareImages).
 #pragma once
 
 #include <string>
@@ -129,15 +131,5 @@ void LoadMainBatch();  // requests the batch and runs its loading screen
 // by their paths under media/, for the message on stderr.
 std::vector<std::string> MissingMediaFiles();
 
-// Hands the pictures that only the chosen mode draws to the loaders, to
-// decode while the choice sound plays (a MenuChoice; the story and others
-// do nothing: the story's pages have theirs decoded one page ahead).
-void PrepareModePictures(int choice);
-// Lets go of the decoded pictures that only the chosen mode draws (its own
-// story sets and screenshots too), once it has ended; and of the title's
-// and the menu's pictures while a mode runs. Each is decoded again when
-// next drawn (see ReleaseImages).
-void ReleaseModePictures(int choice);
-void ReleaseShellPictures();
 // Runs until no handle of the list is loading, or the window closes.
 void RunLoadingScreen(const HandleList* list, int background);

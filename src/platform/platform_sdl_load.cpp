@@ -67,11 +67,14 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job)
             // Read the file; it is decoded later.
             lock.unlock();
             size_t size = 0;
-            Uint8* bytes = SdlReadPictureFile(job.path, &size);
+            int width = 0, height = 0;
+            Uint8* bytes = SdlReadPictureFile(job.path, &size, &width, &height);
             lock.lock();
             SdlResource& read = g_res.items[job.handle];
             read.fileBytes = bytes;
             read.fileSize = size;
+            read.width = width;
+            read.height = height;
             read.deferred = bytes != nullptr;
             read.state = bytes ? ResourceReady : ResourceInvalid;
             return;
@@ -281,21 +284,6 @@ void SetDeferredDecoding(int on)
     g_res.deferDecoding = on != 0;
 }
 
-void PrepareImages(const int* images, int count)
-{
-    if (!images) return;
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    if (g_res.cancel) return;
-    for (int i = 0; i < count; ++i) {
-        int handle = images[i];
-        if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
-        const SdlResource& res = g_res.items[handle];
-        if (res.kind != ResourceImage || !res.deferred || res.decoding) continue;
-        g_res.jobs.push_back(SdlLoadJob{handle, ResourceImage, res.path, true});
-        g_res.wake.notify_one();
-    }
-}
-
 namespace {
 
 // A picture that can be let go: made a texture, or decoded ahead and not
@@ -306,13 +294,18 @@ bool HeldDecoded(const SdlResource& res)
     return (res.state == ResourceReady && res.texture) || (res.state == ResourceDecoded && res.surface);
 }
 
-}  // namespace
-
-void ReleaseImages(const int* images, int count)
+size_t DecodedBytes(const SdlResource& res)
 {
-    if (!images) return;
-    for (int i = 0; i < count; ++i) {
-        const int handle = images[i];
+    const size_t picture = static_cast<size_t>(res.width) * static_cast<size_t>(res.height) * 4;
+    return picture * ((res.surface || res.texture ? 1 : 0) + (res.opaqueSurface || res.opaqueTexture ? 1 : 0));
+}
+
+// Lets go of decoded pictures: each is read back as its file, to be decoded
+// again at its next draw or when PrepareImages hands it to the loaders. A
+// picture whose file can no longer be read is kept as it is.
+void LetGoOf(const std::vector<int>& images)
+{
+    for (const int handle : images) {
         std::string path;
         {
             std::lock_guard<std::mutex> lock(g_res.mutex);
@@ -322,7 +315,8 @@ void ReleaseImages(const int* images, int count)
             path = res.path;
         }
         size_t size = 0;
-        Uint8* bytes = SdlReadPictureFile(path, &size);
+        int width = 0, height = 0;
+        Uint8* bytes = SdlReadPictureFile(path, &size, &width, &height);
         if (!bytes) continue;  // cannot be read back: kept decoded
         std::lock_guard<std::mutex> lock(g_res.mutex);
         SdlResource& res = g_res.items[handle];
@@ -345,15 +339,26 @@ void ReleaseImages(const int* images, int count)
     }
 }
 
-namespace {
-
-size_t DecodedBytes(const SdlResource& res)
-{
-    const size_t picture = static_cast<size_t>(res.width) * static_cast<size_t>(res.height) * 4;
-    return picture * ((res.surface || res.texture ? 1 : 0) + (res.opaqueSurface || res.opaqueTexture ? 1 : 0));
-}
-
 }  // namespace
+
+void PrepareImages(const int* images, int count)
+{
+    if (!images) return;
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    if (g_res.cancel) return;
+    const SdlClock::time_point now = SdlClock::now();
+    for (int i = 0; i < count; ++i) {
+        int handle = images[i];
+        if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
+        SdlResource& res = g_res.items[handle];
+        // Already decoded, it is kept as if drawn now: the pictures of the
+        // screen on show that the coming one does not draw go first.
+        if (HeldDecoded(res)) res.lastDrawn = now;
+        if (res.kind != ResourceImage || !res.deferred || res.decoding) continue;
+        g_res.jobs.push_back(SdlLoadJob{handle, ResourceImage, res.path, true});
+        g_res.wake.notify_one();
+    }
+}
 
 size_t SdlDecodedPicturesBytes()
 {
@@ -395,7 +400,7 @@ void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming)
         const size_t bytes = DecodedBytes(g_res.items[handle]);
         total -= bytes < total ? bytes : total;
     }
-    if (!handles.empty()) ReleaseImages(handles.data(), static_cast<int>(handles.size()));
+    LetGoOf(handles);
 }
 
 void SdlReleaseUnusedImages()
@@ -417,7 +422,8 @@ void SdlMakeRoomFor(int image)
         std::lock_guard<std::mutex> lock(g_res.mutex);
         if (image < 0 || image >= static_cast<int>(g_res.items.size())) return;
         const SdlResource& res = g_res.items[image];
-        if (res.kind == ResourceImage && res.state == ResourceDecoded) incoming = DecodedBytes(res);
+        if (res.kind == ResourceImage && (res.deferred || res.state == ResourceDecoded))
+            incoming = static_cast<size_t>(res.width) * static_cast<size_t>(res.height) * 4;
     }
     if (incoming) SdlLetGoOfPictures(true, incoming);
 }
@@ -449,12 +455,15 @@ int LoadImageFile(const char* path)
     if (deferred) {
         // Read and checked now, decoded when first needed.
         size_t size = 0;
-        Uint8* bytes = SdlReadPictureFile(path, &size);
+        int width = 0, height = 0;
+        Uint8* bytes = SdlReadPictureFile(path, &size, &width, &height);
         if (!bytes) return -1;
         std::lock_guard<std::mutex> lock(g_res.mutex);
         int handle = SdlAddResource(ResourceImage, ResourceReady, path);
         g_res.items[handle].fileBytes = bytes;
         g_res.items[handle].fileSize = size;
+        g_res.items[handle].width = width;
+        g_res.items[handle].height = height;
         g_res.items[handle].deferred = true;
         return handle;
     }
