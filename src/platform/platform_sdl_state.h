@@ -309,6 +309,9 @@ SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller hold
 // Decodes a deferred picture now, or waits for the loader decoding it.
 void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle);
 bool SdlLoadersBusy();  // files queued or being read
+int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
+
+// ---- picture budget (platform_sdl_budget.cpp) -------------------------------
 // How much of the decoded pictures is kept: the one owner of when a
 // picture is let go (read back as its file, decoded again when next drawn).
 // Beyond the budget, those drawn (or handed to PrepareImages) longest ago
@@ -333,7 +336,6 @@ void SdlMakeRoomFor(int image);
 // SdlLetGoOfPictures as the game runs: over the budget at once, the long
 // unseen pictures every few seconds; looks a few times a second at most.
 void SdlReleaseUnusedImages();
-int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 
 // ---- media files (platform_sdl_files.cpp) -----------------------------------
 // Opens a media file for reading, without blocking; null unless it is a
