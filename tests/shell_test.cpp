@@ -2,7 +2,6 @@
 // scripted platform.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "app/assets.h"
@@ -53,88 +52,30 @@ protected:
     ScratchDir dir_;
 };
 
-TEST_F(ShellTest, OnlyTheChosenModesOwnPicturesAreDecodedAhead) {
+TEST_F(ShellTest, BatchPicturesAreOnlyReadAndTheTitleIsDecodedAtOnce) {
     SetAsyncLoading(1);
-    RequestStartupBatch();
-    RequestMenuBatch();
-    LoadMainBatch();
-    // Read with their batches, decoded when a mode that draws them is
-    // chosen: every picture only some modes draw.
-    EXPECT_TRUE(script::IsDeferred(g_assets.table));
-    EXPECT_TRUE(script::IsDeferred(g_assets.creditsRoll));
-    EXPECT_TRUE(script::IsDeferred(g_assets.tutorialBack));
-    EXPECT_TRUE(script::IsDeferred(g_assets.buttonHard));
-    EXPECT_TRUE(script::IsDeferred(g_assets.youWin));
-    EXPECT_TRUE(script::IsDeferred(g_assets.recordsBack));
-    EXPECT_FALSE(script::IsDeferred(g_assets.digits[0]));
-    EXPECT_FALSE(script::IsDeferred(g_assets.plainBack));
-    EXPECT_FALSE(script::IsDeferred(g_assets.title));
-    // The result screens' MIDI files are rendered ahead once the batch is in.
-    const std::vector<std::string> midi = {"media/win.mid", "media/lose.mid"};
-    EXPECT_EQ(script::Prepared(), midi);
-
-    struct Case {
-        int choice;
-        const char* expected;  // one of the pictures handed over
-        const char* notExpected;
-        size_t count;
-    } cases[] = {
-        // A match's result and pause pictures are decoded when first drawn.
-        {MenuVs, "media/pra.png", "media/youwin.png", 6},
-        {MenuBonus, "media/nek.png", "media/table.png", 1},
-        {MenuTutorial, "media/wasitu.jpg", "media/table.png", 7},
-        // The story's pages have theirs decoded one page ahead.
-        {MenuStory, nullptr, "media/table.png", 0},
-    };
-    for (const Case& c : cases) {
-        size_t before = script::Prepared().size();
-        PrepareModePictures(c.choice);
-        std::vector<std::string> all = script::Prepared();
-        std::vector<std::string> handed(all.begin() + static_cast<long>(before), all.end());
-        EXPECT_EQ(handed.size(), c.count) << c.choice;
-        auto has = [&handed](const char* name) {
-            return std::find(handed.begin(), handed.end(), name) != handed.end();
-        };
-        if (c.expected) {
-            EXPECT_TRUE(has(c.expected)) << c.choice;
-        }
-        if (c.notExpected) {
-            EXPECT_FALSE(has(c.notExpected)) << c.choice;
-        }
-    }
-}
-
-TEST_F(ShellTest, AModesPicturesAreLetGoWhenItEndsAndTheTitlesWhileItRuns) {
-    SetAsyncLoading(1);
+    RequestTitleFiles();
     RequestStartupBatch();
     RequestMenuBatch();
     LoadMainBatch();
     SetAsyncLoading(0);
-    auto has = [](const std::vector<std::string>& list, const char* name) {
-        return std::find(list.begin(), list.end(), name) != list.end();
-    };
-    ReleaseShellPictures();
-    std::vector<std::string> released = script::Released();
-    EXPECT_EQ(released, (std::vector<std::string>{"media/title4.png", "media/heya.jpg"}));
-
-    struct Case {
-        int choice;
-        const char* expected;
-        const char* notExpected;
-    } cases[] = {
-        {MenuVs, "media/youwin.png", "media/back.png"},
-        {MenuStory, "media/ED.png", "media/0.png"},  // the late ones too
-        {MenuTutorial, "media/wasitu.jpg", "media/table.png"},
-        {MenuBonus, "media/nek.png", "media/title4.png"},
-    };
-    for (const Case& c : cases) {
-        size_t before = script::Released().size();
-        ReleaseModePictures(c.choice);
-        std::vector<std::string> all = script::Released();
-        std::vector<std::string> mine(all.begin() + static_cast<long>(before), all.end());
-        EXPECT_TRUE(has(mine, c.expected)) << c.choice;
-        EXPECT_FALSE(has(mine, c.notExpected)) << c.choice;
+    // Each picture is decoded at its first draw or ahead of its page; the
+    // title's while the window is made, as it is shown first.
+    EXPECT_FALSE(script::IsDeferred(g_assets.title));
+    int pictures = 0;
+    for (const HandleList* batch : {&g_startupBatch, &g_menuBatch, &g_mainBatch}) {
+        for (int i = 0; i < batch->count; ++i) {
+            const int handle = batch->handles[i];
+            const std::string name = script::NameOf(handle);
+            if (handle == g_assets.title || name.find(".mp3") != std::string::npos || name.empty()) continue;
+            EXPECT_TRUE(script::IsDeferred(handle)) << name;
+            ++pictures;
+        }
     }
+    EXPECT_GT(pictures, 60);
+    // The result screens' MIDI files are rendered ahead once the batch is in.
+    const std::vector<std::string> midi = {"media/win.mid", "media/lose.mid"};
+    EXPECT_EQ(script::Prepared(), midi);
 }
 
 TEST_F(ShellTest, MenuRectanglesIncludeTheirEdges) {

@@ -9,7 +9,6 @@
 
 #include "app/colours.h"
 #include "app/language.h"
-#include "app/main_menu.h"
 #include "app/posix_compat.h"
 #include "story/story.h"
 
@@ -24,41 +23,23 @@ int g_loadingCounter = 0;
 
 enum AssetKind { KindImage, KindSound };
 
-// Pictures that only some modes draw are read with their batch but decoded
-// when one of those modes is chosen (see PrepareModePictures), and let go
-// again when it ends (ReleaseModePictures); 0: any mode.
-enum {
-    ForTutorial = 1 << MenuTutorial,
-    ForStory = 1 << MenuStory,
-    ForVs = 1 << MenuVs,
-    ForCredits = 1 << MenuBonus,
-    ForMatches = ForVs | ForStory,
-    ForRecords = 1 << MenuRecords,  // the records and a match's review
-};
-
 struct AssetEntry {
     int* handle;
     const char* path;
     AssetKind kind;
-    int onlyFor = 0;  // For... bits; 0: drawn in any mode
-    // For... bits of the modes that draw it only late (the story's ending,
-    // a special command's cut-in, a match's result and pause): decoded at
-    // its first draw rather than when the mode is chosen, so it takes no
-    // memory before.
-    int lateFor = 0;
 };
 
 // The title's own files first: the title shows once they are in.
 static const AssetEntry StartupFiles[] = {
     {&g_assets.title, "media/title4.png", KindImage},
     {&g_assets.titleMusic, "media/ブラックチックアドベンチャー.mp3", KindSound},
-    {&g_assets.creditsRoll, "media/nek.png", KindImage, ForStory | ForCredits, ForStory},
+    {&g_assets.creditsRoll, "media/nek.png", KindImage},
     {&g_assets.menuMusic, "media/草原の民.mp3", KindSound},
     {&g_assets.buttonVs, "media/vs1.png", KindImage},
     {&g_assets.buttonTutorial, "media/tyuto.png", KindImage},
     {&g_assets.buttonBonus, "media/sr.png", KindImage},
     {&g_assets.buttonStory, "media/sorvanetaisen.png", KindImage},
-    {&g_assets.tutorialBack, "media/wasitu.jpg", KindImage, ForTutorial},
+    {&g_assets.tutorialBack, "media/wasitu.jpg", KindImage},
     {&g_assets.menuBack, "media/heya.jpg", KindImage},
     {&g_assets.buttonRecords, "media/kiroku.png", KindImage},
 };
@@ -76,39 +57,39 @@ static const AssetEntry MenuFiles[] = {
     {&g_assets.digits[7], "media/7.png", KindImage},
     {&g_assets.digits[8], "media/8.png", KindImage},
     {&g_assets.digits[9], "media/9.png", KindImage},
-    {&g_assets.pelliFigure, "media/Pelli.png", KindImage, ForStory},
+    {&g_assets.pelliFigure, "media/Pelli.png", KindImage},
     {&g_assets.buttonSlash, "media/slash.png", KindImage},
     {&g_assets.buttonHighLow, "media/highlow.png", KindImage},
     {&g_assets.buttonCancel, "media/cancel.png", KindImage},
-    {&g_assets.enemyTurn, "media/enemyturn.png", KindImage, ForMatches},
-    {&g_assets.youWin, "media/youwin.png", KindImage, ForMatches, ForMatches},
-    {&g_assets.youLose, "media/youlose.png", KindImage, ForMatches, ForMatches},
-    {&g_assets.drawResult, "media/draw.png", KindImage, ForMatches, ForMatches},
-    {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage, ForMatches, ForMatches},
+    {&g_assets.enemyTurn, "media/enemyturn.png", KindImage},
+    {&g_assets.youWin, "media/youwin.png", KindImage},
+    {&g_assets.youLose, "media/youlose.png", KindImage},
+    {&g_assets.drawResult, "media/draw.png", KindImage},
+    {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage},
 };
 
 static const AssetEntry MainFiles[] = {
-    {&g_assets.buttonPractice, "media/pra.png", KindImage, ForVs},
-    {&g_assets.buttonEasy, "media/E.png", KindImage, ForVs},
-    {&g_assets.buttonNormal, "media/N.png", KindImage, ForVs},
-    {&g_assets.buttonHard, "media/H.png", KindImage, ForVs},
-    {&g_assets.tomineNeutral, "media/tomine(普).png", KindImage, ForTutorial | ForStory},
-    {&g_assets.tomineNeutral2, "media/tomine(普２).png", KindImage, ForTutorial | ForStory},
-    {&g_assets.tomineFluster, "media/tomine(汗).png", KindImage, ForTutorial | ForStory},
-    {&g_assets.tomineSmile, "media/tomine(笑).png", KindImage, ForTutorial | ForStory},
-    {&g_assets.textBar, "media/ber.png", KindImage, ForTutorial | ForStory},
-    {&g_assets.table, "media/table.png", KindImage, ForStory},
+    {&g_assets.buttonPractice, "media/pra.png", KindImage},
+    {&g_assets.buttonEasy, "media/E.png", KindImage},
+    {&g_assets.buttonNormal, "media/N.png", KindImage},
+    {&g_assets.buttonHard, "media/H.png", KindImage},
+    {&g_assets.tomineNeutral, "media/tomine(普).png", KindImage},
+    {&g_assets.tomineNeutral2, "media/tomine(普２).png", KindImage},
+    {&g_assets.tomineFluster, "media/tomine(汗).png", KindImage},
+    {&g_assets.tomineSmile, "media/tomine(笑).png", KindImage},
+    {&g_assets.textBar, "media/ber.png", KindImage},
+    {&g_assets.table, "media/table.png", KindImage},
     {&g_assets.choiceSound, "media/button68.mp3", KindSound},
-    {&g_assets.boardBacking, "media/back2.png", KindImage, ForStory},
+    {&g_assets.boardBacking, "media/back2.png", KindImage},
     {&g_assets.vsMusic, "media/nv36.mp3", KindSound},
-    {&g_assets.storyPanel, "media/back3.png", KindImage, ForStory},
-    {&g_assets.enemyBand, "media/enemyband.png", KindImage, ForStory},
-    {&g_assets.answerPanel, "media/answerpanel.png", KindImage, ForMatches},
+    {&g_assets.storyPanel, "media/back3.png", KindImage},
+    {&g_assets.enemyBand, "media/enemyband.png", KindImage},
+    {&g_assets.answerPanel, "media/answerpanel.png", KindImage},
     {&g_assets.padTray, "media/padtray.png", KindImage},
     {&g_assets.boardFrame, "media/boardframe.png", KindImage},
     {&g_assets.entrySlot, "media/entryslot.png", KindImage},
-    {&g_assets.buttonStoryFirst, "media/storyfirst.png", KindImage, ForStory},
-    {&g_assets.buttonStoryRetry, "media/storyretry.png", KindImage, ForStory},
+    {&g_assets.buttonStoryFirst, "media/storyfirst.png", KindImage},
+    {&g_assets.buttonStoryRetry, "media/storyretry.png", KindImage},
     {&g_assets.commandSound, "media/el-sound03.mp3", KindSound},
     {&g_assets.battle30, "media/battle30.mp3", KindSound},
     {&g_assets.battle37, "media/battle37.mp3", KindSound},
@@ -117,24 +98,24 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.sceneMusic, "media/鞄と少年.mp3", KindSound},
     {&g_assets.endingMusic, "media/v05.mp3", KindSound},
     {&g_assets.tutorialMusic, "media/theme01.mp3", KindSound},
-    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage, ForStory, ForStory},
-    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage, ForStory, ForStory},
-    {&g_assets.seal, "media/huinn.png", KindImage, ForStory},
-    {&g_assets.buttonSpecial, "media/starveil.png", KindImage, ForStory},
-    {&g_assets.sayaneNeutral, "media/sayane(普).png", KindImage, ForStory},
-    {&g_assets.sayaneSmile, "media/sayane(笑).png", KindImage, ForStory},
-    {&g_assets.sayaneCry, "media/sayane(泣).png", KindImage, ForStory},
-    {&g_assets.sayaneAngry, "media/sayane(怒).png", KindImage, ForStory},
-    {&g_assets.sayaneSurprise, "media/sayane(驚).png", KindImage, ForStory},
-    {&g_assets.tomineSmall, "media/tomine_u2.png", KindImage, ForStory},
-    {&g_assets.namePlate, "media/back4.png", KindImage, ForStory},
-    {&g_assets.sayaneFigure, "media/Sayane.png", KindImage, ForStory},
-    {&g_assets.tomineFigure, "media/Tomine.png", KindImage, ForTutorial | ForStory},
-    {&g_assets.endingPicture, "media/ED.png", KindImage, ForStory, ForStory},
+    {&g_assets.sayaneCut, "media/Sayanecut.png", KindImage},
+    {&g_assets.sayaneCommand, "media/reihu_s.png", KindImage},
+    {&g_assets.seal, "media/huinn.png", KindImage},
+    {&g_assets.buttonSpecial, "media/starveil.png", KindImage},
+    {&g_assets.sayaneNeutral, "media/sayane(普).png", KindImage},
+    {&g_assets.sayaneSmile, "media/sayane(笑).png", KindImage},
+    {&g_assets.sayaneCry, "media/sayane(泣).png", KindImage},
+    {&g_assets.sayaneAngry, "media/sayane(怒).png", KindImage},
+    {&g_assets.sayaneSurprise, "media/sayane(驚).png", KindImage},
+    {&g_assets.tomineSmall, "media/tomine_u2.png", KindImage},
+    {&g_assets.namePlate, "media/back4.png", KindImage},
+    {&g_assets.sayaneFigure, "media/Sayane.png", KindImage},
+    {&g_assets.tomineFigure, "media/Tomine.png", KindImage},
+    {&g_assets.endingPicture, "media/ED.png", KindImage},
     {&g_assets.buttonDaily, "media/daily.png", KindImage},
     {&g_assets.buttonReview, "media/review.png", KindImage},
     {&g_assets.chartBlock, "media/bar.png", KindImage},
-    {&g_assets.recordsBack, "media/sheet.png", KindImage, ForRecords, ForRecords},
+    {&g_assets.recordsBack, "media/sheet.png", KindImage},
 };
 
 // The MIDI files the result screens play, rendered ahead once the main
@@ -156,22 +137,26 @@ static void AddHandle(HandleList* list, int handle) {
     }
 }
 
-static void RequestFiles(const AssetEntry* files, size_t count, HandleList* list) {
+// Pictures are only read with their batch; each is decoded at its first
+// draw, or ahead when a page hands it to the loaders (PrepareImages), and
+// the platform's budget lets go of it once unseen: only the pictures of
+// the screens shown take memory. The title's is decoded at once
+// (decodeAtOnce), while the window is made.
+static void RequestFiles(const AssetEntry* files, size_t count, HandleList* list, int decodeAtOnce) {
+    SetDeferredDecoding(!decodeAtOnce);
     for (size_t i = 0; i < count; ++i) {
         const AssetEntry& entry = files[i];
-        if (entry.onlyFor) SetDeferredDecoding(1);
         if (entry.kind == KindImage)
             LoadPictureInto(entry.handle, entry.path);
         else
             *entry.handle = LoadSoundFile(entry.path);
-        if (entry.onlyFor) SetDeferredDecoding(0);
         AddHandle(list, *entry.handle);
     }
+    SetDeferredDecoding(0);
 }
 
 void ResetAssets() {
-    int* all = reinterpret_cast<int*>(&g_assets);
-    for (size_t i = 0; i < sizeof g_assets / sizeof(int); ++i) all[i] = -1;
+    g_assets = Assets();
     g_startupBatch.count = 0;
     g_menuBatch.count = 0;
     g_mainBatch.count = 0;
@@ -195,17 +180,8 @@ static bool IsReadableFile(const char* path) {
 }
 
 std::vector<std::string> MissingMediaFiles() {
-    struct Batch {
-        const AssetEntry* files;
-        size_t count;
-    };
-    const Batch batches[] = {
-        {StartupFiles, sizeof StartupFiles / sizeof StartupFiles[0]},
-        {MenuFiles, sizeof MenuFiles / sizeof MenuFiles[0]},
-        {MainFiles, sizeof MainFiles / sizeof MainFiles[0]},
-    };
     std::vector<std::string> missing;
-    for (const Batch& batch : batches) {
+    for (const auto& batch : AllFiles) {
         for (size_t i = 0; i < batch.count; ++i) {
             if (!IsReadableFile(batch.files[i].path)) missing.push_back(batch.files[i].path);
         }
@@ -218,7 +194,7 @@ enum { TitleFileCount = 2 };
 
 void RequestTitleFiles() {
     HandleList ahead = {{}, 0};
-    RequestFiles(StartupFiles, TitleFileCount, &ahead);
+    RequestFiles(StartupFiles, TitleFileCount, &ahead, 1);
 }
 
 void RequestStartupBatch() {
@@ -227,74 +203,25 @@ void RequestStartupBatch() {
     // The title's files, when asked for ahead, keep their handles.
     for (; first < TitleFileCount && *StartupFiles[first].handle != -1; ++first)
         AddHandle(&g_startupBatch, *StartupFiles[first].handle);
-    RequestFiles(StartupFiles + first, count - first, &g_startupBatch);
+    RequestFiles(StartupFiles + first, count - first, &g_startupBatch, 0);
 }
 
 void RequestMenuBatch() {
     SetAsyncLoading(0);
-    RequestFiles(MenuFiles, 1, &g_menuBatch);
+    RequestFiles(MenuFiles, 1, &g_menuBatch, 0);
     SetAsyncLoading(1);
-    RequestFiles(MenuFiles + 1, sizeof MenuFiles / sizeof MenuFiles[0] - 1, &g_menuBatch);
+    RequestFiles(MenuFiles + 1, sizeof MenuFiles / sizeof MenuFiles[0] - 1, &g_menuBatch, 0);
     SetAsyncLoading(0);
 }
 
 void LoadMainBatch() {
     SetAsyncLoading(1);
-    RequestFiles(MainFiles, sizeof MainFiles / sizeof MainFiles[0], &g_mainBatch);
+    RequestFiles(MainFiles, sizeof MainFiles / sizeof MainFiles[0], &g_mainBatch, 0);
     g_assets.creditsFont = MakeFont(25, 7);
     AddHandle(&g_mainBatch, g_assets.creditsFont);
     SetAsyncLoading(0);
     RunLoadingScreen(&g_mainBatch, g_assets.plainBack);
     for (const char* midi : MidiFiles) PrepareMusicFile(midi);
-}
-
-static int ModePictures(int choice, int* handles, int ahead);
-
-void PrepareModePictures(int choice) {
-    // The story has each page's pictures decoded ahead of it (PlayScene),
-    // and its matches' at their first draw: of its many pictures, only
-    // those of the coming page take memory.
-    if (choice < MenuTutorial || choice > MenuBonus || choice == MenuStory) return;
-    int handles[sizeof(Assets) / sizeof(int)];
-    PrepareImages(handles, ModePictures(choice, handles, 1));
-}
-
-// Gathers the pictures that only the chosen mode draws; ahead: only those
-// it draws early on.
-static int ModePictures(int choice, int* handles, int ahead) {
-    int count = 0;
-    for (const auto& batch : AllFiles) {
-        for (size_t i = 0; i < batch.count; ++i) {
-            const AssetEntry& entry = batch.files[i];
-            if (!(entry.onlyFor & (1 << choice)) || *entry.handle == -1) continue;
-            if (ahead && (entry.lateFor & (1 << choice))) continue;
-            handles[count++] = *entry.handle;
-        }
-    }
-    return count;
-}
-
-void ReleaseShellPictures() {
-    const int shell[] = {g_assets.title, g_assets.menuBack};
-    ReleaseImages(shell, 2);
-}
-
-void ReleaseModePictures(int choice) {
-    if (choice < MenuTutorial || choice > MenuBonus) return;
-    int handles[sizeof(Assets) / sizeof(int)];
-    int count = ModePictures(choice, handles, 0);
-    // The story's own sets and the tutorial's screenshots, where loaded.
-    if (choice == MenuStory) {
-        for (const int* h = &g_assets.pelliCut; h <= &g_assets.wennaFigure; ++h) {
-            if (*h != -1) handles[count++] = *h;
-        }
-    }
-    if (choice == MenuTutorial) {
-        for (int shot : g_assets.tutorialShots) {
-            if (shot != -1) handles[count++] = shot;
-        }
-    }
-    ReleaseImages(handles, count);
 }
 
 static const char* const LoadingTexts[4] = {

@@ -1,5 +1,7 @@
 // The asset catalogue: one platform handle per media file, by role. Handles
-// are requested once per run in batches and never released before shutdown.
+// are requested once per run in batches and never released before shutdown;
+// when a picture is decoded and let go again is the platform's budget's to
+// decide (see PrepareImages).
 #pragma once
 
 #include <string>
@@ -9,90 +11,93 @@
 
 struct Assets {
     // start-up batch
-    int title;          // media/title4.png
-    int creditsRoll;    // media/nek.png
-    int menuMusic;      // media/草原の民.mp3
-    int titleMusic;     // media/ブラックチックアドベンチャー.mp3
-    int buttonVs;       // media/vs1.png
-    int buttonTutorial; // media/tyuto.png
-    int buttonBonus;    // media/sr.png
-    int buttonStory;    // media/sorvanetaisen.png
-    int tutorialBack;   // media/wasitu.jpg
-    int menuBack;       // media/heya.jpg
-    int buttonRecords;  // media/kiroku.png
+    int title = -1;            // media/title4.png
+    int creditsRoll = -1;      // media/nek.png
+    int menuMusic = -1;        // media/草原の民.mp3
+    int titleMusic = -1;       // media/ブラックチックアドベンチャー.mp3
+    int buttonVs = -1;         // media/vs1.png
+    int buttonTutorial = -1;   // media/tyuto.png
+    int buttonBonus = -1;      // media/sr.png
+    int buttonStory = -1;      // media/sorvanetaisen.png
+    int tutorialBack = -1;     // media/wasitu.jpg
+    int menuBack = -1;         // media/heya.jpg
+    int buttonRecords = -1;    // media/kiroku.png
 
     // menu batch
-    int plainBack;      // media/back.png
-    int digits[10];     // media/0.png .. media/9.png
-    int pelliFigure;    // media/Pelli.png
-    int buttonSlash;    // media/slash.png
-    int buttonHighLow;  // media/highlow.png
-    int buttonCancel;   // media/cancel.png
-    int enemyTurn;      // media/enemyturn.png
-    int youWin;         // media/youwin.png
-    int youLose;        // media/youlose.png
-    int drawResult;     // media/draw.png
-    int pauseOverlay;   // media/ru_ru2.png
+    int plainBack = -1;        // media/back.png
+    int digits[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // media/0.png .. media/9.png
+    int pelliFigure = -1;      // media/Pelli.png
+    int buttonSlash = -1;      // media/slash.png
+    int buttonHighLow = -1;    // media/highlow.png
+    int buttonCancel = -1;     // media/cancel.png
+    int enemyTurn = -1;        // media/enemyturn.png
+    int youWin = -1;           // media/youwin.png
+    int youLose = -1;          // media/youlose.png
+    int drawResult = -1;       // media/draw.png
+    int pauseOverlay = -1;     // media/ru_ru2.png
 
     // main batch
-    int buttonPractice; // media/pra.png
-    int buttonEasy;     // media/E.png
-    int buttonNormal;   // media/N.png
-    int buttonHard;     // media/H.png
-    int tomineNeutral;  // media/tomine(普).png
-    int tomineNeutral2; // media/tomine(普２).png
-    int tomineFluster;  // media/tomine(汗).png
-    int tomineSmile;    // media/tomine(笑).png
-    int textBar;        // media/ber.png
-    int table;          // media/table.png
-    int choiceSound;    // media/button68.mp3
-    int boardBacking;   // media/back2.png
-    int vsMusic;        // media/nv36.mp3
-    int storyPanel;     // media/back3.png
-    int enemyBand;      // media/enemyband.png
-    int answerPanel;    // media/answerpanel.png
-    int padTray;        // media/padtray.png
-    int boardFrame;     // media/boardframe.png
-    int entrySlot;      // media/entryslot.png
-    int buttonStoryFirst;  // media/storyfirst.png
-    int buttonStoryRetry;  // media/storyretry.png
-    int commandSound;   // media/el-sound03.mp3
-    int battle30;       // media/battle30.mp3
-    int battle37;       // media/battle37.mp3
-    int battle36;       // media/battle36.mp3
-    int boss08;         // media/boss08.mp3
-    int sceneMusic;     // media/鞄と少年.mp3
-    int endingMusic;    // media/v05.mp3
-    int tutorialMusic;  // media/theme01.mp3
-    int sayaneCut;      // media/Sayanecut.png
-    int sayaneCommand;  // media/reihu_s.png
-    int seal;           // media/huinn.png
-    int buttonSpecial;  // media/starveil.png
-    int sayaneNeutral;  // media/sayane(普).png
-    int sayaneSmile;    // media/sayane(笑).png
-    int sayaneCry;      // media/sayane(泣).png
-    int sayaneAngry;    // media/sayane(怒).png
-    int sayaneSurprise; // media/sayane(驚).png
-    int tomineSmall;    // media/tomine_u2.png
-    int namePlate;      // media/back4.png
-    int sayaneFigure;   // media/Sayane.png
-    int tomineFigure;   // media/Tomine.png
-    int endingPicture;  // media/ED.png
-    int buttonDaily;    // media/daily.png
-    int buttonReview;   // media/review.png
-    int chartBlock;     // media/bar.png
-    int recordsBack;    // media/sheet.png
-    int creditsFont;    // created font, size 25, thickness 7
+    int buttonPractice = -1;   // media/pra.png
+    int buttonEasy = -1;       // media/E.png
+    int buttonNormal = -1;     // media/N.png
+    int buttonHard = -1;       // media/H.png
+    int tomineNeutral = -1;    // media/tomine(普).png
+    int tomineNeutral2 = -1;   // media/tomine(普２).png
+    int tomineFluster = -1;    // media/tomine(汗).png
+    int tomineSmile = -1;      // media/tomine(笑).png
+    int textBar = -1;          // media/ber.png
+    int table = -1;            // media/table.png
+    int choiceSound = -1;      // media/button68.mp3
+    int boardBacking = -1;     // media/back2.png
+    int vsMusic = -1;          // media/nv36.mp3
+    int storyPanel = -1;       // media/back3.png
+    int enemyBand = -1;        // media/enemyband.png
+    int answerPanel = -1;      // media/answerpanel.png
+    int padTray = -1;          // media/padtray.png
+    int boardFrame = -1;       // media/boardframe.png
+    int entrySlot = -1;        // media/entryslot.png
+    int buttonStoryFirst = -1; // media/storyfirst.png
+    int buttonStoryRetry = -1; // media/storyretry.png
+    int commandSound = -1;     // media/el-sound03.mp3
+    int battle30 = -1;         // media/battle30.mp3
+    int battle37 = -1;         // media/battle37.mp3
+    int battle36 = -1;         // media/battle36.mp3
+    int boss08 = -1;           // media/boss08.mp3
+    int sceneMusic = -1;       // media/鞄と少年.mp3
+    int endingMusic = -1;      // media/v05.mp3
+    int tutorialMusic = -1;    // media/theme01.mp3
+    int sayaneCut = -1;        // media/Sayanecut.png
+    int sayaneCommand = -1;    // media/reihu_s.png
+    int seal = -1;             // media/huinn.png
+    int buttonSpecial = -1;    // media/starveil.png
+    int sayaneNeutral = -1;    // media/sayane(普).png
+    int sayaneSmile = -1;      // media/sayane(笑).png
+    int sayaneCry = -1;        // media/sayane(泣).png
+    int sayaneAngry = -1;      // media/sayane(怒).png
+    int sayaneSurprise = -1;   // media/sayane(驚).png
+    int tomineSmall = -1;      // media/tomine_u2.png
+    int namePlate = -1;        // media/back4.png
+    int sayaneFigure = -1;     // media/Sayane.png
+    int tomineFigure = -1;     // media/Tomine.png
+    int endingPicture = -1;    // media/ED.png
+    int buttonDaily = -1;      // media/daily.png
+    int buttonReview = -1;     // media/review.png
+    int chartBlock = -1;       // media/bar.png
+    int recordsBack = -1;      // media/sheet.png
+    int creditsFont = -1;      // created font, size 25, thickness 7
 
     // story's own sets, loaded on first use (-1 until then)
-    int pelliCut, pelliSmall, pelliNeutral, pelliSmile, pelliCry, pelliCommand, ice;
-    int velkaNeutral, velkaSmile, velkaExasperated, velkaSmall, velkaCut, velkaCommand, velkaFigure;
-    int tomineCut, tomineCommand;
-    int wennaNeutral, wennaSmile, wennaDefeated, wennaSmall, wennaCut, wennaCommand, wennaFigure;
+    int pelliCut = -1, pelliSmall = -1, pelliNeutral = -1, pelliSmile = -1, pelliCry = -1, pelliCommand = -1;
+    int ice = -1;
+    int velkaNeutral = -1, velkaSmile = -1, velkaExasperated = -1, velkaSmall = -1, velkaCut = -1;
+    int velkaCommand = -1, velkaFigure = -1;
+    int tomineCut = -1, tomineCommand = -1;
+    int wennaNeutral = -1, wennaSmile = -1, wennaDefeated = -1, wennaSmall = -1, wennaCut = -1;
+    int wennaCommand = -1, wennaFigure = -1;
 
     // the tutorial's screenshots, media/キャプチャ2.png .. キャプチャ7.png,
     // requested on its first visit (-1 until then)
-    int tutorialShots[6];
+    int tutorialShots[6] = {-1, -1, -1, -1, -1, -1};
 };
 
 // Program-wide catalogue.
@@ -112,7 +117,7 @@ extern int g_mainBatchLoaded;
 extern int g_tutorialShotsLoaded;  // 1 once the tutorial's screenshots were requested
 extern int g_loadingCounter;
 
-// Sets every handle of the catalogue to -1 (program start).
+// A fresh catalogue, every handle -1 (program start).
 void ResetAssets();
 // Request the batches (background loading as each batch requires).
 // The title's picture and music can be asked for on their own first,
@@ -126,15 +131,5 @@ void LoadMainBatch();  // requests the batch and runs its loading screen
 // by their paths under media/, for the message on stderr.
 std::vector<std::string> MissingMediaFiles();
 
-// Hands the pictures that only the chosen mode draws to the loaders, to
-// decode while the choice sound plays (a MenuChoice; the story and others
-// do nothing: the story's pages have theirs decoded one page ahead).
-void PrepareModePictures(int choice);
-// Lets go of the decoded pictures that only the chosen mode draws (its own
-// story sets and screenshots too), once it has ended; and of the title's
-// and the menu's pictures while a mode runs. Each is decoded again when
-// next drawn (see ReleaseImages).
-void ReleaseModePictures(int choice);
-void ReleaseShellPictures();
 // Runs until no handle of the list is loading, or the window closes.
 void RunLoadingScreen(const HandleList* list, int background);

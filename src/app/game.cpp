@@ -61,9 +61,6 @@ static void PlayChoiceSound() {
 }
 
 static void RunChosenMode(int choice) {
-    // The title's and the menu's pictures go before the mode's are decoded.
-    if (choice >= MenuTutorial && choice <= MenuBonus) ReleaseShellPictures();
-    PrepareModePictures(choice);
     switch (choice) {
     case MenuTutorial:
         PlayChoiceSound();
@@ -84,7 +81,6 @@ static void RunChosenMode(int choice) {
     default:
         break;
     }
-    ReleaseModePictures(choice);
 }
 
 int StartGame() {

@@ -82,6 +82,6 @@ void RunCreditsRoll() {
         if (i == CreditFrames - 1) WaitMs(CreditLastFrameHoldMs);
         FlipScreen();
     }
-    ReleaseImages(&g_assets.creditsRoll, 1);
+    RestoreImage(g_assets.creditsRoll);
     StopSound(g_assets.titleMusic);
 }

@@ -98,9 +98,11 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font);
 // would draw it on the screen at (x, y) over the picture drawn at (0, 0):
 // every later draw of the picture shows it, at no further cost (the credits
 // roll writes its lines on its tall picture once). Such a picture is kept
-// as it is until ReleaseImages gives it back as its file has it. 0 when written; -1 for a picture or font
-// that cannot be drawn (invalid, or still loading).
+// as it is until RestoreImage. 0 when written; -1 for a picture or font that
+// cannot be drawn (invalid, or still loading).
 int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font);
+// Gives a picture that texts were written into back as its file has it.
+void RestoreImage(int image);
 
 // ---- loading ----------------------------------------------------------------
 void SetAsyncLoading(int on);
@@ -110,15 +112,14 @@ int LoadSoundFile(const char* path);
 // While on, pictures loaded (in the background or at once) are only read
 // and checked; each is decoded when PrepareImages hands it to the loaders or
 // at its first draw, and only once. IsLoading counts them ready once read.
-// For pictures that only some modes or scenes draw.
+// For pictures that are not on screen as soon as they are loaded.
 void SetDeferredDecoding(int on);
-// Decodes deferred pictures on the loader threads (a mode about to draw them).
+// Pictures a coming screen draws: deferred ones are decoded on the loader
+// threads, and those already decoded count as just drawn. What is decoded
+// is held to a budget, the pictures drawn (or handed over) longest ago
+// going first, and what stays unseen a while goes too; each is decoded
+// again at its next draw. Handles stay valid throughout.
 void PrepareImages(const int* images, int count);
-// Lets go of decoded pictures that the coming screens do not draw: each is
-// read back as its file and decoded again at its next draw, or when
-// PrepareImages hands it to the loaders. The handles stay valid; a picture
-// whose file can no longer be read is kept as it is.
-void ReleaseImages(const int* images, int count);
 // Gets a MIDI file ready on the loader threads, so that PlayMusicFile of the
 // same path starts it at once.
 void PrepareMusicFile(const char* path);

@@ -229,13 +229,8 @@ void PrepareImages(const int* images, int count) {
     }
 }
 
-void ReleaseImages(const int* images, int count) {
-    // Pictures here are never decoded: only what was let go is noted.
-    for (int i = 0; images && i < count; ++i) {
-        HandleRecord* h = FindHandle(images[i]);
-        if (h && h->kind == HandleKind::Image) g_script.released.push_back(h->path);
-    }
-}
+// Pictures here hold no pixels: what was written into one is only logged.
+void RestoreImage(int) {}
 
 void PrepareMusicFile(const char* path) {
     if (path) g_script.prepared.push_back(path);
@@ -310,8 +305,6 @@ std::string NameOf(int handle) {
 }
 
 std::vector<std::string> Prepared() { return g_script.prepared; }
-
-std::vector<std::string> Released() { return g_script.released; }
 
 bool IsDeferred(int handle) {
     HandleRecord* h = FindHandle(handle);

@@ -86,7 +86,6 @@ struct ScriptState {
     bool async = false;
     bool deferDecoding = false;
     std::vector<std::string> prepared;
-    std::vector<std::string> released;  // paths handed to ReleaseImages
     int loadPolls = 3;
     int soundLengthMs = 300;
     std::vector<HandleRecord> handles;

@@ -69,7 +69,7 @@ SDL_Texture* SdlWritableImage(int image)
     }
     // Made a texture already: read again from its file, to be made one that
     // can be drawn on.
-    if (remake) ReleaseImages(&image, 1);
+    if (remake) RestoreImage(image);
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         g_res.items[image].writable = true;

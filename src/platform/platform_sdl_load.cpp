@@ -29,14 +29,11 @@
 
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 #include "platform/platform_sdl_state.h"
 
 SdlResources& g_res = *new SdlResources;
-SdlPictureKeep g_pictureKeep;
 
 namespace {
 
@@ -67,11 +64,14 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job)
             // Read the file; it is decoded later.
             lock.unlock();
             size_t size = 0;
-            Uint8* bytes = SdlReadPictureFile(job.path, &size);
+            int width = 0, height = 0;
+            Uint8* bytes = SdlReadPictureFile(job.path, &size, &width, &height);
             lock.lock();
             SdlResource& read = g_res.items[job.handle];
             read.fileBytes = bytes;
             read.fileSize = size;
+            read.width = width;
+            read.height = height;
             read.deferred = bytes != nullptr;
             read.state = bytes ? ResourceReady : ResourceInvalid;
             return;
@@ -281,154 +281,6 @@ void SetDeferredDecoding(int on)
     g_res.deferDecoding = on != 0;
 }
 
-void PrepareImages(const int* images, int count)
-{
-    if (!images) return;
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    if (g_res.cancel) return;
-    for (int i = 0; i < count; ++i) {
-        int handle = images[i];
-        if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
-        const SdlResource& res = g_res.items[handle];
-        if (res.kind != ResourceImage || !res.deferred || res.decoding) continue;
-        g_res.jobs.push_back(SdlLoadJob{handle, ResourceImage, res.path, true});
-        g_res.wake.notify_one();
-    }
-}
-
-namespace {
-
-// A picture that can be let go: made a texture, or decoded ahead and not
-// yet drawn.
-bool HeldDecoded(const SdlResource& res)
-{
-    if (res.kind != ResourceImage || res.deferred) return false;
-    return (res.state == ResourceReady && res.texture) || (res.state == ResourceDecoded && res.surface);
-}
-
-}  // namespace
-
-void ReleaseImages(const int* images, int count)
-{
-    if (!images) return;
-    for (int i = 0; i < count; ++i) {
-        const int handle = images[i];
-        std::string path;
-        {
-            std::lock_guard<std::mutex> lock(g_res.mutex);
-            if (handle < 0 || handle >= static_cast<int>(g_res.items.size())) continue;
-            const SdlResource& res = g_res.items[handle];
-            if (!HeldDecoded(res)) continue;
-            path = res.path;
-        }
-        size_t size = 0;
-        Uint8* bytes = SdlReadPictureFile(path, &size);
-        if (!bytes) continue;  // cannot be read back: kept decoded
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        SdlResource& res = g_res.items[handle];
-        if (!HeldDecoded(res)) {
-            SDL_free(bytes);
-            continue;
-        }
-        if (res.texture) SDL_DestroyTexture(res.texture);
-        res.texture = nullptr;
-        if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
-        res.opaqueTexture = nullptr;
-        if (res.surface) SDL_FreeSurface(res.surface);
-        res.surface = nullptr;
-        if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
-        res.opaqueSurface = nullptr;
-        res.state = ResourceReady;
-        res.fileBytes = bytes;
-        res.fileSize = size;
-        res.deferred = true;
-        if (res.writable) {
-            // The texts written into it go with it: a frame of the same
-            // draws now shows something new.
-            res.writable = false;
-            SdlNoteTextWritten();
-        }
-    }
-}
-
-namespace {
-
-size_t DecodedBytes(const SdlResource& res)
-{
-    const size_t picture = static_cast<size_t>(res.width) * static_cast<size_t>(res.height) * 4;
-    return picture * ((res.surface || res.texture ? 1 : 0) + (res.opaqueSurface || res.opaqueTexture ? 1 : 0));
-}
-
-}  // namespace
-
-size_t SdlDecodedPicturesBytes()
-{
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    size_t total = 0;
-    for (const SdlResource& res : g_res.items)
-        if (res.kind == ResourceImage) total += DecodedBytes(res);
-    return total;
-}
-
-void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming)
-{
-    // A picture unseen this long belongs to a screen the player has left;
-    // reading it back is cheap, and decoding it again takes a few
-    // milliseconds at its next draw.
-    const SdlClock::duration unused = std::chrono::seconds(20);
-    const SdlClock::time_point now = SdlClock::now();
-    std::vector<std::pair<SdlClock::time_point, int>> old;  // by last draw
-    size_t total = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        for (size_t i = 0; i < g_res.items.size(); ++i) {
-            const SdlResource& res = g_res.items[i];
-            if (res.kind != ResourceImage) continue;
-            total += DecodedBytes(res);
-            // (A picture with texts written into it cannot be read back as it is.)
-            if (HeldDecoded(res) && !res.writable && now - res.lastDrawn > g_pictureKeep.recent)
-                old.emplace_back(res.lastDrawn, static_cast<int>(i));
-        }
-    }
-    const size_t budget = g_pictureKeep.budget > incoming ? g_pictureKeep.budget - incoming : 0;
-    if (overBudgetOnly && total <= budget) return;
-    std::sort(old.begin(), old.end());
-    std::vector<int> handles;
-    for (const auto& [drawn, handle] : old) {
-        const bool overBudget = total > budget;
-        if (!overBudget && (overBudgetOnly || now - drawn <= unused)) break;
-        handles.push_back(handle);
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        const size_t bytes = DecodedBytes(g_res.items[handle]);
-        total -= bytes < total ? bytes : total;
-    }
-    if (!handles.empty()) ReleaseImages(handles.data(), static_cast<int>(handles.size()));
-}
-
-void SdlReleaseUnusedImages()
-{
-    // Over the budget, pictures go at once; the long unseen ones every few seconds.
-    static SdlClock::time_point lastCount, lastLook;
-    const SdlClock::time_point now = SdlClock::now();
-    if (now - lastCount < std::chrono::milliseconds(250)) return;
-    lastCount = now;
-    const bool look = now - lastLook >= std::chrono::seconds(2);
-    if (look) lastLook = now;
-    SdlLetGoOfPictures(!look, 0);
-}
-
-void SdlMakeRoomFor(int image)
-{
-    size_t incoming = 0;
-    {
-        std::lock_guard<std::mutex> lock(g_res.mutex);
-        if (image < 0 || image >= static_cast<int>(g_res.items.size())) return;
-        const SdlResource& res = g_res.items[image];
-        if (res.kind == ResourceImage && res.state == ResourceDecoded) incoming = DecodedBytes(res);
-    }
-    if (incoming) SdlLetGoOfPictures(true, incoming);
-}
-
 int IsLoading(int handle)
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);
@@ -456,12 +308,15 @@ int LoadImageFile(const char* path)
     if (deferred) {
         // Read and checked now, decoded when first needed.
         size_t size = 0;
-        Uint8* bytes = SdlReadPictureFile(path, &size);
+        int width = 0, height = 0;
+        Uint8* bytes = SdlReadPictureFile(path, &size, &width, &height);
         if (!bytes) return -1;
         std::lock_guard<std::mutex> lock(g_res.mutex);
         int handle = SdlAddResource(ResourceImage, ResourceReady, path);
         g_res.items[handle].fileBytes = bytes;
         g_res.items[handle].fileSize = size;
+        g_res.items[handle].width = width;
+        g_res.items[handle].height = height;
         g_res.items[handle].deferred = true;
         return handle;
     }

@@ -27,11 +27,10 @@ size_t ReadMediaAt(void* file, long long offset, unsigned char* buffer, size_t c
 // Reads a picture's size from its header (PNG, JPEG or BMP) and rewinds.
 // False for any other kind of file, a short header, or a picture larger
 // than MaxPictureSide on a side: such a file is never decoded.
-bool PictureSizeAcceptable(SDL_RWops* rw)
+bool PictureSizeAcceptable(SDL_RWops* rw, int* width, int* height)
 {
-    int width = 0, height = 0;
-    if (ReadPictureHeader(ReadMediaAt, rw, &width, &height) == PictureUnknown) return false;
-    if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide) return false;
+    if (ReadPictureHeader(ReadMediaAt, rw, width, height) == PictureUnknown) return false;
+    if (*width <= 0 || *height <= 0 || *width > MaxPictureSide || *height > MaxPictureSide) return false;
     return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
 }
 
@@ -72,12 +71,12 @@ SdlDecodedImage DecodeLoaded(SDL_Surface* loaded)
 
 // A picture file read whole, once its header shows a kind and a size the
 // game can use; null otherwise, or when the loaders stop meanwhile.
-Uint8* SdlReadPictureFile(const std::string& path, size_t* size)
+Uint8* SdlReadPictureFile(const std::string& path, size_t* size, int* width, int* height)
 {
     *size = 0;
     SDL_RWops* rw = SdlOpenMediaFile(path.c_str());
     if (!rw) return nullptr;
-    if (!PictureSizeAcceptable(rw) || SDL_RWsize(rw) > MaxPictureFileBytes) {
+    if (!PictureSizeAcceptable(rw, width, height) || SDL_RWsize(rw) > MaxPictureFileBytes) {
         SDL_RWclose(rw);
         return nullptr;
     }
@@ -91,7 +90,8 @@ SdlDecodedImage DecodeBytes(const Uint8* bytes, size_t size)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return SdlDecodedImage();
-    if (!PictureSizeAcceptable(rw)) {
+    int width = 0, height = 0;
+    if (!PictureSizeAcceptable(rw, &width, &height)) {
         SDL_RWclose(rw);
         return SdlDecodedImage();
     }
@@ -103,7 +103,8 @@ SdlDecodedImage DecodeBytes(const Uint8* bytes, size_t size)
 SdlDecodedImage SdlDecodeImage(const std::string& path)
 {
     size_t size = 0;
-    Uint8* bytes = SdlReadPictureFile(path, &size);
+    int width = 0, height = 0;
+    Uint8* bytes = SdlReadPictureFile(path, &size, &width, &height);
     if (!bytes) return SdlDecodedImage();
     SdlDecodedImage image = DecodeBytes(bytes, size);
     SDL_free(bytes);

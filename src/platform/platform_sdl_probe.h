@@ -26,8 +26,8 @@ int SdlTextWidth(const char* text, int font);
 // The bytes of the texts' pictures kept for drawing them again.
 size_t SdlTextPicturesBytes();
 // The bytes of the decoded pictures. What is kept of them (the budget, and
-// how long a drawn picture is spared), and letting go of the rest now, as
-// the game's pauses do (ReleaseImages).
+// how long a drawn picture is spared), and letting go of what is over the
+// budget now, as the game does while it runs.
 size_t SdlPicturesBytes();
 void SdlKeepPictures(size_t budget, int recentMs);
 void SdlKeepPicturesAsTheGameDoes();

@@ -312,13 +312,19 @@ SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller hold
 // Decodes a deferred picture now, or waits for the loader decoding it.
 void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle);
 bool SdlLoadersBusy();  // files queued or being read
-// How much of the decoded pictures is kept. Beyond the budget, those drawn
-// longest ago are let go first (see ReleaseImages), down to it, sparing
-// what was drawn within `recent`: the story's pages and matches draw a few
-// sets of pictures at a time out of many.
+int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
+
+// ---- picture budget (platform_sdl_budget.cpp) -------------------------------
+// How much of the decoded pictures is kept: the one owner of when a
+// picture is let go (read back as its file, decoded again when next drawn).
+// Beyond the budget, those drawn (or handed to PrepareImages) longest ago
+// go first, down to it, sparing what was drawn within `recent`: the
+// story's pages and matches draw a few sets of pictures at a time out of
+// many, and a screen drawn afresh each frame keeps its own, while the
+// screen left a moment ago (the menu, as a mode begins) does not.
 struct SdlPictureKeep {
-    size_t budget = size_t(5) << 20;
-    SdlClock::duration recent = std::chrono::milliseconds(1500);
+    size_t budget = size_t(3) << 20;
+    SdlClock::duration recent = std::chrono::milliseconds(250);
 };
 extern SdlPictureKeep g_pictureKeep;
 size_t SdlDecodedPicturesBytes();  // of every picture, decoded or made a texture
@@ -326,13 +332,13 @@ size_t SdlDecodedPicturesBytes();  // of every picture, decoded or made a textur
 // be taken), oldest first; unless overBudgetOnly, also of those not drawn
 // for a good while.
 void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming);
-// Before a decoded picture is made a texture, which for a moment holds it
-// twice: room is made for it within the budget first.
+// Before a picture is decoded at its draw, or a decoded one made a texture
+// (which for a moment holds it twice), room is made for it within the
+// budget. A deferred picture's size is known from its header once read.
 void SdlMakeRoomFor(int image);
 // SdlLetGoOfPictures as the game runs: over the budget at once, the long
 // unseen pictures every few seconds; looks a few times a second at most.
 void SdlReleaseUnusedImages();
-int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 
 // ---- media files (platform_sdl_files.cpp) -----------------------------------
 // Opens a media file for reading, without blocking; null unless it is a
@@ -352,8 +358,9 @@ struct SdlDecodedImage {
     bool seeThrough = false;
 };
 // A picture file read whole, once its header shows a kind and a size the
-// game can use; null otherwise, or when the loaders stop meanwhile.
-Uint8* SdlReadPictureFile(const std::string& path, size_t* size);
+// game can use (given in width and height); null otherwise, or when the
+// loaders stop meanwhile.
+Uint8* SdlReadPictureFile(const std::string& path, size_t* size, int* width, int* height);
 SdlDecodedImage SdlDecodeImage(const std::string& path);
 // Decodes a deferred picture's held file with the lock let go, marking it
 // as being decoded meanwhile. The caller finds its record again afterwards.

@@ -125,8 +125,6 @@ std::string ClipboardText();  // what SetClipboardText put there last, "" if not
 std::string NameOf(int handle);  // file path of a handle, "" if none
 // Pictures handed to PrepareImages and MIDI files to PrepareMusicFile, in order.
 std::vector<std::string> Prepared();
-// Paths of the pictures handed to ReleaseImages, in order.
-std::vector<std::string> Released();
 // Loaded while SetDeferredDecoding was on (and background loading too).
 bool IsDeferred(int handle);
 int CurrentBlend();

@@ -227,10 +227,10 @@ TEST_F(SdlPlatform, TextsWrittenIntoAPictureScrollWithItUntilItIsReleased)
     // Another handle of the same file has none of them.
     EXPECT_TRUE(shown(plain, 0) == before);
 
-    // Released, the picture is its file's again, also in a frame of the
+    // Restored, the picture is its file's again, also in a frame of the
     // same draw as the one on show; it can be written anew.
     shown(picture, 0);
-    ReleaseImages(&picture, 1);
+    RestoreImage(picture);
     EXPECT_TRUE(shown(picture, 0) == before);
     ASSERT_EQ(DrawTextOnImage(picture, 40, 700, "Thank you", ink, font), 0);
     const std::vector<Colour> once = shown(picture, 600);

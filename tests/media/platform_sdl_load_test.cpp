@@ -1,6 +1,7 @@
 // The SDL platform's loading: background loads that end ready or invalid,
-// files refused before a decoder sees them, deferred and released pictures,
-// and the loaders stopped when the window closes or the platform ends.
+// files refused before a decoder sees them, deferred pictures, the budget
+// that lets decoded ones go, and the loaders stopped when the window closes
+// or the platform ends.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,8 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/assets.h"
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
+#include "story/story.h"
 #include "platform_sdl_fixture.h"
 
 namespace {
@@ -169,7 +172,7 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     EXPECT_NEAR(static_cast<int>((SdlProbePixel(BackScreen, 30, 10) >> 8) & 0xFF), 128, 3);
 }
 
-TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
+TEST_F(SdlPlatform, PicturesLetGoDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
 {
     const std::string copy = dir + "/copy.png";
     WriteFile(copy, TinyPng, TinyPngSize);
@@ -194,15 +197,59 @@ TEST_F(SdlPlatform, ReleasedPicturesDrawAsBeforeAndOnesThatCannotBeReadBackAreKe
     drawAll();
     unlink(copy.c_str());
     int all[] = {waiting, atOnce, fileGoes, -1, 999};
-    for (int round = 0; round < 2; ++round) {  // released twice, handed to the loaders or not
-        ReleaseImages(all, 5);
-        if (round == 1) PrepareImages(all, 3);
+    for (int round = 0; round < 2; ++round) {  // let go twice, handed to the loaders or not
+        SdlKeepPictures(0, 0);
+        SdlLetGoOfPicturesNow();
+        EXPECT_EQ(SdlPicturesBytes(), 4u * 3 * 4);  // the one whose file went
+        SdlKeepPicturesAsTheGameDoes();
+        if (round == 1) PrepareImages(all, 5);
         for (int handle : {waiting, atOnce, fileGoes}) EXPECT_EQ(IsLoading(handle), 0);
         drawAll();
         int width = 0, height = 0;
         EXPECT_EQ(GetImageSize(atOnce, &width, &height), 0);
         EXPECT_EQ(width, 4);
     }
+}
+
+TEST_F(SdlPlatform, AStoryOpponentsPicturesTakeMemoryOnlyFromTheirDrawsUntilTheBudgetLetsThemGo)
+{
+    // No list names an opponent's set to the budget: drawn and then unseen,
+    // its pictures go as any other does, and draw as before when they come back.
+    ResetAssets();
+    const std::string other = dir + "/other.bmp";
+    WriteBigBmp(other, 64, 64);
+    const int shown = LoadImageFile(other.c_str());
+    ASSERT_GE(shown, 0);
+    const size_t shownBytes = 64 * 64 * 4;
+    DrawImage(0, 0, shown, 0);
+    for (int set = 1; set <= StoryOpponentCount; ++set) {
+        const StoryOpponent& o = *StoryOpponentOf(set);
+        SdlKeepPictures(size_t(64) << 20, 60000);
+        LoadOpponentImageSet(set);
+        EXPECT_EQ(SdlPicturesBytes(), shownBytes) << o.name;  // read, not decoded
+        std::vector<Colour> drawn;
+        for (int i = 0; i < o.imageCount; ++i) {
+            ClearScreen();
+            DrawImage(0, 0, *o.images[i].handle, 1);
+            drawn.push_back(SdlProbePixel(BackScreen, 120, 120));
+        }
+        EXPECT_GT(SdlPicturesBytes(), shownBytes + (size_t(1) << 20)) << o.name;
+        DrawImage(0, 0, shown, 0);
+        SdlKeepPictures(shownBytes, 0);
+        SdlLetGoOfPicturesNow();
+        EXPECT_EQ(SdlPicturesBytes(), shownBytes) << o.name;
+        SdlKeepPictures(size_t(64) << 20, 60000);
+        for (int i = 0; i < o.imageCount; ++i) {
+            ClearScreen();
+            DrawImage(0, 0, *o.images[i].handle, 1);
+            EXPECT_EQ(SdlProbePixel(BackScreen, 120, 120), drawn[i]) << o.images[i].path;
+        }
+        DrawImage(0, 0, shown, 0);
+        SdlKeepPictures(shownBytes, 0);
+        SdlLetGoOfPicturesNow();
+    }
+    SdlKeepPicturesAsTheGameDoes();
+    ResetAssets();
 }
 
 TEST_F(SdlPlatform, PicturesOfPlainColourDrawTheirOwnColoursWholeAndAtPartOpacity)
@@ -261,13 +308,14 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
         SdlLetGoOfPicturesNow();
         EXPECT_EQ(SdlPicturesBytes(), c.kept) << c.budget;
     }
-    // The last one drawn was kept; the others draw as before, decoded again.
+    // The last one drawn was kept; the others draw as before, decoded again
+    // once room is made for them.
     ClearScreen();
     DrawImage(0, 0, pictures[2], 0);
     EXPECT_EQ(SdlPicturesBytes(), picture);
     DrawImage(0, 0, pictures[0], 0);
     EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
-    EXPECT_EQ(SdlPicturesBytes(), 2 * picture);
+    EXPECT_EQ(SdlPicturesBytes(), picture);
     SdlKeepPictures(0, 0);
     SdlLetGoOfPicturesNow();
     EXPECT_EQ(SdlPicturesBytes(), 0u);
@@ -284,6 +332,17 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
     DrawImage(0, 0, ahead, 0);
     EXPECT_EQ(SdlPicturesBytes(), picture);
     EXPECT_EQ(SdlProbePixel(BackScreen, 300, 300), 0x808080u);
+
+    // Handed over for a coming screen, a picture drawn earlier is kept as if
+    // just drawn: the others go first.
+    SdlKeepPictures(size_t(64) << 20, 60000);
+    for (int handle : pictures) DrawImage(0, 0, handle, 0);
+    PrepareImages(&pictures[0], 1);
+    SdlKeepPictures(picture + picture / 2, 0);
+    SdlLetGoOfPicturesNow();
+    ASSERT_EQ(SdlPicturesBytes(), picture);
+    DrawImage(0, 0, pictures[0], 0);
+    EXPECT_EQ(SdlPicturesBytes(), picture);
     SdlKeepPicturesAsTheGameDoes();
 }
 
