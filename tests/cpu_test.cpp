@@ -240,12 +240,12 @@ TEST_F(Cpu, CloseCallsOfTheCpuUnlockTheCommandOnce) {
     const struct {
         int call, before, after;
     } cases[] = {
-        {125, 0, 1},   // 2EAT-0BITE
-        {132, 0, 1},   // 1EAT-2BITE
-        {312, 0, 1},   // 0EAT-3BITE
-        {135, 0, 0},   // 1EAT-1BITE
-        {123, 0, 0},   // a win leaves it as it was
-        {125, -1, -1}, // the player's command is used: final
+        {125, 0, 1},    // 2EAT-0BITE
+        {132, 0, 1},    // 1EAT-2BITE
+        {312, 0, 1},    // 0EAT-3BITE
+        {135, 0, 0},    // 1EAT-1BITE
+        {123, 0, 0},    // a win leaves it as it was
+        {125, -1, -1},  // the player's command is used: final
     };
     for (const auto& c : cases) {
         StartMatch(DifficultyEasy, 123);
@@ -363,9 +363,7 @@ TEST_F(Cpu, RefinementFrom1Eat1BiteEndsInTheSwaps) {
             const int call = Turn(second + 3 * turn++, &j);
             int d[3];
             SetDigits(d, call);
-            ASSERT_TRUE((d[0] == 1 && d[1] == 3) || (d[0] == 1 && d[2] == 5) ||
-                        (d[1] == 3 && d[2] == 5))
-                << call;
+            ASSERT_TRUE((d[0] == 1 && d[1] == 3) || (d[0] == 1 && d[2] == 5) || (d[1] == 3 && d[2] == 5)) << call;
             ASSERT_NE(j.eat, 3);  // two digits of a 1EAT-1BITE call stay put
             if (call == 125) {
                 EXPECT_EQ(j.eat, 2);

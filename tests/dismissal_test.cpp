@@ -63,8 +63,7 @@ bool PageTwoBeforeClose() {
 std::vector<ScreenCase> Screens() {
     return {
         {"scene page", [] { return PlayScene(SceneOf(kPages), -1); }, PageTwoBeforeClose},
-        {"tutorial page",
-         [] { return RunTutorial(); },
+        {"tutorial page", [] { return RunTutorial(); },
          [] {
              long long t = TimeOfText(TutorialScene.pages[1].lines[0]);
              return t >= 0 && t < CloseAtMs;
@@ -106,7 +105,11 @@ const InputCase kInputs[] = {
     {"H", OnceWaiting, [] { script::SetKey(KeyH, 1); }, false},
     {"the space bar", OnceWaiting, [] { script::TapKey(KeySpace); }, false},
     {"the right button", OnceWaiting, [] { script::SetButtons(MouseRight); }, false},
-    {"digits typed ahead", Before, [] { for (int d : {3, 4, 5}) script::TapKey(KeyDigit0 + d); }, false},
+    {"digits typed ahead", Before,
+     [] {
+         for (int d : {3, 4, 5}) script::TapKey(KeyDigit0 + d);
+     },
+     false},
     {"Enter typed ahead", Before, [] { script::TapKey(KeyReturn); }, false},
     {"Escape typed ahead", Before, [] { script::TapKey(KeyEscape); }, false},
     {"a click made before", Before, [] { script::TapButton(); }, false},

@@ -168,13 +168,17 @@ TEST_F(ExtrasTest, TutorialPagesShowTheirScreenshotsAndLinesAsWritten) {
     EXPECT_EQ(drawn, expected);
     ASSERT_EQ(TutorialScene.count, 24);
     // The odd endings are kept as they are.
-    EXPECT_EQ(std::string(TutorialScene.pages[14].lines[1]), "まずは左側の「HIGH&LOW」と書いてある方を押してみます▼ 。");
+    EXPECT_EQ(std::string(TutorialScene.pages[14].lines[1]),
+              "まずは左側の「HIGH&LOW」と書いてある方を押してみます▼ 。");
     EXPECT_EQ(std::string(TutorialScene.pages[17].lines[1]).back(), ' ');
     EXPECT_EQ(std::string(TutorialScene.pages[17].lines[2]).back(), ' ');
 
     // Screenshots at (20, 30), drawn with transparency after the bar: 2 on
     // pages 9, 10, 15, 17; 3 on 11, 12; 5 on 8; 6 on 16; 7 on 18-20; 4 never.
-    struct Shot { const char* file; size_t pages; } shots[] = {
+    struct Shot {
+        const char* file;
+        size_t pages;
+    } shots[] = {
         {"media/キャプチャ2.png", 4}, {"media/キャプチャ3.png", 2}, {"media/キャプチャ4.png", 0},
         {"media/キャプチャ5.png", 1}, {"media/キャプチャ6.png", 1}, {"media/キャプチャ7.png", 3},
     };
@@ -241,7 +245,7 @@ TEST_F(ExtrasTest, MainLoopStopsTheTutorialMusicAfterEscape) {
     script::ClickAt(100, 320, 240);  // title
     script::MoveMouse(320, 240);
     script::AtMs(300, [] { script::MoveMouse(100, 60); });
-    script::ClickAt(350, 100, 60);   // tutorial
+    script::ClickAt(350, 100, 60);  // tutorial
     script::AtMs(3000, [] { script::SetKey(KeyEscape, 1); });
     script::AtMs(3100, [] { script::SetKey(KeyEscape, 0); });
     script::AtMs(4000, [] { script::CloseWindow(); });
@@ -422,7 +426,7 @@ TEST_F(ExtrasTest, TheMenusBonusEntryRunsTheRoll) {
     EXPECT_GT(FlipsOf().size(), 10u);
     const std::vector<std::string> texts = script::Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), ThankYou), 1);  // written on the roll's picture once
-    EXPECT_EQ(ImageDrawsOf("media/title4.png").size(), 2u);  // back on the title
+    EXPECT_EQ(ImageDrawsOf("media/title4.png").size(), 2u);          // back on the title
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ protected:
 };
 
 TEST_F(InputTest, MouseInRectIncludesBothEdges) {
-    struct Case { int x, y, inside; } cases[] = {
+    struct Case {
+        int x, y, inside;
+    } cases[] = {
         {50, 50, 1}, {250, 100, 1}, {150, 75, 1}, {251, 100, 0}, {49, 75, 0}, {250, 101, 0}, {100, 49, 0},
     };
     for (const Case& c : cases) {
@@ -37,8 +39,8 @@ TEST_F(InputTest, WaitClickOrEscapeWithEscapeHeldReturnsAtOnce) {
 }
 
 TEST_F(InputTest, WaitClickOrEscapeNeedsANewPress) {
-    script::SetButtons(MouseLeft);                        // held on entry
-    script::AtMs(100, [] { script::SetButtons(0); });     // released
+    script::SetButtons(MouseLeft);                     // held on entry
+    script::AtMs(100, [] { script::SetButtons(0); });  // released
     script::AtMs(300, [] { script::SetButtons(MouseLeft); });
     EXPECT_EQ(WaitClickOrEscape(), 0);
     EXPECT_GE(script::NowMs(), 300);

@@ -77,12 +77,12 @@ TEST_F(Language, EachLocaleVariableChoosesAsGettextWould) {
     } cases[] = {
         {nullptr, nullptr, nullptr, nullptr, LanguageJapanese},
         {"en_GB:ja", nullptr, nullptr, nullptr, LanguageEnglish},
-        {"fr:en", nullptr, nullptr, "ja_JP.UTF-8", LanguageEnglish},   // first of ours in the list
+        {"fr:en", nullptr, nullptr, "ja_JP.UTF-8", LanguageEnglish},  // first of ours in the list
         {"fr:ja:en", nullptr, nullptr, nullptr, LanguageJapanese},
-        {"de", nullptr, nullptr, "en_US.UTF-8", LanguageJapanese},     // a list without English
-        {"", nullptr, nullptr, "en_US.UTF-8", LanguageEnglish},        // empty counts as unset
+        {"de", nullptr, nullptr, "en_US.UTF-8", LanguageJapanese},  // a list without English
+        {"", nullptr, nullptr, "en_US.UTF-8", LanguageEnglish},     // empty counts as unset
         {nullptr, "en_US.UTF-8", nullptr, "ja_JP.UTF-8", LanguageEnglish},
-        {nullptr, "C", nullptr, "en_US.UTF-8", LanguageJapanese},      // LC_ALL outranks LANG
+        {nullptr, "C", nullptr, "en_US.UTF-8", LanguageJapanese},  // LC_ALL outranks LANG
         {nullptr, nullptr, "en_AU.UTF-8", "ja_JP.UTF-8", LanguageEnglish},
         {nullptr, nullptr, "ja_JP.UTF-8", "en_US.UTF-8", LanguageJapanese},
         {nullptr, nullptr, nullptr, "en", LanguageEnglish},

@@ -31,10 +31,9 @@ struct JudgeCase {
 TEST_F(MatchRules, JudgesCallsAndSpotsCloseCalls) {
     const JudgeCase cases[] = {
         {123, 123, 3, 0, 0},  // a win is not a close call
-        {312, 123, 0, 3, 1}, {120, 123, 2, 0, 1}, {132, 123, 1, 2, 1},
-        {456, 123, 0, 0, 0}, {145, 123, 1, 0, 0}, {135, 123, 1, 1, 0},
-        {12, 210, 1, 2, 1},   // 012 against 210: the 1 in place, 0 and 2 elsewhere
-        {789, 987, 1, 2, 1},  {908, 89, 0, 3, 1}, {905, 901, 2, 0, 1},
+        {312, 123, 0, 3, 1}, {120, 123, 2, 0, 1}, {132, 123, 1, 2, 1}, {456, 123, 0, 0, 0},
+        {145, 123, 1, 0, 0}, {135, 123, 1, 1, 0}, {12, 210, 1, 2, 1},  // 012 against 210: the 1 in place, 0 and 2 elsewhere
+        {789, 987, 1, 2, 1}, {908, 89, 0, 3, 1},  {905, 901, 2, 0, 1},
     };
     for (const JudgeCase& c : cases) {
         int call[3], hidden[3];
@@ -69,9 +68,7 @@ TEST_F(MatchRules, HighLowAndSlashReadTheCpuNumber) {
     AnswerHighLow();
     EXPECT_EQ(std::string(g_match.hlLetters, 3), "LHL");
 
-    const struct {
-        int secret, slash;
-    } slashes[] = {{703, 7}, {12, 2}, {906, 9}, {91, 9}, {584, 4}};
+    const struct { int secret, slash; } slashes[] = {{703, 7}, {12, 2}, {906, 9}, {91, 9}, {584, 4}};
     for (const auto& c : slashes) {
         SetDigits(g_match.cpuSecret, c.secret);
         EXPECT_EQ(AnswerSlash(), c.slash) << c.secret;
@@ -91,16 +88,16 @@ TEST_F(MatchRules, ItemsCostTwoBillsUntilNoneAreLeft) {
 
 TEST_F(MatchRules, LogsCallsAndItemsSoAnswersStayBesideTheirCalls) {
     const int turns[][3] = {
-        {1, 2, 3},                    // index 0: a call
-        {ButtonSlash, -1, -1},        // index 1: 222
-        {ButtonHighLow, -1, -1},      // index 2: 111
-        {0, 1, 2},                    // index 3: 012 logged as 12
-        {ButtonCancel, -1, -1},       // no input: nothing logged
-        {ButtonNone, -1, -1},         // no input: nothing logged
-        {ButtonSpecial, -1, -1},      // index 4: 333
+        {1, 2, 3},                // index 0: a call
+        {ButtonSlash, -1, -1},    // index 1: 222
+        {ButtonHighLow, -1, -1},  // index 2: 111
+        {0, 1, 2},                // index 3: 012 logged as 12
+        {ButtonCancel, -1, -1},   // no input: nothing logged
+        {ButtonNone, -1, -1},     // no input: nothing logged
+        {ButtonSpecial, -1, -1},  // index 4: 333
     };
-    const CallEntry expectedLog[] = {{CallNumber, 123, {}}, {CallSlash, 0, {}}, {CallHighLow, 0, {}},
-                                     {CallNumber, 12, {}},  {CallSpecial, 0, {}}};
+    const CallEntry expectedLog[] = {
+        {CallNumber, 123, {}}, {CallSlash, 0, {}}, {CallHighLow, 0, {}}, {CallNumber, 12, {}}, {CallSpecial, 0, {}}};
     for (const auto& turn : turns) {
         std::memcpy(g_match.currentCall, turn, sizeof turn);
         AppendCallLog();

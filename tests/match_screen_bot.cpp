@@ -115,9 +115,8 @@ void Bot::ReadEvent(const script::DrawRecord& t) {
         candidates.Keep([&](const Number& n) { return (n.d[p] >= 5) == high; });
         if (p == 2) CountAnswer();
     } else if (At(t, turn.slash) && std::sscanf(s.c_str(), "\nスラッシュナンバーは%d", &a) == 1) {
-        candidates.Keep([&](const Number& n) {
-            return *std::max_element(n.d, n.d + 3) - *std::min_element(n.d, n.d + 3) == a;
-        });
+        candidates.Keep(
+            [&](const Number& n) { return *std::max_element(n.d, n.d + 3) - *std::min_element(n.d, n.d + 3) == a; });
         CountAnswer();
     } else if (std::sscanf(s.c_str(), "スコアは%dでした。", &a) == 1) {
         score = a;
@@ -194,15 +193,12 @@ void Bot::Act(const Frame& f) {
             if (difficulty > 0 && useKeys) PressKey(KeyDigit0 + difficulty);
             if (difficulty > 0 && !useKeys) Press(DifficultySpot(difficulty));
             break;
-        case Screen::Secret:
-            PressButton(secret.d[f.slot]);
-            break;
+        case Screen::Secret: PressButton(secret.d[f.slot]); break;
         case Screen::Turn:
             if (f.slot == 0) plan = PlanCommand();
             if (f.slot < static_cast<int>(plan.size())) PressButton(plan[f.slot]);
             break;
-        case Screen::None:
-            break;
+        case Screen::None: break;
     }
 }
 
@@ -215,7 +211,8 @@ void Bot::CountFrame(const Frame& f) {
     }
     if (++unknownFrames < unknownFrameLimit || gaveUp) return;
     gaveUp = true;
-    std::fprintf(stderr, "match bot: %lld frames in a row that it does not recognise (%d answers seen); the last one showed:\n",
+    std::fprintf(stderr,
+                 "match bot: %lld frames in a row that it does not recognise (%d answers seen); the last one showed:\n",
                  unknownFrames, answers);
     for (const auto& t : frameTexts)
         if (t.op == script::Op::Text) std::fprintf(stderr, "  text (%d, %d) \"%s\"\n", t.x, t.y, t.name.c_str());

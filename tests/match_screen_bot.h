@@ -72,8 +72,8 @@ enum class Screen { None, Difficulty, Secret, Turn };
 
 struct Frame {
     Screen screen = Screen::None;
-    int slot = 0;         // presses already shown (digits echoed)
-    long long serial = 0; // which flipped frame
+    int slot = 0;          // presses already shown (digits echoed)
+    long long serial = 0;  // which flipped frame
 };
 
 enum class Strategy {
@@ -90,9 +90,9 @@ struct Bot {
     int difficulty = DifficultyNormal;
     Number secret{{0, 1, 2}};
     Strategy strategy = Strategy::Solve;
-    int winFromTurn = 0;               // Stall/Cheat: the turn from which it goes for the win
-    std::vector<int> itemsByTurn;      // turn t (1-based) uses itemsByTurn[t-1] if it is an item button
-    std::deque<int> presses;           // Scripted
+    int winFromTurn = 0;           // Stall/Cheat: the turn from which it goes for the win
+    std::vector<int> itemsByTurn;  // turn t (1-based) uses itemsByTurn[t-1] if it is an item button
+    std::deque<int> presses;       // Scripted
     // When set, gives the presses of the command of turn t (1-based) instead
     // of the strategy; an empty list falls back to the strategy.
     std::function<std::vector<int>(int)> planner;
@@ -103,7 +103,7 @@ struct Bot {
     // Which layout's texts it reads; the pad may sit elsewhere (g_match.padTop).
     ScreenLayout layout = LayoutVs;
     int padTop = kPadTops[LayoutRow(LayoutVs)];
-    bool useKeys = false;              // the keyboard instead of the mouse
+    bool useKeys = false;  // the keyboard instead of the mouse
     // Frames in a row it does not recognise, with no press between them,
     // before it gives up.
     long long unknownFrameLimit = 10000;
@@ -118,16 +118,16 @@ struct Bot {
     Candidates candidates;
     Number lastCall{{-1, -1, -1}};
     std::vector<int> plan;
-    int answers = 0;        // answers to the bot's commands seen (turns played)
-    int cpuAnswers = 0;     // CPU calls shown
+    int answers = 0;     // answers to the bot's commands seen (turns played)
+    int cpuAnswers = 0;  // CPU calls shown
     int score = -1;
     Outcome outcome = Outcome::None;
     std::string numberLine;
     int secretPrompts = 0;
     int refusals = 0;
     bool pressedResult = false;
-    int heldKey = 0;        // useKeys: the key down since the last poll
-    bool gaveUp = false;    // it met unknownFrameLimit frames it did not recognise
+    int heldKey = 0;      // useKeys: the key down since the last poll
+    bool gaveUp = false;  // it met unknownFrameLimit frames it did not recognise
 
     // -- frame reading
     size_t scanned = 0;

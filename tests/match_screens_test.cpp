@@ -223,38 +223,39 @@ TEST_F(MatchScreens, CancelledAndRefusedEntriesAreReadAgain) {
         {"1, 1, 2", {1, 1, 2}, true},
         {"1, 2, 1", {1, 2, 1}, true},
     };
-    for (const Case& c : cases) for (bool keys : {false, true}) {
-        SCOPED_TRACE(keys ? "on the keyboard" : "with the mouse");
-        ResetMatch();
-        g_match.difficulty = DifficultyNormal;
-        g_match.bills = 4;
-        script::ClearLogs();
-        Bot bot;
-        bot.useKeys = keys;
-        bot.strategy = Strategy::Scripted;
-        bot.presses.assign(c.presses.begin(), c.presses.end());
-        for (int d : {9, 8, 7}) bot.presses.push_back(d);
-        bot.Attach();
-        EXPECT_EQ(0, ReadPlayerTurn(LayoutVs)) << c.what;
-        script::OnPoll(nullptr);
-        EXPECT_EQ(987, g_match.playerCallLog.entries[0].number) << c.what;
-        EXPECT_EQ(1, g_match.playerCallLog.count) << c.what;
-        const script::DrawRecord* refusal = FindText("同じ数を２つ以上入れるのはやめましょう");
-        EXPECT_EQ(c.refused, refusal != nullptr) << c.what;
-        if (refusal) {
-            EXPECT_EQ(40, refusal->x);
-            EXPECT_EQ(300, refusal->y);
-            // The turn screen comes back 1500 ms later.
-            long long back = -1;
-            for (const auto& d : script::Draws())
-                if (d.op == script::Op::Text && d.name == "Player" && d.timeMs > refusal->timeMs) {
-                    back = d.timeMs;
-                    break;
-                }
-            EXPECT_GE(back - refusal->timeMs, 1500) << c.what;
+    for (const Case& c : cases)
+        for (bool keys : {false, true}) {
+            SCOPED_TRACE(keys ? "on the keyboard" : "with the mouse");
+            ResetMatch();
+            g_match.difficulty = DifficultyNormal;
+            g_match.bills = 4;
+            script::ClearLogs();
+            Bot bot;
+            bot.useKeys = keys;
+            bot.strategy = Strategy::Scripted;
+            bot.presses.assign(c.presses.begin(), c.presses.end());
+            for (int d : {9, 8, 7}) bot.presses.push_back(d);
+            bot.Attach();
+            EXPECT_EQ(0, ReadPlayerTurn(LayoutVs)) << c.what;
+            script::OnPoll(nullptr);
+            EXPECT_EQ(987, g_match.playerCallLog.entries[0].number) << c.what;
+            EXPECT_EQ(1, g_match.playerCallLog.count) << c.what;
+            const script::DrawRecord* refusal = FindText("同じ数を２つ以上入れるのはやめましょう");
+            EXPECT_EQ(c.refused, refusal != nullptr) << c.what;
+            if (refusal) {
+                EXPECT_EQ(40, refusal->x);
+                EXPECT_EQ(300, refusal->y);
+                // The turn screen comes back 1500 ms later.
+                long long back = -1;
+                for (const auto& d : script::Draws())
+                    if (d.op == script::Op::Text && d.name == "Player" && d.timeMs > refusal->timeMs) {
+                        back = d.timeMs;
+                        break;
+                    }
+                EXPECT_GE(back - refusal->timeMs, 1500) << c.what;
+            }
+            EXPECT_EQ(1, static_cast<int>(TextsNamed("call 987").size())) << c.what;
         }
-        EXPECT_EQ(1, static_cast<int>(TextsNamed("call 987").size())) << c.what;
-    }
 }
 
 TEST_F(MatchScreens, HighLowInVsShowsWordsAndCoins) {
@@ -403,8 +404,7 @@ TEST_F(MatchScreens, TurnScreenHasBackgroundBoardAndPad) {
     bool sawFlip = false;
     for (const auto& d : script::Draws()) {
         if (d.op == script::Op::Flip) sawFlip = true;
-        if (d.op == script::Op::Image && d.name == "media/highlow.png") {
-        }
+        if (d.op == script::Op::Image && d.name == "media/highlow.png") {}
     }
     EXPECT_TRUE(sawFlip);
     EXPECT_GT(CountImages("media/back.png"), 0);
@@ -466,8 +466,8 @@ TEST_F(MatchScreens, EmptyBoardHasOnlyItsHeadings) {
 }
 
 TEST_F(MatchScreens, BoardRowsShowEveryKindOfEntry) {
-    const CallEntry entries[] = {{CallNumber, 12, {1, 1}}, {CallNumber, 987, {0, 0}}, {CallHighLow, 0, {-1, -1}},
-                                 {CallSlash, 0, {-1, -1}},   {CallSpecial, 0, {-1, -1}}, {CallHighLow, 0, {-1, -1}},
+    const CallEntry entries[] = {{CallNumber, 12, {1, 1}}, {CallNumber, 987, {0, 0}},  {CallHighLow, 0, {-1, -1}},
+                                 {CallSlash, 0, {-1, -1}}, {CallSpecial, 0, {-1, -1}}, {CallHighLow, 0, {-1, -1}},
                                  {CallNumber, 102, {0, 3}}};
     for (const CallEntry& e : entries) AppendEntry(&g_match.playerCallLog, e);
     g_match.hlLetters[0] = 'L';
@@ -629,7 +629,8 @@ TEST_F(MatchScreens, OwnNumberPlateIsOnBothTurnScreensClearOfEverythingElse) {
         ASSERT_TRUE(PngSize("media/back4.png", &w, &h));
         std::vector<Box> plates;
         for (const auto& d : script::Draws())
-            if (d.op == script::Op::Image && d.name == "media/back4.png") plates.push_back({d.x, d.y, d.x + w, d.y + h});
+            if (d.op == script::Op::Image && d.name == "media/back4.png")
+                plates.push_back({d.x, d.y, d.x + w, d.y + h});
         ASSERT_FALSE(plates.empty());
         const Box plate = plates[0];
         int frames = 0, cpuScreens = 0;

@@ -54,13 +54,9 @@ bool ValidCallNumber(int value) {
     return DistinctDigits(d);
 }
 
-bool ValidResult(int eat, int bite) {
-    return eat >= 0 && bite >= 0 && eat + bite <= 3;
-}
+bool ValidResult(int eat, int bite) { return eat >= 0 && bite >= 0 && eat + bite <= 3; }
 
-bool Unanswered(const CallEntry& e) {
-    return e.answer.eat == -1 && e.answer.bite == -1;
-}
+bool Unanswered(const CallEntry& e) { return e.answer.eat == -1 && e.answer.bite == -1; }
 
 // Length of a call log in *length; "" when its entries are sound.
 std::string CheckCallLog(const CallLog& log, bool items, int* length) {
@@ -133,14 +129,14 @@ enum { PassesAfterCloseLimit = 100000 };
 struct Monkey {
     unsigned seed;
     std::mt19937 random;
-    long long closeAtPass;       // the window is closed at this pass of the run
+    long long closeAtPass;  // the window is closed at this pass of the run
     long long passes = 0;
     long long closedAtPass = -1;
-    long long modesChosen = 0;   // choice sounds heard: a mode was entered
-    long long turnsSeen = 0;     // passes at which the turn count went up
+    long long modesChosen = 0;  // choice sounds heard: a mode was entered
+    long long turnsSeen = 0;    // passes at which the turn count went up
     int lastTurnCount = 0;
-    int holdPasses = 0;          // passes the left button stays down
-    int keyPasses[2] = {0, 0};   // Escape, space: passes left down
+    int holdPasses = 0;         // passes the left button stays down
+    int keyPasses[2] = {0, 0};  // Escape, space: passes left down
     std::string failure;
 
     Monkey(unsigned s, long long budget) : seed(s), random(s) {
@@ -250,7 +246,8 @@ void RunMonkey(unsigned seed, long long budget, std::string* failure, MonkeyTall
     script::OnPoll(nullptr);
     if (monkey.failure.empty()) {
         std::string problem = CheckMatch();
-        if (!problem.empty()) monkey.failure = "monkey seed " + std::to_string(seed) + ", at the end: " + problem;
+        if (!problem.empty())
+            monkey.failure = "monkey seed " + std::to_string(seed) + ", at the end: " + problem;
         else if (script::HandleUsesAfterEnd() > 0)
             monkey.failure = "monkey seed " + std::to_string(seed) + ": a handle used after EndPlatform";
         else if (status != 0 && status != 1)

@@ -73,8 +73,9 @@ TEST_F(NumberPad, HitTestFindsTheButtonUnderThePress) {
 TEST_F(NumberPad, SpecialCommandNeedsBothFlags) {
     script::MoveMouse(300, 210);
     script::SetButtons(MouseLeft);
-    struct { int closeCall, enabled, expected; } cases[] = {
-        {1, 1, ButtonSpecial}, {-1, 1, ButtonNone}, {0, 1, ButtonNone}, {1, 0, ButtonNone}};
+    struct {
+        int closeCall, enabled, expected;
+    } cases[] = {{1, 1, ButtonSpecial}, {-1, 1, ButtonNone}, {0, 1, ButtonNone}, {1, 0, ButtonNone}};
     for (const auto& c : cases) {
         g_match.cpuCloseCall = static_cast<CloseCall>(c.closeCall);
         g_match.specialCommandEnabled = c.enabled;
@@ -106,9 +107,8 @@ TEST_F(NumberPad, DrawsEachModesButtonsWithTheHoverHighlight) {
             EXPECT_EQ(d.name == "media/3.png" ? 255 : 128, d.blend) << d.name;
             EXPECT_EQ(1, d.transparent);
         }
-        std::vector<std::string> expected = {"media/1.png", "media/2.png", "media/3.png", "media/4.png",
-                                             "media/5.png", "media/6.png", "media/7.png", "media/8.png",
-                                             "media/9.png", "media/0.png"};
+        std::vector<std::string> expected = {"media/1.png", "media/2.png", "media/3.png", "media/4.png", "media/5.png",
+                                             "media/6.png", "media/7.png", "media/8.png", "media/9.png", "media/0.png"};
         expected.insert(expected.end(), c.commandImages.begin(), c.commandImages.end());
         EXPECT_EQ(expected, images) << "mode " << c.mode;
         EXPECT_EQ(255, script::CurrentBlend());

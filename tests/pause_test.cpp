@@ -16,9 +16,9 @@ const char* const kOverlay = "media/ru_ru2.png";
 struct PauseTapper {
     std::function<bool(const Picture&)> when;
     size_t scanned = 0;  // draw log records read so far
-    Picture looking;  // on show when the space bar went down
-    Picture behind;   // under the pause picture
-    Picture after;    // the first frame shown after the pause
+    Picture looking;     // on show when the space bar went down
+    Picture behind;      // under the pause picture
+    Picture after;       // the first frame shown after the pause
     enum { Waiting, Held, Resuming, Done } state = Waiting;
 
     void OnPoll() {
@@ -95,8 +95,8 @@ protected:
         EXPECT_TRUE(SamePicture(tap.looking, tap.behind)) << c.screen << ": the pause hid what was on show";
         if (c.comesBack) {
             EXPECT_TRUE(SamePicture(tap.looking, tap.after)) << c.screen << ": not as it was\n"
-                << Describe(tap.looking) << "--\n"
-                << Describe(tap.after);
+                                                             << Describe(tap.looking) << "--\n"
+                                                             << Describe(tap.after);
         }
     }
 
@@ -105,16 +105,14 @@ protected:
 
 TEST_F(PauseOverScreens, VsMatchScreens) {
     const PauseCase cases[] = {
-        {"difficulty", "media/H.png",
-         [](const Picture& m) { return FrontHasText(m, "難易度を選択してください"); }, false},
+        {"difficulty", "media/H.png", [](const Picture& m) { return FrontHasText(m, "難易度を選択してください"); },
+         false},
         {"secret entry", "media/back.png",
          [](const Picture& m) { return g_match.turnCount == 0 && SteadyFrame(m) && FrontHasText(m, "0"); }, true},
         {"player's turn", "media/back.png",
-         [](const Picture& m) { return g_match.turnCount == 2 && SteadyFrame(m) && Shows(m, "media/1.png"); },
-         true},
+         [](const Picture& m) { return g_match.turnCount == 2 && SteadyFrame(m) && Shows(m, "media/1.png"); }, true},
         {"CPU's turn", "media/enemyturn.png",
-         [](const Picture& m) { return g_match.turnCount == 2 && Shows(m, "media/enemyturn.png"); },
-         false},
+         [](const Picture& m) { return g_match.turnCount == 2 && Shows(m, "media/enemyturn.png"); }, false},
     };
     for (const PauseCase& c : cases) {
         StartGameState();
@@ -140,8 +138,7 @@ TEST_F(PauseOverScreens, StoryTurnScreen) {
     g_match.opponentIndex = 3;
     g_match.specialCommandEnabled = 1;
     const PauseCase c = {"story turn", "media/table.png",
-                         [](const Picture& m) { return SteadyFrame(m) && Shows(m, "media/1.png"); },
-                         true};
+                         [](const Picture& m) { return SteadyFrame(m) && Shows(m, "media/1.png"); }, true};
     Bot bot;
     bot.strategy = Strategy::Scripted;
     bot.presses = {1, 2, 3};

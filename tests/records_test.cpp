@@ -259,12 +259,13 @@ TEST(DailyNumber, DatesAndShareText) {
         EXPECT_FALSE(IsDailyDate(bad)) << bad;
 
     FillWonMatch();
-    EXPECT_EQ("Keldrum 今日の一問 2026-12-16 4/20\n"
-              "⬜⬜⬜\n"
-              "🔍 HIGH&LOW\n"
-              "🟩🟨🟨\n"
-              "🟩🟩🟩\n",
-              DailyShareText("2026-12-16"));
+    EXPECT_EQ(
+        "Keldrum 今日の一問 2026-12-16 4/20\n"
+        "⬜⬜⬜\n"
+        "🔍 HIGH&LOW\n"
+        "🟩🟨🟨\n"
+        "🟩🟩🟩\n",
+        DailyShareText("2026-12-16"));
     g_match.matchOutcome = OutcomeCpuWon;
     EXPECT_EQ(0u, DailyShareText("2026-12-16").find("Keldrum 今日の一問 2026-12-16 X/20\n"));
     EXPECT_EQ(std::string::npos, DailyShareText("2026-12-16").find("123"));  // no number is given away
@@ -321,8 +322,8 @@ TEST_F(Records, StoryRunsAndDailyTries) {
     ASSERT_EQ(0, OpenRecords(path_, 100));
     FillWonMatch();
     // Two story runs: won 1, 2, lost 3; then won 1 to 4.
-    const int outcomes[][2] = {{1, RecordWon}, {2, RecordWon}, {3, RecordLost},
-                               {1, RecordWon}, {2, RecordWon}, {3, RecordWon}, {4, RecordWon}};
+    const int outcomes[][2] = {{1, RecordWon}, {2, RecordWon}, {3, RecordLost}, {1, RecordWon},
+                               {2, RecordWon}, {3, RecordWon}, {4, RecordWon}};
     for (const auto& o : outcomes) ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, o[0], o[1], nullptr));
 
     EXPECT_FALSE(DailyTried("2026-12-15"));
@@ -350,16 +351,17 @@ TEST_F(Records, StoryRunsAndDailyTries) {
 TEST_F(Records, UpgradedInPlaceFromVersion1) {
     {
         RawDb raw(path_);
-        ASSERT_EQ(SQLITE_OK, raw.Exec(
-            "CREATE TABLE matches(id INTEGER PRIMARY KEY, mode TEXT NOT NULL, level INTEGER NOT NULL,"
-            " played_at TEXT NOT NULL, outcome TEXT NOT NULL, turns INTEGER NOT NULL, score INTEGER NOT NULL,"
-            " player_number TEXT, cpu_number TEXT NOT NULL);"
-            "CREATE TABLE calls(match_id INTEGER NOT NULL REFERENCES matches(id) ON DELETE CASCADE,"
-            " side TEXT NOT NULL, seq INTEGER NOT NULL, command TEXT NOT NULL, eat INTEGER, bite INTEGER,"
-            " PRIMARY KEY(match_id, side, seq));"
-            "INSERT INTO matches VALUES(1, 'vs', 3, '2026-01-02 10:00:00', 'won', 6, 7760, '012', '345');"
-            "INSERT INTO calls VALUES(1, 'player', 1, '345', 3, 0);"
-            "PRAGMA user_version = 1;"));
+        ASSERT_EQ(
+            SQLITE_OK,
+            raw.Exec("CREATE TABLE matches(id INTEGER PRIMARY KEY, mode TEXT NOT NULL, level INTEGER NOT NULL,"
+                     " played_at TEXT NOT NULL, outcome TEXT NOT NULL, turns INTEGER NOT NULL, score INTEGER NOT NULL,"
+                     " player_number TEXT, cpu_number TEXT NOT NULL);"
+                     "CREATE TABLE calls(match_id INTEGER NOT NULL REFERENCES matches(id) ON DELETE CASCADE,"
+                     " side TEXT NOT NULL, seq INTEGER NOT NULL, command TEXT NOT NULL, eat INTEGER, bite INTEGER,"
+                     " PRIMARY KEY(match_id, side, seq));"
+                     "INSERT INTO matches VALUES(1, 'vs', 3, '2026-01-02 10:00:00', 'won', 6, 7760, '012', '345');"
+                     "INSERT INTO calls VALUES(1, 'player', 1, '345', 3, 0);"
+                     "PRAGMA user_version = 1;"));
     }
     ASSERT_EQ(0, OpenRecords(path_, 100));
     EXPECT_EQ(1, ReadRecordsSummary("2026-12-16").vs[DifficultyNormal].won);

@@ -34,21 +34,21 @@ TEST(SaveFileParse, ReadsAnyContentSafely) {
     const ParseCase cases[] = {
         {"", 0, 0},
         {unlock + "\n0\n", 1, 0},
-        {unlock + "x\n0\n", 0, 0},                        // marker plus more characters
+        {unlock + "x\n0\n", 0, 0},  // marker plus more characters
         {locked + "\n0\n", 0, 0},
         {"whatever\n" + Score(5 * m) + "\n", 0, 5},
         {locked + "\n" + Score(100 * m + 5) + "\n", 0, 100},
         {locked + "\n" + Score(30000 * m) + "\n", 0, 0},  // does not fit 32 bits
         {locked + "\n" + Score(29000 * m) + "\n", 0, 29000},
-        {locked + "\n" + Score(-5 * m) + "\n", 0, 0},     // negative quotient
-        {locked + "\n" + Score(-m + 1) + "\n", 0, 0},     // truncates toward zero to 0
+        {locked + "\n" + Score(-5 * m) + "\n", 0, 0},  // negative quotient
+        {locked + "\n" + Score(-m + 1) + "\n", 0, 0},  // truncates toward zero to 0
         {locked + "\n+" + Score(7 * m) + "\n", 0, 7},
-        {locked + "\n" + Score(12 * m) + "abc\n", 0, 12}, // stops at the first non-digit
+        {locked + "\n" + Score(12 * m) + "abc\n", 0, 12},  // stops at the first non-digit
         {locked + "\nabc\n", 0, 0},
-        {locked + "\n99999999999999999999\n", 0, 0},      // overflows
+        {locked + "\n99999999999999999999\n", 0, 0},  // overflows
         {"  \t" + unlock + "\r\n\r\n  " + Score(12410 * m) + "\r\n", 1, 12410},
-        {unlock + " " + Score(3 * m), 1, 3},               // no final line break
-        {unlock, 1, 0},                                    // second word missing
+        {unlock + " " + Score(3 * m), 1, 3},  // no final line break
+        {unlock, 1, 0},                       // second word missing
     };
     for (const ParseCase& c : cases) {
         SaveData data = ParseSaveText(c.text.c_str());
@@ -122,7 +122,8 @@ TEST_F(SaveFileOnDisk, MissingFileShowsTheMessageWaitsForInputAndExitsWithZero) 
 const char* const Message = "ファイルが読み込めないよ！";
 
 std::string SaveText(int unlocked, long long highScore) {
-    return std::string(unlocked ? UnlockMarker : LockedMarker) + "\n" + std::to_string(highScore * ScoreMultiplier) + "\n";
+    return std::string(unlocked ? UnlockMarker : LockedMarker) + "\n" + std::to_string(highScore * ScoreMultiplier) +
+           "\n";
 }
 
 // Runs code in a child process, as an unprivileged user when the tests run
@@ -293,16 +294,11 @@ TEST_F(SaveFileOnDisk, TheMessageIsShownOnAClearedScreenAtFullOpacity) {
 }
 
 // What the game would read from the save file now (a missing file: nothing).
-SaveData ReadsAs(const std::string& name) {
-    return ParseSaveText(ReadFileText(name).c_str());
-}
+SaveData ReadsAs(const std::string& name) { return ParseSaveText(ReadFileText(name).c_str()); }
 
-bool Same(SaveData a, SaveData b) {
-    return a.bonusUnlocked == b.bonusUnlocked && a.hardHighScore == b.hardHighScore;
-}
+bool Same(SaveData a, SaveData b) { return a.bonusUnlocked == b.bonusUnlocked && a.hardHighScore == b.hardHighScore; }
 
 int g_stepsLeft = 0;
-
 
 // Kills a child process at each step of a write in turn, on every way a
 // save is written: the file then holds the old save or the new one, never
@@ -336,8 +332,7 @@ TEST_F(SaveFileOnDisk, AKillAtAnyStepOfAWriteLeavesTheOldSaveOrTheNew) {
                     if (--g_stepsLeft == 0) raise(SIGKILL);
                 };
                 int status = ExitStatusOf([&c] {
-                    if (c.fresh)
-                        _exit(WriteFreshSaveFile("loga.gfa") == 0 ? 0 : 97);
+                    if (c.fresh) _exit(WriteFreshSaveFile("loga.gfa") == 0 ? 0 : 97);
                     WriteSaveFile();
                 });
                 _exit(status == -100 ? 0 : 96);
@@ -378,11 +373,19 @@ TEST_F(SaveFileOnDisk, MessagesNameTheRealCause) {
         {"a folder read as the save", [] { mkdir("loga.gfa", 0755); }, 0, "is a folder"},
         {"a folder written as the save", [] { mkdir("loga.gfa", 0755); }, 1, "is a folder"},
         {"a FIFO as the save", [] { mkfifo("loga.gfa", 0644); }, 0, "named pipe"},
-        {"a read-only save", [] { WriteFileText("loga.gfa", SaveText(0, 0)); chmod("loga.gfa", 0444); }, 1,
-         "read-only"},
+        {"a read-only save",
+         [] {
+             WriteFileText("loga.gfa", SaveText(0, 0));
+             chmod("loga.gfa", 0444);
+         },
+         1, "read-only"},
         {"a read-only save in a read-only folder",
-         [] { WriteFileText("loga.gfa", SaveText(0, 0)); chmod("loga.gfa", 0444); chmod(".", 0555); }, 1,
-         "read-only"},
+         [] {
+             WriteFileText("loga.gfa", SaveText(0, 0));
+             chmod("loga.gfa", 0444);
+             chmod(".", 0555);
+         },
+         1, "read-only"},
         {"no save file", [] {}, 0, "No such file or directory"},
         {"neither HOME nor XDG_DATA_HOME", [] { g_paths.saveFile = ""; }, 0, "neither HOME nor XDG_DATA_HOME"},
     };

@@ -54,12 +54,14 @@ TEST_F(ScenePresenter, APageDrawsItsPartsInOrderWithItsLineDelays) {
                             std::to_string(d.transparent));
         }
     }
+    // clang-format off
     const std::vector<std::string> expected = {
         "media/table.png@0,0/0",        "media/tomine(普).png@340,10/1", "media/sayane(笑).png@10,10/1",
         "media/ber.png@20,350/1",       "media/back4.png@40,310/1",      "media/Tomine.png@400,200/1",
         "Tomine@60,320/0",              "一行目@40,380/0",                "二行目@40,410/0",
         "三行目▼@40,440/0",
     };
+    // clang-format on
     EXPECT_EQ(expected, order);
     EXPECT_EQ(script::Op::Clear, script::Draws()[1].op);  // after the opacity is set whole
     EXPECT_EQ(ColorLightText, TextsNamed("三行目▼")[0].colour);
@@ -69,12 +71,14 @@ TEST_F(ScenePresenter, APageDrawsItsPartsInOrderWithItsLineDelays) {
 }
 
 TEST_F(ScenePresenter, AContinuingPageOnlyAddsItsLines) {
+    // clang-format off
     const ScenePage pages[] = {
         {.background = &g_assets.tutorialBack, .textBoxX = NoTextBox, .lines = {"上▼"}, .lineX = 20,
          .lineY = 90, .colour = &ColorDarkText},
         {.continues = true, .textBoxX = NoTextBox, .lines = {"中", "下▼"}, .lineX = 20, .lineY = 120,
          .colour = &ColorDarkText},
     };
+    // clang-format on
     script::ClickAt(100, 0, 0);
     script::ClickAt(300, 0, 0);
     EXPECT_EQ(0, PlayScene(SceneOf(pages), -1));
@@ -95,9 +99,9 @@ TEST_F(ScenePresenter, OnlyAPressAfterThePageIsDrawnAdvances) {
     script::AtMs(900, [] { script::SetButtons(0); });
     script::ClickAt(1200, 0, 0);
     EXPECT_EQ(0, PlayScene(kTwoPageScene, -1));
-    EXPECT_GE(TimeOfText("次のページ▼"), 400);   // the early click did not end page 1
+    EXPECT_GE(TimeOfText("次のページ▼"), 400);  // the early click did not end page 1
     EXPECT_LT(TimeOfText("次のページ▼"), 900);
-    EXPECT_GE(script::NowMs(), 1200);             // the held button did not end page 2
+    EXPECT_GE(script::NowMs(), 1200);  // the held button did not end page 2
 }
 
 TEST_F(ScenePresenter, EscapeHeldWhenAPageIsDoneEndsTheRunAndStopsTheMusic) {
@@ -105,7 +109,7 @@ TEST_F(ScenePresenter, EscapeHeldWhenAPageIsDoneEndsTheRunAndStopsTheMusic) {
     PlaySoundHandle(music, PlayLooped, 1);
     script::AtMs(20, [] { script::SetKey(KeyEscape, 1); });  // pressed while the lines appear
     EXPECT_EQ(-1, PlayScene(kTwoPageScene, music));
-    EXPECT_EQ(1, CountTexts("三行目▼"));                      // the page was completed
+    EXPECT_EQ(1, CountTexts("三行目▼"));  // the page was completed
     EXPECT_EQ(0, CountTexts("次のページ▼"));
     EXPECT_EQ(script::SoundOp::Stop, script::Sounds().back().op);
     EXPECT_EQ(kMusic, script::Sounds().back().name);
@@ -113,15 +117,16 @@ TEST_F(ScenePresenter, EscapeHeldWhenAPageIsDoneEndsTheRunAndStopsTheMusic) {
 
 TEST_F(ScenePresenter, EachPagesPicturesAreHandedToTheLoadersWhileThePageBeforeIsRead) {
     using Paths = std::vector<std::string>;
-    const ScenePage continuing = {.continues = true, .portraits = {Guide(&g_assets.tomineSmile)},
-                                  .textBoxX = NoTextBox, .lines = {"下▼"}};
+    const ScenePage continuing = {
+        .continues = true, .portraits = {Guide(&g_assets.tomineSmile)}, .textBoxX = NoTextBox, .lines = {"下▼"}};
     const ScenePage plain = {.background = &g_assets.tutorialBack, .textBoxX = NoTextBox, .lines = {"上▼"}};
     struct Case {
         const ScenePage* page;
         Paths pictures;
     } cases[] = {
-        {&kTwoPages[0], {"media/table.png", "media/tomine(普).png", "media/sayane(笑).png", "media/ber.png",
-                         "media/back4.png", "media/Tomine.png"}},
+        {&kTwoPages[0],
+         {"media/table.png", "media/tomine(普).png", "media/sayane(笑).png", "media/ber.png", "media/back4.png",
+          "media/Tomine.png"}},
         {&continuing, {"media/tomine(笑).png"}},  // drawn over the page before: its portraits only
         {&plain, {"media/wasitu.jpg"}},
     };

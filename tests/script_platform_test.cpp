@@ -24,8 +24,7 @@ protected:
 
     // A file in the temporary folder with the given bytes; returns its path.
     std::string MakeFile(const std::string& name, const std::string& bytes) {
-        std::string path = ::testing::TempDir() + "script_platform_" +
-                           std::to_string(getpid()) + "_" + name;
+        std::string path = ::testing::TempDir() + "script_platform_" + std::to_string(getpid()) + "_" + name;
         FILE* f = std::fopen(path.c_str(), "wb");
         if (f) {
             std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -152,8 +151,8 @@ TEST_F(ScriptPlatformTest, ClosingTheWindowEndsEveryWait) {
 }
 
 TEST_F(ScriptPlatformTest, WaitAnyInputWaitsForReleaseThenANewPress) {
-    script::SetButtons(MouseLeft);                       // held on entry
-    script::AtMs(100, [] { script::SetButtons(0); });    // released
+    script::SetButtons(MouseLeft);                           // held on entry
+    script::AtMs(100, [] { script::SetButtons(0); });        // released
     script::AtMs(300, [] { script::SetKey(KeySpace, 1); });  // new press
     WaitAnyInput();
     EXPECT_GE(script::NowMs(), 300);

@@ -79,9 +79,13 @@ TEST_F(ShellTest, BatchPicturesAreOnlyReadAndTheTitleIsDecodedAtOnce) {
 }
 
 TEST_F(ShellTest, MenuRectanglesIncludeTheirEdges) {
-    struct Case { int x, y, choice; } cases[] = {
-        {50, 50, MenuTutorial},  {250, 100, MenuTutorial}, {250, 105, 0},  {150, 110, MenuStory},
-        {150, 220, MenuVs},      {251, 200, 0},             {49, 200, 0},   {150, 250, 0},  // bonus locked
+    struct Case {
+        int x, y, choice;
+    } cases[] = {
+        {50, 50, MenuTutorial}, {250, 100, MenuTutorial},
+        {250, 105, 0},          {150, 110, MenuStory},
+        {150, 220, MenuVs},     {251, 200, 0},
+        {49, 200, 0},           {150, 250, 0},  // bonus locked
     };
     for (const Case& c : cases) {
         script::Reset();
@@ -222,8 +226,8 @@ TEST_F(ShellTest, MissingFilesNeverHangTheLoadingScreen) {
 
 // Title -> menu -> Escape -> title, then the window closes.
 TEST_F(ShellTest, TitleMenuEscapeCycleSwitchesTheMusic) {
-    script::ClickAt(200, 320, 240);                                      // title -> menu
-    script::AtMs(400, [] { script::SetKey(KeyEscape, 1); });            // menu -> title
+    script::ClickAt(200, 320, 240);                           // title -> menu
+    script::AtMs(400, [] { script::SetKey(KeyEscape, 1); });  // menu -> title
     script::AtMs(450, [] { script::SetKey(KeyEscape, 0); });
     script::AtMs(1500, [] { script::CloseWindow(); });
     EXPECT_EQ(RunGame(), 0);
@@ -251,10 +255,10 @@ TEST_F(ShellTest, TitleMenuEscapeCycleSwitchesTheMusic) {
 
 TEST_F(ShellTest, ChoosingAModePlaysTheChoiceSoundToItsEnd) {
     script::SetSoundLengthMs(400);
-    script::ClickAt(100, 320, 240);                      // title
+    script::ClickAt(100, 320, 240);  // title
     script::MoveMouse(320, 240);
     script::AtMs(300, [] { script::MoveMouse(100, 60); });
-    script::ClickAt(350, 100, 60);                        // tutorial, passed once the window closes
+    script::ClickAt(350, 100, 60);  // tutorial, passed once the window closes
     script::AtMs(3000, [] { script::CloseWindow(); });
     EXPECT_EQ(RunGame(), 0);
     ASSERT_EQ(CountSoundOps(SoundPlay, "media/button68.mp3"), 1);

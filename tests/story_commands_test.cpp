@@ -228,8 +228,8 @@ TEST_F(StoryCommands, EachCommandShowsOnTheScreensItChanges) {
     };
     const Case cases[] = {
         {0, 6, StoryMatchWon, {}, false, false, 0, -1},
-        {1, 6, StoryMatchWon, {}, false, true, 4, -1},  // fired in turn 4: the rows of turns 1 to 4
-        {2, 3, StoryMatchWon, {}, false, false, 0, 0},  // fired in turn 1: the extra call is the first row
+        {1, 6, StoryMatchWon, {}, false, true, 4, -1},   // fired in turn 4: the rows of turns 1 to 4
+        {2, 3, StoryMatchWon, {}, false, false, 0, 0},   // fired in turn 1: the extra call is the first row
         {3, 3, StoryMatchWon, {}, false, false, 0, -1},  // won before it could fire
         {3, 5, StoryMatchWon, {{3, "期限 あと2ターン"}, {4, "期限 このターン"}}, false, false, 0, -1},
         {3, 6, StoryMatchLost, {{3, "期限 あと2ターン"}, {4, "期限 このターン"}, {5, "期限切れ"}}, true, false, 0, -1},

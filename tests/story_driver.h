@@ -30,9 +30,9 @@ inline bool IsSceneLine(const script::DrawRecord& d) {
 struct StoryDriver {
     Bot bot;
     // What happened, in order.
-    std::vector<Outcome> outcomes;           // each match's result as drawn
+    std::vector<Outcome> outcomes;                    // each match's result as drawn
     std::vector<std::pair<std::string, int>> cutIns;  // cut-in picture, turnCount when drawn
-    std::vector<std::string> pagesShown;     // last line of each page waited on
+    std::vector<std::string> pagesShown;              // last line of each page waited on
     int clicks = 0;
     // Hold Escape when a page whose last line is this text waits (empty: never).
     std::string escapeOnPage;
@@ -40,7 +40,7 @@ struct StoryDriver {
     std::function<void()> onPoll;
 
     size_t scanned = 0;
-    bool waiting = false;   // a page or cut-in waits for a click
+    bool waiting = false;  // a page or cut-in waits for a click
     bool waitingOnPage = false;
     std::string waitingOn;
 

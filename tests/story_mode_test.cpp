@@ -94,7 +94,6 @@ TEST_F(StoryMode, WinningEveryMatchReachesTheEndingUnlocksAndSavesBeforeTheRoll)
     EXPECT_EQ(4u, TextsNamed("スコアは" + std::to_string(MatchScore(4, 1)) + "でした。").size());
 }
 
-
 // Escape on a won match's result screen counts as its click, and only
 // that: held on into the next scene, it does not leave the story.
 TEST_F(StoryMode, EscapeOnAResultScreenDoesNotAlsoLeaveTheNextPage) {
@@ -172,8 +171,8 @@ TEST_F(StoryMode, EscapeLeavesTheStoryWithItsMusicStoppedAndNothingSaved) {
     };
     const Case cases[] = {
         {"opening", [](StoryDriver& d) { d.escapeOnPage = LastLineOf(SceneOpening.pages[0]); }, kSceneMusic},
-        {"round 1 intro, first page",
-         [](StoryDriver& d) { d.escapeOnPage = LastLineOf(SceneRound1Intro.pages[0]); }, kSceneMusic},
+        {"round 1 intro, first page", [](StoryDriver& d) { d.escapeOnPage = LastLineOf(SceneRound1Intro.pages[0]); },
+         kSceneMusic},
         {"final's secret entry",
          [](StoryDriver& d) {
              d.bot.escapeWhen = [](const Frame& f, int) {
@@ -189,8 +188,7 @@ TEST_F(StoryMode, EscapeLeavesTheStoryWithItsMusicStoppedAndNothingSaved) {
          },
          "media/boss08.mp3"},
         {"the ending's last page",
-         [](StoryDriver& d) { d.escapeOnPage = LastLineOf(SceneEnding.pages[SceneEnding.count - 1]); },
-         kEndingMusic},
+         [](StoryDriver& d) { d.escapeOnPage = LastLineOf(SceneEnding.pages[SceneEnding.count - 1]); }, kEndingMusic},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,7 +221,7 @@ struct ClosedRun {
     long long poll = 0;  // where the window was closed
     int status = 0;      // exit status, -100 when the run returned
     bool endCalled = false;
-    int outcome = 0;     // the match's outcome at the end
+    int outcome = 0;  // the match's outcome at the end
     bool saveKept = false;
     bool reported = false;  // false: the copy died without a word
 };
@@ -381,9 +379,12 @@ protected:
 
 TEST(StoryProgressText, OnlyAMatchFromOneToFourCounts) {
     const std::pair<const char*, int> cases[] = {
-        {"match=3\n", 3}, {"# comment\nmatch=4", 4}, {"match=2\r\n", 2}, {"match=1\nmatch=3\n", 3},
-        {"match=5\n", 0}, {"match=0\n", 0},         {"match=-1\n", 0}, {"match= 2\n", 0},
-        {"match=22\n", 0}, {"", 0},                 {"garbage", 0},    {nullptr, 0},
+        {"match=3\n", 3},   {"# comment\nmatch=4", 4},
+        {"match=2\r\n", 2}, {"match=1\nmatch=3\n", 3},
+        {"match=5\n", 0},   {"match=0\n", 0},
+        {"match=-1\n", 0},  {"match= 2\n", 0},
+        {"match=22\n", 0},  {"", 0},
+        {"garbage", 0},     {nullptr, 0},
     };
     for (const auto& [text, match] : cases)
         EXPECT_EQ(match, ParseStoryProgressText(text).lostMatch) << (text ? text : "null");
@@ -435,8 +436,8 @@ TEST_F(StoryContinue, TheStartChoiceLeadsToTheOpeningOrTheLostMatchsIntro) {
     struct Case {
         const char* what;
         int lostMatch;
-        int key;       // 0: none, else the button's key (1 or 2)
-        bool escape;   // Escape on the choice screen
+        int key;      // 0: none, else the button's key (1 or 2)
+        bool escape;  // Escape on the choice screen
         int result;
         std::string firstPage;  // "" none
         bool choiceShown;
@@ -479,8 +480,7 @@ TEST_F(StoryContinue, AnUnwritableProgressFileIsReportedAndKeptInMemory) {
     testing::internal::CaptureStderr();
     RememberLostMatch(3);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, err.find("cannot write the story progress file config/keldrum/story-progress"))
-        << err;
+    EXPECT_NE(std::string::npos, err.find("cannot write the story progress file config/keldrum/story-progress")) << err;
     EXPECT_EQ(3, g_storyProgress.lostMatch);
     RememberLostMatch(2);  // not further than round 3
     EXPECT_EQ(3, g_storyProgress.lostMatch);

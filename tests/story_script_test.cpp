@@ -28,8 +28,8 @@ bool OneOf(const int* image, std::initializer_list<const int*> images) {
 }
 
 bool IsSayane(const int* image) {
-    return OneOf(image, {&g_assets.sayaneNeutral, &g_assets.sayaneSmile, &g_assets.sayaneCry,
-                         &g_assets.sayaneAngry, &g_assets.sayaneSurprise});
+    return OneOf(image, {&g_assets.sayaneNeutral, &g_assets.sayaneSmile, &g_assets.sayaneCry, &g_assets.sayaneAngry,
+                         &g_assets.sayaneSurprise});
 }
 
 bool IsWenna(const int* image) {

@@ -101,7 +101,9 @@ protected:
         // the match tune over the turns, stopped for the result.
         std::vector<std::string> sounds;
         for (const auto& s : script::Sounds())
-            sounds.push_back((s.op == script::SoundOp::Play ? "play " : s.op == script::SoundOp::Stop ? "stop " : "music ") +
+            sounds.push_back((s.op == script::SoundOp::Play   ? "play "
+                              : s.op == script::SoundOp::Stop ? "stop "
+                                                              : "music ") +
                              s.name);
         EXPECT_EQ((std::vector<std::string>{std::string("play ") + kMenuMusic, "play media/button68.mp3",
                                             std::string("stop ") + kMenuMusic, std::string("play ") + kVsMusic,
@@ -246,6 +248,7 @@ struct DirectedMatch {
     int expectedHigh;
 };
 
+// clang-format off
 const DirectedMatch kDirectedMatches[] = {
     {"practice, found in the 7th turn", DifficultyPractice, Strategy::Cheat, 7, {}, 5000, OutcomePlayerWon, 9290, 5000},
     {"hard, 3rd turn after HIGH&LOW beats 9000", DifficultyHard, Strategy::Cheat, 3, {ButtonHighLow}, 9000,
@@ -262,6 +265,7 @@ const DirectedMatch kDirectedMatches[] = {
     {"easy, a 3 EAT in the 21st turn is still a draw", DifficultyEasy, Strategy::Cheat, 21, {}, 0, OutcomeDraw, -1, 0},
     {"practice, not found in 20 turns", DifficultyPractice, Strategy::Stall, 0, {}, 0, OutcomeDraw, -1, 0},
 };
+// clang-format on
 
 TEST_F(VsMode, DirectedMatchesEndWithTheRightScreenScoreAndSave) {
     for (const DirectedMatch& c : kDirectedMatches) {
@@ -305,7 +309,8 @@ TEST_F(VsMode, DirectedMatchesEndWithTheRightScreenScoreAndSave) {
 
 TEST_F(VsMode, WinWritesTheSaveFileEvenWithoutARecord) {
     Enter(100);
-    WriteFileText("loga.gfa", std::string(LockedMarker) + " " + std::to_string(100 * ScoreMultiplier) + " extra words\n");
+    WriteFileText("loga.gfa",
+                  std::string(LockedMarker) + " " + std::to_string(100 * ScoreMultiplier) + " extra words\n");
     Bot bot;
     bot.difficulty = DifficultyEasy;
     bot.strategy = Strategy::Cheat;
@@ -334,11 +339,10 @@ TEST_F(VsMode, WholeMatchWithoutAnyMedia) {
 
 // ---- Escape and the pause --------------------------------------------------------------
 
-
 TEST_F(VsMode, EscapeOnEveryScreenLeavesWithTheRightMusicStopped) {
     const EscapePoint points[] = {
-        {"difficulty screen", DifficultyNormal,
-         [](const Frame& f, int) { return f.screen == Screen::Difficulty; }, kMenuMusic},
+        {"difficulty screen", DifficultyNormal, [](const Frame& f, int) { return f.screen == Screen::Difficulty; },
+         kMenuMusic},
         {"secret entry, first digit", DifficultyHard,
          [](const Frame& f, int) { return f.screen == Screen::Secret && f.slot == 0; }, kMenuMusic},
         {"secret entry, third digit", DifficultyEasy,

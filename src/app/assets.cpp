@@ -46,26 +46,16 @@ static const AssetEntry StartupFiles[] = {
 
 // media/back.png comes first and is loaded at once; the rest in the background.
 static const AssetEntry MenuFiles[] = {
-    {&g_assets.plainBack, "media/back.png", KindImage},
-    {&g_assets.digits[0], "media/0.png", KindImage},
-    {&g_assets.digits[1], "media/1.png", KindImage},
-    {&g_assets.digits[2], "media/2.png", KindImage},
-    {&g_assets.digits[3], "media/3.png", KindImage},
-    {&g_assets.digits[4], "media/4.png", KindImage},
-    {&g_assets.digits[5], "media/5.png", KindImage},
-    {&g_assets.digits[6], "media/6.png", KindImage},
-    {&g_assets.digits[7], "media/7.png", KindImage},
-    {&g_assets.digits[8], "media/8.png", KindImage},
-    {&g_assets.digits[9], "media/9.png", KindImage},
-    {&g_assets.pelliFigure, "media/Pelli.png", KindImage},
-    {&g_assets.buttonSlash, "media/slash.png", KindImage},
-    {&g_assets.buttonHighLow, "media/highlow.png", KindImage},
-    {&g_assets.buttonCancel, "media/cancel.png", KindImage},
-    {&g_assets.enemyTurn, "media/enemyturn.png", KindImage},
-    {&g_assets.youWin, "media/youwin.png", KindImage},
-    {&g_assets.youLose, "media/youlose.png", KindImage},
-    {&g_assets.drawResult, "media/draw.png", KindImage},
-    {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage},
+    {&g_assets.plainBack, "media/back.png", KindImage},      {&g_assets.digits[0], "media/0.png", KindImage},
+    {&g_assets.digits[1], "media/1.png", KindImage},         {&g_assets.digits[2], "media/2.png", KindImage},
+    {&g_assets.digits[3], "media/3.png", KindImage},         {&g_assets.digits[4], "media/4.png", KindImage},
+    {&g_assets.digits[5], "media/5.png", KindImage},         {&g_assets.digits[6], "media/6.png", KindImage},
+    {&g_assets.digits[7], "media/7.png", KindImage},         {&g_assets.digits[8], "media/8.png", KindImage},
+    {&g_assets.digits[9], "media/9.png", KindImage},         {&g_assets.pelliFigure, "media/Pelli.png", KindImage},
+    {&g_assets.buttonSlash, "media/slash.png", KindImage},   {&g_assets.buttonHighLow, "media/highlow.png", KindImage},
+    {&g_assets.buttonCancel, "media/cancel.png", KindImage}, {&g_assets.enemyTurn, "media/enemyturn.png", KindImage},
+    {&g_assets.youWin, "media/youwin.png", KindImage},       {&g_assets.youLose, "media/youlose.png", KindImage},
+    {&g_assets.drawResult, "media/draw.png", KindImage},     {&g_assets.pauseOverlay, "media/ru_ru2.png", KindImage},
 };
 
 static const AssetEntry MainFiles[] = {

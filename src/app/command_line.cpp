@@ -142,17 +142,12 @@ int ChooseLanguage(int fromCommandLine, int remembered) {
 int RunProgram(int argc, const char* const* argv) {
     CommandLine line = ParseCommandLine(argc, argv);
     switch (line.action) {
-        case LaunchHelp:
-            std::fputs(UsageText, stdout);
-            return 0;
-        case LaunchVersion:
-            std::printf("keldrum %s\n", GameVersion);
-            return 0;
+        case LaunchHelp: std::fputs(UsageText, stdout); return 0;
+        case LaunchVersion: std::printf("keldrum %s\n", GameVersion); return 0;
         case LaunchBadUsage:
             std::fprintf(stderr, "keldrum: %s\nTry 'keldrum --help' for more information.\n", line.error.c_str());
             return 2;
-        default:
-            break;
+        default: break;
     }
     const PathInputs inputs = CurrentPathInputs(line.dataDir);
     SetUpDataPaths(ResolveDataPaths(inputs));

@@ -7,12 +7,12 @@
 enum LaunchAction { LaunchPlay, LaunchHelp, LaunchVersion, LaunchBadUsage };
 
 struct CommandLine {
-    int action;          // LaunchAction
-    int fullscreen;      // -1 as last remembered, 0 --windowed, 1 --fullscreen
-    std::string dataDir; // --data-dir, "" if not given
-    int language;        // --lang: a Language, -1 if not given
-    std::string dailyDate; // --daily-date, "" if not given
-    std::string error;   // LaunchBadUsage: what was wrong
+    int action;             // LaunchAction
+    int fullscreen;         // -1 as last remembered, 0 --windowed, 1 --fullscreen
+    std::string dataDir;    // --data-dir, "" if not given
+    int language;           // --lang: a Language, -1 if not given
+    std::string dailyDate;  // --daily-date, "" if not given
+    std::string error;      // LaunchBadUsage: what was wrong
 };
 
 extern const char* const GameVersion;

@@ -220,5 +220,7 @@ void ReportSaveFileProblem(const char* doing, const char* reason) {
     }
     std::fprintf(stderr, "keldrum: cannot open the save file '%s' in the folder %s for %s: %s\n",
                  NameOf(g_paths.saveFile).c_str(), folder.c_str(), doing,
-                 reason ? reason : error ? std::strerror(error) : "unknown error");
+                 reason  ? reason
+                 : error ? std::strerror(error)
+                         : "unknown error");
 }

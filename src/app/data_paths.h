@@ -17,8 +17,8 @@ struct PathInputs {
     std::string xdgDataHome;       // the environment's values, "" when unset
     std::string xdgConfigHome;
     std::string home;
-    std::string userFolder;        // the system's folder for the player's files
-                                   // (Windows), "" where the XDG ones are used
+    std::string userFolder;  // the system's folder for the player's files
+                             // (Windows), "" where the XDG ones are used
 };
 
 struct DataPaths {

@@ -40,8 +40,7 @@ void RunTitleScreen(void (*onceShown)()) {
         SwitchLanguage();
         DrawTitleScreen();
         // One switch per press: the key is let go first.
-        while (IsKeyDown(KeyL) == 1 && PumpMessages() != -1) {
-        }
+        while (IsKeyDown(KeyL) == 1 && PumpMessages() != -1) {}
     }
     // A click that came before the title was up.
     if (onceShown && PumpMessages() != -1) onceShown();
@@ -62,24 +61,23 @@ static void PlayChoiceSound() {
 
 static void RunChosenMode(int choice) {
     switch (choice) {
-    case MenuTutorial:
-        PlayChoiceSound();
-        if (RunTutorial() == ScreenBackedOut) StopSound(g_assets.tutorialMusic);
-        break;
-    case MenuStory:
-        PlayChoiceSound();
-        RunStoryMode();
-        break;
-    case MenuVs:
-        PlayChoiceSound();
-        RunVsMatch();
-        break;
-    case MenuBonus:
-        PlayChoiceSound();
-        RunCreditsRoll();
-        break;
-    default:
-        break;
+        case MenuTutorial:
+            PlayChoiceSound();
+            if (RunTutorial() == ScreenBackedOut) StopSound(g_assets.tutorialMusic);
+            break;
+        case MenuStory:
+            PlayChoiceSound();
+            RunStoryMode();
+            break;
+        case MenuVs:
+            PlayChoiceSound();
+            RunVsMatch();
+            break;
+        case MenuBonus:
+            PlayChoiceSound();
+            RunCreditsRoll();
+            break;
+        default: break;
     }
 }
 

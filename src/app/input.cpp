@@ -23,21 +23,16 @@ int ClickKeyHeld() {
     return 0;
 }
 
-int IsClickDown() {
-    return (GetMouseButtons() & MouseLeft) || IsKeyDown(KeyReturn) ? 1 : 0;
-}
+int IsClickDown() { return (GetMouseButtons() & MouseLeft) || IsKeyDown(KeyReturn) ? 1 : 0; }
 
 // A key that stands for a click is waited out like the button, so one press
 // is never read twice.
 void WaitButtonRelease() {
-    while (((GetMouseButtons() & MouseLeft) || ClickKeyHeld()) && PumpMessages() != -1) {
-    }
+    while (((GetMouseButtons() & MouseLeft) || ClickKeyHeld()) && PumpMessages() != -1) {}
     WaitMs(1);
 }
 
-void ScreenShown() {
-    DropPresses(nullptr, 0);
-}
+void ScreenShown() { DropPresses(nullptr, 0); }
 
 ScreenResult WaitClickOrEscape() {
     static const int clicks[] = {KeyLeftButton, KeyReturn};
@@ -56,8 +51,7 @@ ScreenResult WaitClickOrEscape() {
 // Waits while the window is open, Escape is up and the space bar is in the
 // given state; then ends the program on a closed window.
 static void WaitSpaceWhile(int spaceDown) {
-    while (PumpMessages() != -1 && !IsKeyDown(KeyEscape) && IsKeyDown(KeySpace) == spaceDown) {
-    }
+    while (PumpMessages() != -1 && !IsKeyDown(KeyEscape) && IsKeyDown(KeySpace) == spaceDown) {}
     if (PumpMessages() == -1) {
         EndPlatform();
         ExitProgram(1);
@@ -79,13 +73,9 @@ PauseResult SpacePause() {
     return IsKeyDown(KeyEscape) ? PauseLeft : PauseResumed;
 }
 
-int WindowIsOpen() {
-    return PumpMessages() != -1 ? 1 : 0;
-}
+int WindowIsOpen() { return PumpMessages() != -1 ? 1 : 0; }
 
-int FastForwardRate() {
-    return IsKeyDown(KeyControl) ? FastForward : 1;
-}
+int FastForwardRate() { return IsKeyDown(KeyControl) ? FastForward : 1; }
 
 // Waited in slices, so holding or releasing Ctrl changes the pace at once.
 void WaitMsIfOpen(int ms) {

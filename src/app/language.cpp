@@ -41,8 +41,7 @@ uint32_t Word(const std::vector<unsigned char>& data, size_t at, bool swapped) {
 }
 
 // The string of a descriptor table entry, checked against the file's size.
-bool StringAt(const std::vector<unsigned char>& data, size_t table, uint32_t index, bool swapped,
-              std::string* out) {
+bool StringAt(const std::vector<unsigned char>& data, size_t table, uint32_t index, bool swapped, std::string* out) {
     const size_t entry = table + static_cast<size_t>(index) * 8;
     if (entry + 8 > data.size()) return false;
     const size_t length = Word(data, entry, swapped);
@@ -87,15 +86,13 @@ int LoadTranslations(const std::string& moPath) {
     const size_t translations = Word(data, 16, swapped);
     for (uint32_t i = 0; i < count; ++i) {
         std::string japanese, english;
-        if (!StringAt(data, originals, i, swapped, &japanese) ||
-            !StringAt(data, translations, i, swapped, &english)) {
+        if (!StringAt(data, originals, i, swapped, &japanese) || !StringAt(data, translations, i, swapped, &english)) {
             g_catalogue.clear();
             return -1;
         }
         // The header (empty key), texts with a context or plural forms are
         // not ours: every text here is one string.
-        if (japanese.empty() || japanese.find('\0') != std::string::npos ||
-            japanese.find('\x04') != std::string::npos)
+        if (japanese.empty() || japanese.find('\0') != std::string::npos || japanese.find('\x04') != std::string::npos)
             continue;
         g_catalogue[japanese] = english.substr(0, english.find('\0'));
     }

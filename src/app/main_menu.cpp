@@ -29,16 +29,15 @@ static const MenuButton MenuButtons[] = {
 static const int MenuButtonCount = sizeof MenuButtons / sizeof MenuButtons[0];
 
 // The small entry of the records screen, under the buttons (key R as well).
-static const MenuButton RecordsEntry = {&g_assets.buttonRecords, 50, 292, MenuRecords, 0, N_("これまでの戦績"), 190, 301};
+static const MenuButton RecordsEntry = {&g_assets.buttonRecords, 50,  292, MenuRecords, 0,
+                                        N_("これまでの戦績"),    190, 301};
 enum { RecordsEntryWidth = 130, RecordsEntryHeight = 34 };
 
 static int MouseOnRecordsEntry() {
     return IsMouseInRect(RecordsEntry.x, RecordsEntry.y, RecordsEntryWidth, RecordsEntryHeight);
 }
 
-static int ButtonShown(const MenuButton& button) {
-    return !button.needsUnlock || g_save.bonusUnlocked == 1;
-}
+static int ButtonShown(const MenuButton& button) { return !button.needsUnlock || g_save.bonusUnlocked == 1; }
 
 // The first shown button under the mouse, or null.
 static const MenuButton* ButtonUnderMouse() {
@@ -80,7 +79,8 @@ void RunMainMenu() {
 
         DrawImage(RecordsEntry.x, RecordsEntry.y, *RecordsEntry.image, 1);
         // Light: the entry sits on the room's dark floor, under the instructions' colour.
-        if (MouseOnRecordsEntry()) DrawTextAt(RecordsEntry.hintX, RecordsEntry.hintY, Tr(RecordsEntry.hint), ColorLightText);
+        if (MouseOnRecordsEntry())
+            DrawTextAt(RecordsEntry.hintX, RecordsEntry.hintY, Tr(RecordsEntry.hint), ColorLightText);
 
         const MenuButton* hover = ButtonUnderMouse();
         if (hover) {

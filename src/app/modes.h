@@ -6,4 +6,4 @@
 ScreenResult RunTutorial();   // extras/tutorial.cpp
 ScreenResult RunStoryMode();  // story/story_mode.cpp
 ScreenResult RunVsMatch();    // match/vs_mode.cpp
-void RunCreditsRoll(); // extras/credits.cpp
+void RunCreditsRoll();        // extras/credits.cpp

@@ -287,8 +287,10 @@ int InsertMatch(sqlite3* db, int mode, int level, int outcome, const char* daily
 
 void ReportWriteProblem(int rc) {
     if (IsBusy(rc)) {
-        std::fprintf(stderr, "keldrum: the match history %s is held by another running copy of the game; "
-                             "this match is not recorded\n", g_records.path.c_str());
+        std::fprintf(stderr,
+                     "keldrum: the match history %s is held by another running copy of the game; "
+                     "this match is not recorded\n",
+                     g_records.path.c_str());
     } else {
         std::fprintf(stderr, "keldrum: could not record the match in %s: %s\n", g_records.path.c_str(),
                      g_records.db ? sqlite3_errmsg(g_records.db) : "not open");
@@ -373,8 +375,10 @@ int OpenRecords(const std::string& path, int busyWaitMs) {
     if (result == OpenDamaged) {
         std::string aside = MoveAside(path);
         if (aside.empty()) {
-            std::fprintf(stderr, "keldrum: the match history %s is damaged (%s) and could not be moved aside: %s; "
-                                 "matches are not recorded\n", path.c_str(), why.c_str(), std::strerror(errno));
+            std::fprintf(stderr,
+                         "keldrum: the match history %s is damaged (%s) and could not be moved aside: %s; "
+                         "matches are not recorded\n",
+                         path.c_str(), why.c_str(), std::strerror(errno));
             return -1;
         }
         std::fprintf(stderr, "keldrum: the match history %s was damaged (%s); moved it to %s and started a new one\n",
@@ -382,8 +386,10 @@ int OpenRecords(const std::string& path, int busyWaitMs) {
         result = TryOpen(path, busyWaitMs, &db, &why);
     }
     if (result == OpenBusy) {
-        std::fprintf(stderr, "keldrum: the match history %s is held by another running copy of the game; "
-                             "matches of this run are not recorded\n", path.c_str());
+        std::fprintf(stderr,
+                     "keldrum: the match history %s is held by another running copy of the game; "
+                     "matches of this run are not recorded\n",
+                     path.c_str());
         return -1;
     }
     if (result != OpenDone) {
@@ -437,7 +443,6 @@ void NoteItemAnswer() {
 int RecordCurrentMatch(int mode, int level, int outcome, const char* dailyDate) {
     return WriteMatch(mode, level, outcome, dailyDate, true);
 }
-
 
 int DailyTried(const char* dailyDate) {
     if (!g_records.db || !dailyDate) return 0;

@@ -47,20 +47,20 @@ int DailyTried(const char* dailyDate);
 
 // ---- figures ---------------------------------------------------------------
 struct LevelRecord {
-    int played;       // finished and abandoned matches
+    int played;  // finished and abandoned matches
     int won;
     int currentStreak, bestStreak;
-    int bestScore;    // 0 = none
-    double averageWinTurns;  // 0 when none won
+    int bestScore;                         // 0 = none
+    double averageWinTurns;                // 0 when none won
     int winsByTurns[RecordsMaxTurns + 1];  // index = turns of the win
 };
 
 struct RecordsSummary {
     LevelRecord vs[5];  // by difficulty 1..4 (0 unused)
     LevelRecord daily;
-    int storyWon;       // story matches won
-    int storyBestRun;   // most matches won in one run of the story (4: cleared)
-    int storyCleared;   // runs won to the end
+    int storyWon;      // story matches won
+    int storyBestRun;  // most matches won in one run of the story (4: cleared)
+    int storyCleared;  // runs won to the end
     int dailyTriedToday;
 };
 

@@ -23,13 +23,13 @@ const char* const kNotKept = N_("戦績ファイルが使えないため、今�
 const char* const kTurnsUnit = N_("%.1f手");
 
 struct RecordsRow {
-    int level;          // 1..4 VS difficulty, 5 the daily number
+    int level;  // 1..4 VS difficulty, 5 the daily number
     const int* image;
-    const char* name;   // in the chart's title
+    const char* name;  // in the chart's title
 };
 const RecordsRow kRecordsRows[] = {
-    {1, &g_assets.buttonPractice, "Practice"}, {2, &g_assets.buttonEasy, "Easy"},
-    {3, &g_assets.buttonNormal, "Normal"},     {4, &g_assets.buttonHard, "Hard"},
+    {1, &g_assets.buttonPractice, "Practice"},    {2, &g_assets.buttonEasy, "Easy"},
+    {3, &g_assets.buttonNormal, "Normal"},        {4, &g_assets.buttonHard, "Hard"},
     {5, &g_assets.buttonDaily, N_("今日の一問")},
 };
 enum { RowCount = 5, RowX = 24, FirstRowY = 72, RowStep = 48, RowWidth = 596, RowHeight = 46 };
@@ -39,7 +39,8 @@ struct RecordsColumn {
     const char* heading;
 };
 const RecordsColumn kRecordsColumns[] = {
-    {180, N_("対戦")}, {228, N_("勝利")}, {276, N_("勝率")}, {332, N_("連勝")}, {380, N_("最高連勝")}, {458, N_("ベスト")}, {530, N_("勝ち平均")},
+    {180, N_("対戦")},     {228, N_("勝利")},   {276, N_("勝率")},     {332, N_("連勝")},
+    {380, N_("最高連勝")}, {458, N_("ベスト")}, {530, N_("勝ち平均")},
 };
 
 enum {
@@ -47,8 +48,8 @@ enum {
     ChartTitleY = 342,
     ChartLeft = 52,
     ChartStep = 28,
-    ChartBaseY = 440,   // bottom of the bars
-    ChartBlocks = 10,   // blocks of the tallest bar
+    ChartBaseY = 440,  // bottom of the bars
+    ChartBlocks = 10,  // blocks of the tallest bar
     BlockHeight = 6,
     TurnLabelY = 442,
 };
@@ -131,7 +132,8 @@ void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
     DrawTextAt(30, 14, Tr(kRecordsTitle), ColorLightText);
     DrawTextAt(322, 14, Tr(kRecordsHint), ColorLightText);
     for (const RecordsColumn& c : kRecordsColumns) DrawTextAt(c.x, 49, Tr(c.heading), Gold());
-    for (int i = 0; i < RowCount; ++i) DrawRow(s, kRecordsRows[i], FirstRowY + RowStep * i, kRecordsRows[i].level == chartLevel);
+    for (int i = 0; i < RowCount; ++i)
+        DrawRow(s, kRecordsRows[i], FirstRowY + RowStep * i, kRecordsRows[i].level == chartLevel);
     char story[160];
     std::snprintf(story, sizeof story, Tr(kStoryLine), s.storyWon, s.storyBestRun, s.storyCleared);
     DrawTextAt(30, StoryLineY, story, ColorLightText);
@@ -163,7 +165,6 @@ void RunRecordsScreen() {
         FlipScreen();
     }
     // The key or button that left is not a press on the menu.
-    while ((IsKeyDown(KeyEscape) || IsKeyDown(KeyReturn) || GetMouseButtons() != 0) && PumpMessages() != -1) {
-    }
+    while ((IsKeyDown(KeyEscape) || IsKeyDown(KeyReturn) || GetMouseButtons() != 0) && PumpMessages() != -1) {}
     ScreenShown();
 }

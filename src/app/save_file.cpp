@@ -23,9 +23,7 @@ void (*g_saveWriteStep)() = nullptr;
 const char* const UnlockMarker = "keldrumopen77";
 const char* const LockedMarker = "keldrumshut00";
 
-static int IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+static int IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // Reads the next whitespace-separated word starting at *p.
 static std::string NextWord(const char** p) {
@@ -227,10 +225,9 @@ static bool WriteInPlace(int fd, const char* content, size_t length, off_t oldSi
 // permission), the file is written over in place, never emptied first.
 void WriteSaveFile() {
     char content[64];
-    int length = std::snprintf(content, sizeof content, "%s" LineBreak "%d" LineBreak,
-                               g_save.bonusUnlocked == 1 ? UnlockMarker : LockedMarker,
-                               static_cast<int>(static_cast<unsigned>(g_save.hardHighScore) *
-                                                static_cast<unsigned>(ScoreMultiplier)));
+    int length = std::snprintf(
+        content, sizeof content, "%s" LineBreak "%d" LineBreak, g_save.bonusUnlocked == 1 ? UnlockMarker : LockedMarker,
+        static_cast<int>(static_cast<unsigned>(g_save.hardHighScore) * static_cast<unsigned>(ScoreMultiplier)));
     if (g_paths.saveFile.empty()) SaveFileFailed("writing", "");
     const std::string target = SaveTarget();
     mode_t mode = 0644;  // a new file: as the umask allows

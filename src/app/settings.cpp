@@ -84,7 +84,6 @@ PlayerSettings ReadSettingsFile(const std::string& path) {
     return ParseSettingsText(text.c_str());
 }
 
-
 int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
     if (path.empty()) return -1;
     char content[200];
@@ -98,13 +97,12 @@ int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
                       LanguageCode(settings.language));
     const int written = WriteFileSafely(path, content);
     if (written == WriteNotRegular) {
-        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s.tmp is not a regular file\n",
-                     path.c_str(), path.c_str());
+        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s.tmp is not a regular file\n", path.c_str(),
+                     path.c_str());
         return -1;
     }
     if (written != 0) {
-        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s\n", path.c_str(), std::strerror(errno));
         return -1;
     }
     return 0;

@@ -5,8 +5,8 @@
 #include <string>
 
 struct PlayerSettings {
-    int fullscreen;  // 1: start in full screen
-    int muted;       // 1: every sound silent
+    int fullscreen;     // 1: start in full screen
+    int muted;          // 1: every sound silent
     int language = -1;  // Language chosen with L on the title screen; -1: none, the locale decides
 };
 

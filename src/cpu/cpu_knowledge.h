@@ -10,16 +10,16 @@ enum DigitSetFound {
 // Normal's refinement of its first near miss.
 enum RefinePhase {
     RefineNone = 0,
-    RefineAfterTwoEats = 1,    // kept from a 2EAT-0BITE answer
-    RefineAfterEatAndBite = 2, // kept from a 1EAT-1BITE answer
+    RefineAfterTwoEats = 1,     // kept from a 2EAT-0BITE answer
+    RefineAfterEatAndBite = 2,  // kept from a 1EAT-1BITE answer
 };
 enum Rotation { RotationNone = -1, RotateLeft = 0, RotateRight = 1 };
 // A story command makes the CPU's call of one turn random.
 enum RandomCallForce { RandomCallNotForced = 0, RandomCallThisTurn = 1, RandomCallOver = -1 };
 
 struct CpuKnowledge {
-    int cpuCall[3];           // this turn's call, hundreds first
-    int absentDigits[10];     // -1: known absent from the player's number
+    int cpuCall[3];        // this turn's call, hundreds first
+    int absentDigits[10];  // -1: known absent from the player's number
     DigitSetFound digitSetFound;
     int setCallPosition[10];  // place (1..3) of each digit in the revealing call
     int setStep;              // next single swap: 0, 1, 2

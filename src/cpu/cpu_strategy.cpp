@@ -25,13 +25,9 @@ static const int kRotations[2][3] = {
     {2, 0, 1},  // RotateRight: (c, a, b)
 };
 
-static int DrawDigit() {
-    return rand() % 10;
-}
+static int DrawDigit() { return rand() % 10; }
 
-static int IsAllowed(int digit) {
-    return g_match.cpu.absentDigits[digit] != -1;
-}
+static int IsAllowed(int digit) { return g_match.cpu.absentDigits[digit] != -1; }
 
 static int DrawAllowedDigit() {
     int d = DrawDigit();

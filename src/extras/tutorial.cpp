@@ -67,6 +67,7 @@ ScenePage FirstGuidePage(const int* face, int delayMs, const char* a, const char
     return page;
 }
 
+// clang-format off
 const ScenePage TutorialPages[] = {
     // 1
     OpeningPage(false, 90, 0,
@@ -171,6 +172,7 @@ const ScenePage TutorialPages[] = {
               N_("これで、チュートリアルは終了です。"),
               N_("作者の駄文に付き合っていただき有難うございました▼")),
 };
+// clang-format on
 
 }  // namespace
 

@@ -57,6 +57,7 @@ void RecordSpecial(char* out, int size) {
 
 }  // namespace
 
+// clang-format off
 const ItemRule kItemRules[] = {
     {.button = ButtonHighLow, .command = CommandHighLow, .key = KeyH, .kind = CallHighLow, .logCode = LogCodeHighLow,
      .cost = ItemCost, .offered = nullptr, .answer = AnswerHighLowItem, .drawBoardRow = DrawHighLowRow, .recordAnswer = RecordHighLow,
@@ -68,6 +69,7 @@ const ItemRule kItemRules[] = {
      .cost = 0, .offered = SpecialCommandOffered, .answer = AnswerSpecialCommand, .drawBoardRow = DrawSpecialRow, .recordAnswer = RecordSpecial,
      .recordName = "special", .shareLine = "🔍\n"},
 };
+// clang-format on
 const int ItemRuleCount = sizeof kItemRules / sizeof kItemRules[0];
 
 const ItemRule* ItemOfButton(int button) {

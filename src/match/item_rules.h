@@ -9,12 +9,12 @@
 #include "platform/platform.h"
 
 struct ItemRule {
-    int button;   // the pad's button that uses it (ButtonHighLow, ...)
-    int command;  // what ReadPlayerTurn gives for it (CommandHighLow, ...)
-    int key;      // the key that presses its button as a click does
+    int button;     // the pad's button that uses it (ButtonHighLow, ...)
+    int command;    // what ReadPlayerTurn gives for it (CommandHighLow, ...)
+    int key;        // the key that presses its button as a click does
     CallKind kind;  // its entries in playerCallLog
     int logCode;    // its code among the review's commands
-    int cost;     // bills it takes after its answer (while there are any)
+    int cost;       // bills it takes after its answer (while there are any)
     // Whether the first press offers it now; nullptr: always.
     bool (*offered)();
     // Works the answer out into g_match and shows it on the turn screen.

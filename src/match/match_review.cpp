@@ -272,8 +272,7 @@ void ReviewSummary(const MatchReview& r, char* out, int size) {
         static const double fromStart = BestPlayCalls(start.data(), NumberCount);
         std::snprintf(out, size, Tr(kSummarySolved), marks, r.turnCount, fromStart);
     } else if (r.possibleLeft > 0) {
-        std::snprintf(out, size, Tr(kSummaryUnsolved), marks, r.possibleLeft,
-                      r.bestPlayCallsLeft);
+        std::snprintf(out, size, Tr(kSummaryUnsolved), marks, r.possibleLeft, r.bestPlayCallsLeft);
     } else {
         std::snprintf(out, size, "%s", marks);
     }

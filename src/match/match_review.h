@@ -21,22 +21,22 @@ struct ReviewCommand {
 
 struct ReviewTurn {
     ReviewCommand command;
-    int before, after;        // hidden numbers still possible
-    double bits;              // log2(before / after)
-    double expectedLeft;      // of the player's command, before its answer
-    int bestCall;             // the call with the fewest expected left
+    int before, after;    // hidden numbers still possible
+    double bits;          // log2(before / after)
+    double expectedLeft;  // of the player's command, before its answer
+    int bestCall;         // the call with the fewest expected left
     double bestExpectedLeft;
-    int bestCouldWin;         // 1: the best call is itself still possible
-    int mark;                 // ReviewMark
+    int bestCouldWin;  // 1: the best call is itself still possible
+    int mark;          // ReviewMark
 };
 
 struct MatchReview {
     int turnCount;
     ReviewTurn turns[ReviewTurnCapacity];
-    int solved;               // the last call scored 3 EAT
-    int marks[3];             // turns marked best, good, weak
-    int possibleLeft;         // numbers still possible after the last turn
-    double bestPlayCallsLeft; // calls best play needs on average from there
+    int solved;                // the last call scored 3 EAT
+    int marks[3];              // turns marked best, good, weak
+    int possibleLeft;          // numbers still possible after the last turn
+    double bestPlayCallsLeft;  // calls best play needs on average from there
 };
 
 // The 720 numbers in ascending order.

@@ -48,9 +48,7 @@ Judgement JudgeCall(const int call[3], const int hidden[3]) {
     return j;
 }
 
-int NumberOf(const int digits[3]) {
-    return digits[0] * 100 + digits[1] * 10 + digits[2];
-}
+int NumberOf(const int digits[3]) { return digits[0] * 100 + digits[1] * 10 + digits[2]; }
 
 int AppendEntry(CallLog* log, CallEntry entry) {
     if (log->count >= LogCapacity) return -1;
@@ -58,9 +56,7 @@ int AppendEntry(CallLog* log, CallEntry entry) {
     return log->count++;
 }
 
-int AppendNumber(CallLog* log, int value) {
-    return AppendEntry(log, CallEntry{CallNumber, value, {-1, -1}});
-}
+int AppendNumber(CallLog* log, int value) { return AppendEntry(log, CallEntry{CallNumber, value, {-1, -1}}); }
 
 int StoreResult(CallLog* log, Judgement j) {
     for (int i = 0; i < log->count; ++i) {
@@ -84,9 +80,7 @@ void AppendCallLog() {
     AppendEntry(&g_match.playerCallLog, CallEntry{item->kind, 0, {-1, -1}});
 }
 
-int IsCloseCall(Judgement j) {
-    return (j.eat == 2 || j.eat + j.bite == 3) && j.eat != 3;
-}
+int IsCloseCall(Judgement j) { return (j.eat == 2 || j.eat + j.bite == 3) && j.eat != 3; }
 
 void ApplyCloseCall(CloseCall* flag, Judgement j) {
     if (*flag != CloseCallSpent && IsCloseCall(j)) *flag = CloseCallMade;

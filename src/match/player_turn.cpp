@@ -47,7 +47,8 @@ const TurnLayout kTurnLayouts[] = {
         .entrySlot = &g_assets.entrySlot,
         .entrySlotAt = {91, 194},
     },
-    /* LayoutStory */ {
+    /* LayoutStory */
+    {
         .drawBackdrop = DrawStoryTurnBackdrop,
         .colour = &ColorDarkText,
         .places = kTurnTextPlaces[LayoutRow(LayoutStory)],
@@ -99,8 +100,7 @@ int ReadPress(ScreenLayout layout, int slot, int padMode) {
 }
 
 bool IsCompleteCall(const int c[3]) {
-    return IsDigit(c[0]) && IsDigit(c[1]) && IsDigit(c[2]) && c[0] != c[1] && c[0] != c[2] &&
-           c[1] != c[2];
+    return IsDigit(c[0]) && IsDigit(c[1]) && IsDigit(c[2]) && c[0] != c[1] && c[0] != c[2] && c[1] != c[2];
 }
 
 void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
@@ -108,8 +108,7 @@ void ShowRefusal(const TurnLayout& at, ScreenLayout layout) {
     DrawTurnBackdrop(at, layout);
     DrawCallSoFar(at, 3);
     for (int i = 0; i < 2; ++i)
-        if (at.refusal[i])
-            DrawTextAt(at.places.refusal[i].x, at.places.refusal[i].y, Tr(at.refusal[i]), *at.colour);
+        if (at.refusal[i]) DrawTextAt(at.places.refusal[i].x, at.places.refusal[i].y, Tr(at.refusal[i]), *at.colour);
     FlipScreen();
     WaitMsIfOpen(1500);
     StartPadScreen();
@@ -146,7 +145,7 @@ int ReadPlayerTurn(ScreenLayout layout) {
 
         int first = ReadPress(layout, 0, PadFirstPress);
         if (first == PressAbandoned) return ScreenMatchLeft;
-        if (first == ButtonNone) return CommandCall;  // window closed, nothing logged
+        if (first == ButtonNone) return CommandCall;       // window closed, nothing logged
         if (const ItemRule* item = ItemOfButton(first)) {  // a single press
             AppendCallLog();
             return item->command;  // answered over the frame of its press
@@ -214,8 +213,7 @@ void ShowHighLowAnswer(ScreenLayout layout) {
     const TurnLayout& at = LayoutOf(layout);
     for (int p = 0; p < 3; ++p) {
         WaitMsIfOpen(1);
-        DrawTextAt(at.places.highLowX[p], at.places.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW",
-                   *at.colour);
+        DrawTextAt(at.places.highLowX[p], at.places.highLowY, g_match.hlLetters[p] == 'H' ? "HIGH" : "LOW", *at.colour);
     }
 }
 

@@ -25,8 +25,8 @@ struct ReviewColumn {
 // expected numbers left after the player's command, the best call with its
 // expected numbers left, the mark.
 const ReviewColumn kReviewColumns[] = {
-    {28, N_("手")}, {58, N_("コール")}, {114, N_("答え")}, {164, N_("候補")}, {248, N_("情報量")},
-    {320, N_("期待残り")}, {400, N_("最善のコール")}, {556, N_("評価")},
+    {28, N_("手")},      {58, N_("コール")},    {114, N_("答え")},         {164, N_("候補")},
+    {248, N_("情報量")}, {320, N_("期待残り")}, {400, N_("最善のコール")}, {556, N_("評価")},
 };
 enum { ReviewTitleY = 14, ReviewHeadingY = 49, ReviewFirstRowY = 76, ReviewRowStep = 17, ReviewSummaryY = 440 };
 
@@ -72,7 +72,8 @@ void DrawReviewScreen(const MatchReview& review) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
     DrawTextAt(30, ReviewTitleY, Tr(kReviewTitle), ColorLightText);
     DrawTextAt(466, ReviewTitleY, Tr(kReviewLeave), ColorLightText);
-    for (const ReviewColumn& c : kReviewColumns) DrawTextAt(c.x, ReviewHeadingY, Tr(c.heading), MakeColor(247, 218, 138));
+    for (const ReviewColumn& c : kReviewColumns)
+        DrawTextAt(c.x, ReviewHeadingY, Tr(c.heading), MakeColor(247, 218, 138));
     for (int row = 0; row < review.turnCount; ++row) DrawReviewRow(row, review.turns[row]);
     char summary[256];
     ReviewSummary(review, summary, sizeof summary);

@@ -86,14 +86,14 @@ enum { BoardPlayerColumnX = 400, BoardCpuColumnX = 480, BoardHeadingY = 30, Boar
 // ---- texts of the player's turn --------------------------------------------------------
 
 struct TurnTextPlaces {
-    ScreenPoint digits;       // the digits entered so far, and a refused call
-    ScreenPoint callLine;     // "call %d%d%d"
-    ScreenPoint refusal[2];   // the refusal's one or two lines
-    ScreenPoint answer;       // "%dEAT-%dBITE"
-    int highLowX[3];          // HIGH&LOW's answer, one word per position
+    ScreenPoint digits;      // the digits entered so far, and a refused call
+    ScreenPoint callLine;    // "call %d%d%d"
+    ScreenPoint refusal[2];  // the refusal's one or two lines
+    ScreenPoint answer;      // "%dEAT-%dBITE"
+    int highLowX[3];         // HIGH&LOW's answer, one word per position
     int highLowY;
-    ScreenPoint slash;        // the slash number (its text starts with a line feed)
-    ScreenPoint budget;       // the coins or bills left
+    ScreenPoint slash;   // the slash number (its text starts with a line feed)
+    ScreenPoint budget;  // the coins or bills left
 };
 
 inline constexpr TurnTextPlaces kTurnTextPlaces[] = {
@@ -107,7 +107,8 @@ inline constexpr TurnTextPlaces kTurnTextPlaces[] = {
         .slash = {100, 300},
         .budget = {100, 320},
     },
-    /* LayoutStory */ {
+    /* LayoutStory */
+    {
         // Every line starts 17 pixels inside the panel (x 15), past its frame;
         // the slash text's leading line feed and the bills' leading space are
         // each half a character wide.
@@ -126,7 +127,7 @@ inline constexpr TurnTextPlaces kTurnTextPlaces[] = {
 
 struct SecretTextPlaces {
     ScreenPoint prompt;
-    ScreenPoint digits;        // the digits entered so far
+    ScreenPoint digits;  // the digits entered so far
     ScreenPoint refusal;
     ScreenPoint confirmation;  // the number as set
     ScreenPoint followUp;
@@ -140,7 +141,8 @@ inline constexpr SecretTextPlaces kSecretTextPlaces[] = {
         .confirmation = {40, 200},
         .followUp = {40, 240},
     },
-    /* LayoutStory */ {
+    /* LayoutStory */
+    {
         .prompt = {40, 120},
         .digits = {100, 100},
         .refusal = {40, 200},

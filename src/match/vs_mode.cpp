@@ -35,8 +35,7 @@ const DifficultyButton kDifficultyButtons[] = {
 };
 
 // The daily number's entry, under the four levels (key 5).
-const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 5,
-                                       N_("(毎日変わる一日一問)"), 370, 305};
+const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 5, N_("(毎日変わる一日一問)"), 370, 305};
 const char* const kDailyTakenText = N_("(今日は挑戦済み。また明日)");
 enum { DailyKey = KeyDigit0 + 5 };
 
@@ -74,9 +73,9 @@ bool WaitResultOrReview() {
     for (;;) {
         const int key = TakePress(answers, 4);
         if (key != -1) {
-            const bool review = key == KeyV || (key == KeyLeftButton && IsMouseInRect(ReviewButtonX, ReviewButtonY,
-                                                                                        ReviewButtonWidth,
-                                                                                        ReviewButtonHeight) == 1);
+            const bool review =
+                key == KeyV || (key == KeyLeftButton && IsMouseInRect(ReviewButtonX, ReviewButtonY, ReviewButtonWidth,
+                                                                      ReviewButtonHeight) == 1);
             ScreenShown();  // whatever else was typed meanwhile is not for the next screen
             return review;
         }
@@ -110,7 +109,8 @@ void ShowVsResult() {
                 }
                 if (m.dailyMatch) copied = SetClipboardText(DailyShareText(g_daily.date).c_str()) == 0;
             }
-            DrawTextFormatAt(100, 350, ColorDarkText, practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
+            DrawTextFormatAt(100, 350, ColorDarkText,
+                             practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
                              m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
             if (copied) DrawTextAt(100, 398, Tr(kDailyCopiedText), ColorDarkText);
             DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
@@ -253,8 +253,7 @@ ScreenResult RunVsMatch() {
         NoteItemAnswer();
         if (m.difficulty != DifficultyPractice) {
             ChooseCpuCall();
-            if (m.matchOutcome != OutcomePlayerWon && ResolveCpuCall(LayoutVs) == 1)
-                m.matchOutcome = OutcomeCpuWon;
+            if (m.matchOutcome != OutcomePlayerWon && ResolveCpuCall(LayoutVs) == 1) m.matchOutcome = OutcomeCpuWon;
         }
         if (m.turnCount > VsTurnLimit) m.matchOutcome = OutcomeDraw;
         if (m.matchOutcome == OutcomeRunning) {

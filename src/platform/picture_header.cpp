@@ -88,7 +88,8 @@ bool JpegSize(ByteCursor& c, int* width, int* height)
 unsigned ReadBigEndian(const unsigned char* p, int bytes)
 {
     unsigned v = 0;
-    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
     return v;
 }
 

@@ -82,16 +82,15 @@ void SetCursorVisible(int visible);
 [[noreturn]] void ExitProgram(int status);
 
 // ---- drawing ----------------------------------------------------------------
-void FlipScreen();               // shows the back screen at the next tick (above)
-void ClearScreen();              // fills the back screen black
+void FlipScreen();   // shows the back screen at the next tick (above)
+void ClearScreen();  // fills the back screen black
 Colour MakeColor(int r, int g, int b);
 void DrawImage(int x, int y, int image, int transparent);
 void SetBlendMode(int mode, int value);  // mode 1: opacity value/255
 
 // Text is UTF-8, one line per call (a line feed is drawn as a character).
 void DrawTextAt(int x, int y, const char* text, Colour colour);
-void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...) __attribute__((format(printf, 4, 5)));
 int MakeFont(int size, int thickness);  // -> font handle
 void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font);
 // Draws a line of text into a picture's own pixels, as DrawTextWithFont
@@ -106,7 +105,7 @@ void RestoreImage(int image);
 
 // ---- loading ----------------------------------------------------------------
 void SetAsyncLoading(int on);
-int IsLoading(int handle);  // 1 loading, 0 ready, -1 invalid
+int IsLoading(int handle);            // 1 loading, 0 ready, -1 invalid
 int LoadImageFile(const char* path);  // paths relative to the working directory
 int LoadSoundFile(const char* path);
 // While on, pictures loaded (in the background or at once) are only read
@@ -132,8 +131,8 @@ void StopSound(int sound);
 void PlayMusicFile(const char* path, int mode);  // MIDI, replaces the music playing
 
 // ---- input and time ---------------------------------------------------------
-int PumpMessages();  // 0, or -1 once the window has been closed
-int GetMouseButtons();  // bit 0 left, bit 1 right
+int PumpMessages();                     // 0, or -1 once the window has been closed
+int GetMouseButtons();                  // bit 0 left, bit 1 right
 void GetMousePosition(int* x, int* y);  // in the 640 x 480 game pixels
 int IsKeyDown(int key);
 // Presses. Every press of a key above (Ctrl aside) or of the left mouse
@@ -152,7 +151,7 @@ int TakePress(const int* keys, int count);
 void DropPresses(const int* keys, int count);
 void WaitMs(int ms);
 void WaitAnyInput();
-int RandomUpTo(int n);  // 0..n inclusive, the platform's own generator
+int RandomUpTo(int n);           // 0..n inclusive, the platform's own generator
 long long CurrentTimeSeconds();  // whole-second wall clock (seeds srand)
 
 // ---- the player's window and sound choices -----------------------------------

@@ -7,20 +7,14 @@ std::mt19937 g_random;
 
 namespace {
 
-bool KeptKey(int key)
-{
-    return (key >= KeyEscape && key < KeyCount && key != KeyControl) || key == KeyLeftButton;
-}
+bool KeptKey(int key) { return (key >= KeyEscape && key < KeyCount && key != KeyControl) || key == KeyLeftButton; }
 
 bool AmongKeys(int key, const int* keys, int count)
 {
     return !keys || std::find(keys, keys + count, key) != keys + count;
 }
 
-Colour ClampByte(int v)
-{
-    return static_cast<Colour>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
+Colour ClampByte(int v) { return static_cast<Colour>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 }  // namespace
 
@@ -54,22 +48,13 @@ void DropKeptPresses(KeptPresses& presses, const int* keys, int count)
     std::erase_if(presses.kept, [keys, count](int key) { return AmongKeys(key, keys, count); });
 }
 
-bool PressSpent(const KeptPresses& presses, int key)
-{
-    return KeptKey(key) && presses.spent[key];
-}
+bool PressSpent(const KeptPresses& presses, int key) { return KeptKey(key) && presses.spent[key]; }
 
 // ---- drawing ----------------------------------------------------------------
 
-Colour MakeColor(int r, int g, int b)
-{
-    return (ClampByte(r) << 16) | (ClampByte(g) << 8) | ClampByte(b);
-}
+Colour MakeColor(int r, int g, int b) { return (ClampByte(r) << 16) | (ClampByte(g) << 8) | ClampByte(b); }
 
-int BlendOpacity(int mode, int value)
-{
-    return mode == BlendAlpha ? static_cast<int>(ClampByte(value)) : 255;
-}
+int BlendOpacity(int mode, int value) { return mode == BlendAlpha ? static_cast<int>(ClampByte(value)) : 255; }
 
 // ---- randomness -------------------------------------------------------------
 

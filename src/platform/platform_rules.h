@@ -21,7 +21,7 @@ struct KeptPresses {
 // A press as the window system reports it. It counts; only presses of the
 // keys of platform.h (Ctrl aside) and of the left button are kept.
 void KeepPress(KeptPresses& presses, int key);
-int TakeKeptPress(KeptPresses& presses, const int* keys, int count);      // TakePress
+int TakeKeptPress(KeptPresses& presses, const int* keys, int count);     // TakePress
 void DropKeptPresses(KeptPresses& presses, const int* keys, int count);  // DropPresses
 bool PressSpent(const KeptPresses& presses, int key);
 

@@ -47,7 +47,8 @@ ScriptState g_script;
 
 namespace {
 
-void RunDueActions() {
+void RunDueActions()
+{
     // Index loop: actions may schedule more actions (the vector may grow).
     for (size_t i = 0; i < g_script.actions.size(); ++i) {
         ScheduledAction& a = g_script.actions[i];
@@ -77,7 +78,8 @@ struct HookGuard {
 namespace script_impl {
 
 // One poll: the clock moves on by stepMs, then due actions and the callback run.
-void Poll(int stepMs) {
+void Poll(int stepMs)
+{
     if (stepMs > 0) g_script.nowMs += stepMs;
     ++g_script.polls;
     if (g_script.polls > TotalPollCap)
@@ -103,7 +105,8 @@ struct WaitPacer {
     const char* what;
 };
 
-void WaitPoll(WaitPacer& pacer, long long remainingMs) {
+void WaitPoll(WaitPacer& pacer, long long remainingMs)
+{
     if (++pacer.count > WaitPollCap)
         throw std::runtime_error(std::string("script platform: ") + pacer.what +
                                  " went on for more than 10 million polls");
@@ -112,7 +115,8 @@ void WaitPoll(WaitPacer& pacer, long long remainingMs) {
     Poll((int)step);
 }
 
-bool AnythingHeld() {
+bool AnythingHeld()
+{
     if (g_script.buttons != 0) return true;
     for (const auto& k : g_script.keys)
         if (k.second) return true;
@@ -124,7 +128,8 @@ bool AnythingHeld() {
 namespace script_impl {
 
 // Waits ms of virtual time in polls, ending early once the window is closed.
-void WaitVirtual(long long ms, const char* what) {
+void WaitVirtual(long long ms, const char* what)
+{
     WaitPacer pacer{0, what};
     long long start = g_script.nowMs;
     while (!g_script.closed && g_script.nowMs - start < ms)
@@ -135,20 +140,23 @@ void WaitVirtual(long long ms, const char* what) {
 
 // ---- platform.h -------------------------------------------------------------
 
-void SetWindowedMode(int windowed) {
+void SetWindowedMode(int windowed)
+{
     g_script.windowed = windowed;
     g_script.fullscreen = windowed == 0;
 }
 
 void StartLoading() {}
 
-int StartPlatform() {
+int StartPlatform()
+{
     if (g_script.startFails) return -1;
     g_script.started = true;
     return 0;
 }
 
-void EndPlatform() {
+void EndPlatform()
+{
     g_script.ended = true;
     g_script.closed = true;
 }
@@ -157,28 +165,31 @@ void SetWindowTitle(const char* utf8Title) { g_script.title = utf8Title ? utf8Ti
 
 void SetLogOutput(int on) { g_script.logOutput = on; }
 
-
 void SetCursorVisible(int visible) { g_script.cursorVisible = visible; }
 
 void ExitProgram(int status) { throw script::ExitCalled{status}; }
 
-int PumpMessages() {
+int PumpMessages()
+{
     Poll(g_script.pollCostMs);
     return g_script.closed ? -1 : 0;
 }
 
-int GetMouseButtons() {
+int GetMouseButtons()
+{
     int buttons = g_script.buttons;
     if (PressSpent(g_script.presses, KeyLeftButton)) buttons &= ~MouseLeft;
     return buttons;
 }
 
-void GetMousePosition(int* x, int* y) {
+void GetMousePosition(int* x, int* y)
+{
     if (x) *x = g_script.mouseX;
     if (y) *y = g_script.mouseY;
 }
 
-int IsKeyDown(int key) {
+int IsKeyDown(int key)
+{
     auto it = g_script.keys.find(key);
     return it != g_script.keys.end() && it->second && !PressSpent(g_script.presses, key) ? 1 : 0;
 }
@@ -187,7 +198,8 @@ int TakePress(const int* keys, int count) { return TakeKeptPress(g_script.presse
 
 void DropPresses(const int* keys, int count) { DropKeptPresses(g_script.presses, keys, count); }
 
-void WaitMs(int ms) {
+void WaitMs(int ms)
+{
     if (g_script.closed) return;
     if (ms <= 0) {
         Poll(0);
@@ -196,10 +208,13 @@ void WaitMs(int ms) {
     WaitVirtual(ms, "WaitMs");
 }
 
-void WaitAnyInput() {
+void WaitAnyInput()
+{
     WaitPacer pacer{0, "WaitAnyInput"};
-    while (!g_script.closed && AnythingHeld()) WaitPoll(pacer, -1);
-    while (!g_script.closed && !AnythingHeld()) WaitPoll(pacer, -1);
+    while (!g_script.closed && AnythingHeld())
+        WaitPoll(pacer, -1);
+    while (!g_script.closed && !AnythingHeld())
+        WaitPoll(pacer, -1);
 }
 
 long long CurrentTimeSeconds() { return g_script.timeSeconds; }
@@ -214,7 +229,8 @@ void SetChoiceListener(void (*listener)()) { g_script.choiceListener = listener;
 
 void SetWindowIcon(const char* pngPath) { g_script.icon = pngPath ? pngPath : ""; }
 
-int SetClipboardText(const char* utf8Text) {
+int SetClipboardText(const char* utf8Text)
+{
     if (!utf8Text) return -1;
     g_script.clipboard = utf8Text;
     return 0;
@@ -224,7 +240,8 @@ int SetClipboardText(const char* utf8Text) {
 
 namespace script {
 
-void Reset() {
+void Reset()
+{
     g_script = ScriptState{};
     g_random.seed(DefaultSeed);
 }
@@ -239,18 +256,21 @@ void SetPollCostMs(int ms) { g_script.pollCostMs = ms < 0 ? 0 : ms; }
 
 void SeedRandom(unsigned seed) { g_random.seed(seed); }
 
-void MoveMouse(int x, int y) {
+void MoveMouse(int x, int y)
+{
     g_script.mouseX = x;
     g_script.mouseY = y;
 }
 
-void SetButtons(int bits) {
+void SetButtons(int bits)
+{
     bool wasDown = (g_script.buttons & MouseLeft) != 0, down = (bits & MouseLeft) != 0;
     if (down && !wasDown) KeepPress(g_script.presses, KeyLeftButton);
     g_script.buttons = bits;
 }
 
-void SetKey(int key, int down) {
+void SetKey(int key, int down)
+{
     int& held = g_script.keys[key];
     if (down && !held) KeepPress(g_script.presses, key);
     held = down ? 1 : 0;
@@ -266,17 +286,20 @@ void CloseWindow() { g_script.closed = true; }
 
 bool WindowClosed() { return g_script.closed; }
 
-void AtMs(long long ms, std::function<void()> action) {
+void AtMs(long long ms, std::function<void()> action)
+{
     g_script.actions.push_back(ScheduledAction{false, ms, std::move(action), false});
 }
 
-void AtPoll(long long poll, std::function<void()> action) {
+void AtPoll(long long poll, std::function<void()> action)
+{
     g_script.actions.push_back(ScheduledAction{true, poll, std::move(action), false});
 }
 
 void OnPoll(std::function<void()> callback) { g_script.onPoll = std::move(callback); }
 
-void ClickAt(long long ms, int x, int y, int holdMs) {
+void ClickAt(long long ms, int x, int y, int holdMs)
+{
     AtMs(ms, [x, y] {
         MoveMouse(x, y);
         SetButtons(g_script.buttons | MouseLeft);
@@ -294,13 +317,15 @@ bool EndPlatformCalled() { return g_script.ended; }
 
 long long HandleUsesAfterEnd() { return g_script.usesAfterEnd; }
 
-void PressFullscreenKey() {
+void PressFullscreenKey()
+{
     g_script.fullscreen = !g_script.fullscreen;
     g_script.windowed = g_script.fullscreen ? 0 : 1;
     if (g_script.choiceListener) g_script.choiceListener();
 }
 
-void PressMuteKey() {
+void PressMuteKey()
+{
     g_script.muted = !g_script.muted;
     if (g_script.choiceListener) g_script.choiceListener();
 }

@@ -14,14 +14,16 @@ using namespace script_impl;
 
 namespace script_impl {
 
-HandleRecord* FindHandle(int handle) {
+HandleRecord* FindHandle(int handle)
+{
     long long index = (long long)handle - FirstHandle;
     if (index < 0 || index >= (long long)g_script.handles.size()) return nullptr;
     return &g_script.handles[(size_t)index];
 }
 
 // 1 loading, 0 ready, -1 invalid, for a handle that exists.
-int LoadState(const HandleRecord& h) {
+int LoadState(const HandleRecord& h)
+{
     if (g_script.polls < h.readyPoll) return 1;
     return h.fileOk ? 0 : -1;
 }
@@ -31,14 +33,16 @@ int LoadState(const HandleRecord& h) {
 namespace {
 
 // The handle's record when it is ready and of the given kind, else null.
-HandleRecord* ReadyHandle(int handle, HandleKind kind) {
+HandleRecord* ReadyHandle(int handle, HandleKind kind)
+{
     HandleRecord* h = FindHandle(handle);
     if (h && g_script.ended) ++g_script.usesAfterEnd;  // released by EndPlatform
     if (!h || h->kind != kind || LoadState(*h) != 0) return nullptr;
     return h;
 }
 
-bool FileUsable(const char* path) {
+bool FileUsable(const char* path)
+{
     if (!path || !*path) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
@@ -47,7 +51,8 @@ bool FileUsable(const char* path) {
     return nonEmpty;
 }
 
-int NewHandle(HandleKind kind, const char* path, bool fileOk) {
+int NewHandle(HandleKind kind, const char* path, bool fileOk)
+{
     HandleRecord h;
     h.kind = kind;
     h.path = path ? path : "";
@@ -57,13 +62,15 @@ int NewHandle(HandleKind kind, const char* path, bool fileOk) {
     return FirstHandle + (int)g_script.handles.size() - 1;
 }
 
-int LoadFile(HandleKind kind, const char* path) {
+int LoadFile(HandleKind kind, const char* path)
+{
     bool ok = FileUsable(path);
     if (!ok && !g_script.async) return -1;
     return NewHandle(kind, path, ok);
 }
 
-script::DrawRecord NewDraw(script::Op op) {
+script::DrawRecord NewDraw(script::Op op)
+{
     if (g_script.draws.size() >= DrawLogCap)
         throw std::runtime_error(
             "script platform: more than 3 million draw records; the code under "
@@ -86,7 +93,8 @@ bool ReadImageHeaderSize(const std::string& path, int* width, int* height);
 
 // A picture of the window's size drawn opaque at the top left hides what
 // was under it (its size read once).
-bool CoversWindow(const script::DrawRecord& r) {
+bool CoversWindow(const script::DrawRecord& r)
+{
     if (r.op == script::Op::Clear) return true;
     if (r.op != script::Op::Image || r.x > 0 || r.y > 0 || r.transparent || r.blend < 255) return false;
     auto found = g_script.imageSizes.find(r.name);
@@ -99,28 +107,29 @@ bool CoversWindow(const script::DrawRecord& r) {
 }
 
 // Logs a record and follows what the back screen holds and what was shown.
-void Record(script::DrawRecord r) {
+void Record(script::DrawRecord r)
+{
     script::Picture& back = g_script.back;
     switch (r.op) {
-        case script::Op::Flip:
-            g_script.shown = back;
-            break;
-        case script::Op::Blend:
-        case script::Op::TextOnImage:  // not on the screen
-            break;
-        default:
-            if (CoversWindow(r)) back.clear();
-            back.push_back(r);
-            // A screen drawn over itself for a long time (a fade) keeps only
-            // its latest draws: the older ones no longer show.
-            if (back.size() > PictureDrawsKept) back.erase(back.begin(), back.begin() + (back.size() - PictureDrawsKept / 2));
-            break;
+    case script::Op::Flip: g_script.shown = back; break;
+    case script::Op::Blend:
+    case script::Op::TextOnImage:  // not on the screen
+        break;
+    default:
+        if (CoversWindow(r)) back.clear();
+        back.push_back(r);
+        // A screen drawn over itself for a long time (a fade) keeps only
+        // its latest draws: the older ones no longer show.
+        if (back.size() > PictureDrawsKept)
+            back.erase(back.begin(), back.begin() + (back.size() - PictureDrawsKept / 2));
+        break;
     }
     g_script.draws.push_back(std::move(r));
 }
 
 // A text drawn on the screen, or written into a picture (picture: its path).
-void LogText(int x, int y, const char* text, Colour colour, int font, const std::string* picture = nullptr) {
+void LogText(int x, int y, const char* text, Colour colour, int font, const std::string* picture = nullptr)
+{
     script::DrawRecord r = NewDraw(picture ? script::Op::TextOnImage : script::Op::Text);
     r.name = text ? text : "";
     r.x = x;
@@ -131,7 +140,8 @@ void LogText(int x, int y, const char* text, Colour colour, int font, const std:
     Record(std::move(r));
 }
 
-void LogSound(script::SoundOp op, const std::string& name, int mode, int fromStart) {
+void LogSound(script::SoundOp op, const std::string& name, int mode, int fromStart)
+{
     script::SoundRecord r;
     r.op = op;
     r.timeMs = g_script.nowMs;
@@ -141,14 +151,16 @@ void LogSound(script::SoundOp op, const std::string& name, int mode, int fromSta
     g_script.sounds.push_back(std::move(r));
 }
 
-size_t ReadFileAt(void* file, long long offset, unsigned char* buffer, size_t count) {
+size_t ReadFileAt(void* file, long long offset, unsigned char* buffer, size_t count)
+{
     FILE* f = static_cast<FILE*>(file);
     if (std::fseek(f, (long)offset, SEEK_SET) != 0) return 0;
     return std::fread(buffer, 1, count, f);
 }
 
 // Width and height from a PNG or JPEG header; false for anything else.
-bool ReadImageHeaderSize(const std::string& path, int* width, int* height) {
+bool ReadImageHeaderSize(const std::string& path, int* width, int* height)
+{
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     int w = 0, h = 0;
@@ -168,7 +180,8 @@ void FlipScreen() { Record(NewDraw(script::Op::Flip)); }
 
 void ClearScreen() { Record(NewDraw(script::Op::Clear)); }
 
-void DrawImage(int x, int y, int image, int transparent) {
+void DrawImage(int x, int y, int image, int transparent)
+{
     HandleRecord* h = ReadyHandle(image, HandleKind::Image);
     if (!h) return;
     script::DrawRecord r = NewDraw(script::Op::Image);
@@ -179,18 +192,18 @@ void DrawImage(int x, int y, int image, int transparent) {
     Record(std::move(r));
 }
 
-void SetBlendMode(int mode, int value) {
+void SetBlendMode(int mode, int value)
+{
     g_script.blend = BlendOpacity(mode, value);
     script::DrawRecord r = NewDraw(script::Op::Blend);
     r.x = mode;
     Record(std::move(r));
 }
 
-void DrawTextAt(int x, int y, const char* text, Colour colour) {
-    LogText(x, y, text, colour, -1);
-}
+void DrawTextAt(int x, int y, const char* text, Colour colour) { LogText(x, y, text, colour, -1); }
 
-void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...) {
+void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
+{
     char text[2048];
     va_list args;
     va_start(args, format);
@@ -200,16 +213,16 @@ void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...) {
     LogText(x, y, text, colour, -1);
 }
 
-int MakeFont(int /*size*/, int /*thickness*/) {
-    return NewHandle(HandleKind::Font, "", true);
-}
+int MakeFont(int /*size*/, int /*thickness*/) { return NewHandle(HandleKind::Font, "", true); }
 
-void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font) {
+void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font)
+{
     if (!ReadyHandle(font, HandleKind::Font)) return;
     LogText(x, y, text, colour, font);
 }
 
-int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font) {
+int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font)
+{
     HandleRecord* picture = ReadyHandle(image, HandleKind::Image);
     if (!picture || !ReadyHandle(font, HandleKind::Font)) return -1;
     LogText(x, y, text, colour, font, &picture->path);
@@ -222,7 +235,8 @@ void SetAsyncLoading(int on) { g_script.async = on != 0; }
 
 void SetDeferredDecoding(int on) { g_script.deferDecoding = on != 0; }
 
-void PrepareImages(const int* images, int count) {
+void PrepareImages(const int* images, int count)
+{
     for (int i = 0; images && i < count; ++i) {
         HandleRecord* h = FindHandle(images[i]);
         if (h && h->kind == HandleKind::Image) g_script.prepared.push_back(h->path);
@@ -232,16 +246,19 @@ void PrepareImages(const int* images, int count) {
 // Pictures here hold no pixels: what was written into one is only logged.
 void RestoreImage(int) {}
 
-void PrepareMusicFile(const char* path) {
+void PrepareMusicFile(const char* path)
+{
     if (path) g_script.prepared.push_back(path);
 }
 
-int IsLoading(int handle) {
+int IsLoading(int handle)
+{
     HandleRecord* h = FindHandle(handle);
     return h ? LoadState(*h) : -1;
 }
 
-int LoadImageFile(const char* path) {
+int LoadImageFile(const char* path)
+{
     int handle = LoadFile(HandleKind::Image, path);
     if (HandleRecord* h = FindHandle(handle)) h->deferred = g_script.deferDecoding;
     return handle;
@@ -249,7 +266,8 @@ int LoadImageFile(const char* path) {
 
 int LoadSoundFile(const char* path) { return LoadFile(HandleKind::Sound, path); }
 
-int GetImageSize(int image, int* width, int* height) {
+int GetImageSize(int image, int* width, int* height)
+{
     int w = 0, h = 0;
     HandleRecord* record = ReadyHandle(image, HandleKind::Image);
     if (record) ReadImageHeaderSize(record->path, &w, &h);
@@ -260,22 +278,22 @@ int GetImageSize(int image, int* width, int* height) {
 
 // ---- platform.h: sound ------------------------------------------------------
 
-void PlaySoundHandle(int sound, int mode, int fromStart) {
+void PlaySoundHandle(int sound, int mode, int fromStart)
+{
     HandleRecord* h = ReadyHandle(sound, HandleKind::Sound);
     if (!h) return;
     LogSound(script::SoundOp::Play, h->path, mode, fromStart);
     if (mode == PlayAndWait) WaitVirtual(g_script.soundLengthMs, "PlayAndWait");
 }
 
-void StopSound(int sound) {
+void StopSound(int sound)
+{
     HandleRecord* h = ReadyHandle(sound, HandleKind::Sound);
     if (!h) return;
     LogSound(script::SoundOp::Stop, h->path, 0, 0);
 }
 
-void PlayMusicFile(const char* path, int mode) {
-    LogSound(script::SoundOp::Music, path ? path : "", mode, 1);
-}
+void PlayMusicFile(const char* path, int mode) { LogSound(script::SoundOp::Music, path ? path : "", mode, 1); }
 
 // ---- script controls --------------------------------------------------------
 
@@ -285,28 +303,32 @@ const std::vector<DrawRecord>& Draws() { return g_script.draws; }
 
 const std::vector<SoundRecord>& Sounds() { return g_script.sounds; }
 
-void ClearLogs() {
+void ClearLogs()
+{
     g_script.draws.clear();
     g_script.back.clear();
     g_script.shown.clear();
     g_script.sounds.clear();
 }
 
-std::vector<std::string> Texts() {
+std::vector<std::string> Texts()
+{
     std::vector<std::string> texts;
     for (const DrawRecord& r : g_script.draws)
         if (r.op == Op::Text || r.op == Op::TextOnImage) texts.push_back(r.name);
     return texts;
 }
 
-std::string NameOf(int handle) {
+std::string NameOf(int handle)
+{
     HandleRecord* h = FindHandle(handle);
     return h ? h->path : std::string();
 }
 
 std::vector<std::string> Prepared() { return g_script.prepared; }
 
-bool IsDeferred(int handle) {
+bool IsDeferred(int handle)
+{
     HandleRecord* h = FindHandle(handle);
     return h && h->deferred;
 }
@@ -317,7 +339,8 @@ const Picture& ShownPicture() { return g_script.shown; }
 
 const Picture& BackPicture() { return g_script.back; }
 
-bool SamePicture(const Picture& a, const Picture& b) {
+bool SamePicture(const Picture& a, const Picture& b)
+{
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const auto &p = a[i], &q = b[i];
@@ -328,7 +351,8 @@ bool SamePicture(const Picture& a, const Picture& b) {
     return true;
 }
 
-bool Shows(const Picture& p, const std::string& name) {
+bool Shows(const Picture& p, const std::string& name)
+{
     for (const auto& d : p)
         if (d.name == name) return true;
     return false;

@@ -17,10 +17,10 @@ enum class HandleKind { Image, Sound, Font };
 
 struct HandleRecord {
     HandleKind kind;
-    std::string path;      // "" for fonts
-    bool fileOk;           // false: the file was missing or empty
-    long long readyPoll;   // IsLoading gives 1 while the poll count is below it
-    bool deferred = false; // loaded while SetDeferredDecoding was on
+    std::string path;       // "" for fonts
+    bool fileOk;            // false: the file was missing or empty
+    long long readyPoll;    // IsLoading gives 1 while the poll count is below it
+    bool deferred = false;  // loaded while SetDeferredDecoding was on
 };
 
 struct ScheduledAction {
@@ -44,7 +44,7 @@ const size_t PictureDrawsKept = 400;
 
 const int FineWaitPolls = 16;  // polls of 1 ms at the start of every wait
 
-const int CoarseStepMs = 16;   // then steps of this many ms
+const int CoarseStepMs = 16;  // then steps of this many ms
 
 struct ScriptState {
     // Clock and polls.

@@ -74,10 +74,7 @@ void LetGoOf(const std::vector<int>& images)
 
 }  // namespace
 
-void RestoreImage(int image)
-{
-    LetGoOf({image});
-}
+void RestoreImage(int image) { LetGoOf({image}); }
 
 void PrepareImages(const int* images, int count)
 {
@@ -166,4 +163,3 @@ void SdlMakeRoomFor(int image)
     }
     if (incoming) SdlLetGoOfPictures(true, incoming);
 }
-

@@ -10,8 +10,8 @@ SDL_Texture* OpaqueCopy(SdlResource& res)
 {
     if (res.opaqueTexture) return res.opaqueTexture;
     SDL_Renderer* renderer = g_video.renderer;
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                            res.width, res.height);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, res.width, res.height);
     if (!target) return nullptr;
     std::vector<Uint32> pixels(static_cast<size_t>(res.width) * res.height);
     SDL_SetRenderTarget(renderer, target);
@@ -22,9 +22,10 @@ SDL_Texture* OpaqueCopy(SdlResource& res)
     SdlTargetBackScreen();
     SDL_DestroyTexture(target);
     if (!read) return nullptr;
-    for (Uint32& p : pixels) p |= 0xFF000000u;
-    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          res.width, res.height);
+    for (Uint32& p : pixels)
+        p |= 0xFF000000u;
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, res.width, res.height);
     if (copy && SDL_UpdateTexture(copy, nullptr, pixels.data(), res.width * 4) != 0) {
         SDL_DestroyTexture(copy);
         copy = nullptr;
@@ -111,7 +112,4 @@ void DrawImage(int x, int y, int image, int transparent)
     SdlDrawImagePicture(x, y, draw, g_video.blend);
 }
 
-void SetBlendMode(int mode, int value)
-{
-    g_video.blend = BlendOpacity(mode, value);
-}
+void SetBlendMode(int mode, int value) { g_video.blend = BlendOpacity(mode, value); }

@@ -45,10 +45,7 @@ size_t MediaRead(SDL_RWops* rw, void* buffer, size_t size, size_t count)
     return std::fread(buffer, size, count, FileOf(rw));
 }
 
-size_t MediaWrite(SDL_RWops*, const void*, size_t, size_t)
-{
-    return 0;
-}
+size_t MediaWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
 
 int MediaClose(SDL_RWops* rw)
 {

@@ -74,10 +74,7 @@ fluid_long_long_t TellSoundFont(void* handle)
     return at < 0 ? FLUID_FAILED : at;
 }
 
-int CloseSoundFont(void* handle)
-{
-    return SDL_RWclose(static_cast<SDL_RWops*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED;
-}
+int CloseSoundFont(void* handle) { return SDL_RWclose(static_cast<SDL_RWops*>(handle)) == 0 ? FLUID_OK : FLUID_FAILED; }
 
 // The first of SDL_SOUNDFONTS (as SDL_mixer reads it), else the system's
 // General MIDI one.
@@ -123,7 +120,8 @@ bool SdlSynthesizeMidi(const Uint8* midi, size_t size, int rate, std::vector<Sin
     if (size < 4 || std::memcmp(midi, "MThd", 4) != 0) return false;  // before the SoundFont is loaded
     std::lock_guard<std::mutex> one(g_renderOne);
     const size_t limitFrames = static_cast<size_t>(rate) * SdlMaxJingleSeconds;
-    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+        fluid_set_log_function(level, nullptr, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return false;
     fluid_settings_setnum(settings, "synth.sample-rate", rate);
@@ -156,8 +154,5 @@ bool SdlSynthesizeMidi(const Uint8* midi, size_t size, int rate, std::vector<Sin
     return !samples->empty();
 }
 
-int SdlProbeSoundFontLoads()
-{
-    return g_soundFontLoads;
-}
+int SdlProbeSoundFontLoads() { return g_soundFontLoads; }
 #endif  // _WIN32

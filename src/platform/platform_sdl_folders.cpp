@@ -8,7 +8,8 @@
 namespace {
 
 // SDL's answers, asked once and kept as text.
-const char* Kept(std::string* kept, bool* asked, char* (*ask)()) {
+const char* Kept(std::string* kept, bool* asked, char* (*ask)())
+{
     if (!*asked) {
         *asked = true;
         char* path = ask();
@@ -20,13 +21,15 @@ const char* Kept(std::string* kept, bool* asked, char* (*ask)()) {
 
 }  // namespace
 
-const char* ProgramFolder() {
+const char* ProgramFolder()
+{
     static std::string folder;
     static bool asked = false;
     return Kept(&folder, &asked, [] { return SDL_GetBasePath(); });
 }
 
-const char* UserFilesFolder() {
+const char* UserFilesFolder()
+{
     static std::string folder;
     static bool asked = false;
     return Kept(&folder, &asked, [] { return SDL_GetPrefPath("", "Keldrum"); });

@@ -26,15 +26,16 @@ struct FrameSum {
     std::uint64_t hash = SumSeed;
 };
 
-FrameSum g_drawing;    // the frame being drawn on the back screen
-FrameSum g_onShow;     // the frame the front screen holds
-int g_fadeRepeats = 0; // the frame on show drawn over itself this many times in a row
+FrameSum g_drawing;          // the frame being drawn on the back screen
+FrameSum g_onShow;           // the frame the front screen holds
+int g_fadeRepeats = 0;       // the frame on show drawn over itself this many times in a row
 std::uint64_t g_writes = 0;  // texts written into pictures (DrawTextOnImage)
 
 void Mix(std::uint64_t& hash, const void* data, size_t size)
 {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
 }
 
 void CopyTexture(SDL_Texture* from, SDL_Texture* to)
@@ -76,10 +77,7 @@ void SdlTargetBackScreen()
     if (g_video.renderer) SDL_SetRenderTarget(g_video.renderer, g_video.screens[BackScreen]);
 }
 
-void SdlNoteTextWritten()
-{
-    ++g_writes;
-}
+void SdlNoteTextWritten() { ++g_writes; }
 
 std::vector<Uint32> SdlReadScreen(int screen)
 {

@@ -66,32 +66,23 @@ void SdlReleaseSeenLatches()
 bool SdlHandleEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT:
-        MarkClosed();
-        return true;
+    case SDL_QUIT: MarkClosed(); return true;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            MarkClosed();
-            return true;
+        case SDL_WINDOWEVENT_CLOSE: MarkClosed(); return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             g_video.hadFocus = true;
             g_video.focused = true;
             g_video.exposed = true;
             break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            g_video.focused = false;
-            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: g_video.focused = false; break;
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED:
-            g_video.exposed = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_RESTORED: g_video.exposed = true; break;
+        default: break;
         }
         return false;
     case SDL_MOUSEBUTTONDOWN: {
@@ -106,28 +97,18 @@ bool SdlHandleEvent(const SDL_Event& event)
         SdlLatchGameKey(event.key.keysym);
         g_video.pressSeen = true;
         return true;
-    case SDL_JOYBUTTONDOWN:
-        g_video.pressSeen = true;
-        return true;
+    case SDL_JOYBUTTONDOWN: g_video.pressSeen = true; return true;
     case SDL_MOUSEBUTTONUP:
     case SDL_KEYUP:
-    case SDL_JOYBUTTONUP:
-        return true;
-    case SDL_JOYDEVICEADDED:
-        OpenJoystick(event.jdevice.which);
-        return false;
-    case SDL_JOYDEVICEREMOVED:
-        CloseJoystick(event.jdevice.which);
-        return false;
+    case SDL_JOYBUTTONUP: return true;
+    case SDL_JOYDEVICEADDED: OpenJoystick(event.jdevice.which); return false;
+    case SDL_JOYDEVICEREMOVED: CloseJoystick(event.jdevice.which); return false;
     case SDL_SYSWMEVENT:
         if (SdlX11WindowDestroyed(event)) MarkClosed();
         return false;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        g_video.exposed = true;
-        return false;
-    default:
-        return false;
+    case SDL_RENDER_DEVICE_RESET: g_video.exposed = true; return false;
+    default: return false;
     }
 }
 
@@ -217,10 +198,7 @@ int TakePress(const int* keys, int count)
     return TakeKeptPress(g_video.presses, keys, count);
 }
 
-void DropPresses(const int* keys, int count)
-{
-    DropKeptPresses(g_video.presses, keys, count);
-}
+void DropPresses(const int* keys, int count) { DropKeptPresses(g_video.presses, keys, count); }
 
 void WaitAnyInput()
 {

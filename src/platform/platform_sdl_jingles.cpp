@@ -69,9 +69,8 @@ SDL_RWops* OpenRendering(const std::string& file, RenderingHeader* header)
     if (!rw) return nullptr;
     bool whole = SDL_RWread(rw, header, sizeof *header, 1) == 1 && std::memcmp(header->magic, Magic, sizeof Magic) == 0;
     const Uint64 frame = whole ? static_cast<Uint64>(SDL_AUDIO_BITSIZE(header->format) / 8) * header->channels : 0;
-    whole = frame > 0 && header->channels <= 8 && header->rate >= 8000 && header->rate <= 384000 &&
-            header->bytes > 0 && header->bytes % frame == 0 &&
-            header->bytes <= frame * header->rate * SdlMaxJingleSeconds &&
+    whole = frame > 0 && header->channels <= 8 && header->rate >= 8000 && header->rate <= 384000 && header->bytes > 0 &&
+            header->bytes % frame == 0 && header->bytes <= frame * header->rate * SdlMaxJingleSeconds &&
             SDL_RWsize(rw) == static_cast<Sint64>(sizeof *header + header->bytes);
     if (whole) return rw;
     SDL_RWclose(rw);
@@ -128,8 +127,8 @@ std::vector<std::string> ShippedPlaces(const std::string& midiPath)
     const std::string stem = suffix ? midiPath.substr(0, dot) : midiPath;
     std::vector<std::string> places = {stem + ".pcm"};
     if (char* program = SDL_GetBasePath()) {
-        places.push_back(std::string(program) + "jingles/" +
-                         stem.substr(slash == std::string::npos ? 0 : slash + 1) + ".pcm");
+        places.push_back(std::string(program) + "jingles/" + stem.substr(slash == std::string::npos ? 0 : slash + 1) +
+                         ".pcm");
         SDL_free(program);
     }
     return places;

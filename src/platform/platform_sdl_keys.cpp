@@ -105,10 +105,7 @@ int SdlGameKeyDown(int key)
     return down ? 1 : 0;
 }
 
-int IsFullscreen()
-{
-    return g_video.windowed ? 0 : 1;
-}
+int IsFullscreen() { return g_video.windowed ? 0 : 1; }
 
 void SetMuted(int muted)
 {
@@ -116,15 +113,9 @@ void SetMuted(int muted)
     ApplyVolume();
 }
 
-int IsMuted()
-{
-    return g_choices.muted ? 1 : 0;
-}
+int IsMuted() { return g_choices.muted ? 1 : 0; }
 
-void SetChoiceListener(void (*listener)())
-{
-    g_choices.listener = listener;
-}
+void SetChoiceListener(void (*listener)()) { g_choices.listener = listener; }
 
 void SetWindowIcon(const char* pngPath)
 {

@@ -181,11 +181,11 @@ void StartLoading()
 {
     if (!g_res.workers.empty()) return;
     if (!g_video.started) g_video.closed = false;  // a new run: its window is still to come
-    // Pictures and sounds come and go in blocks of a megabyte or so: such
-    // blocks are always mapped on their own, so that each goes back to the
-    // system when it is freed rather than staying in the heap. (The
-    // allocator would otherwise raise this bound as the first ones are freed.)
-    // Windows' heap manages large blocks so by itself.
+        // Pictures and sounds come and go in blocks of a megabyte or so: such
+        // blocks are always mapped on their own, so that each goes back to the
+        // system when it is freed rather than staying in the heap. (The
+        // allocator would otherwise raise this bound as the first ones are freed.)
+        // Windows' heap manages large blocks so by itself.
 #ifndef _WIN32
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
@@ -199,14 +199,16 @@ void StartLoading()
     g_res.soundDecided = false;
     g_res.jobs.clear();
     g_res.busy = 0;
-    for (int i = 0; i < LoaderThreads; ++i) g_res.workers.emplace_back(LoaderMain);
+    for (int i = 0; i < LoaderThreads; ++i)
+        g_res.workers.emplace_back(LoaderMain);
 }
 
 void SdlCancelLoading()
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);
     g_res.cancel = true;
-    for (const SdlLoadJob& job : g_res.jobs) DropJob(job);
+    for (const SdlLoadJob& job : g_res.jobs)
+        DropJob(job);
     g_res.jobs.clear();
     g_res.wake.notify_all();
     g_res.done.notify_all();  // a sound waiting for the sound device
@@ -215,7 +217,8 @@ void SdlCancelLoading()
 void SdlStopLoaders()
 {
     SdlCancelLoading();
-    for (std::thread& worker : g_res.workers) worker.join();
+    for (std::thread& worker : g_res.workers)
+        worker.join();
     g_res.workers.clear();
 }
 

@@ -13,10 +13,7 @@ namespace {
 // How early a present may come relative to its frame tick. With vsync the
 // present itself blocks until the display's refresh, so it is started a
 // little before the tick.
-SdlClock::duration PresentLead()
-{
-    return g_video.vsync ? std::chrono::milliseconds(4) : std::chrono::milliseconds(2);
-}
+SdlClock::duration PresentLead() { return g_video.vsync ? std::chrono::milliseconds(4) : std::chrono::milliseconds(2); }
 
 int MillisecondsUntil(SdlClock::time_point when)
 {
@@ -45,10 +42,7 @@ SDL_Rect SdlLetterboxRect(int width, int height)
     return rect;
 }
 
-SdlClock::time_point SdlNextPresentTime()
-{
-    return g_video.lastPresent + g_video.framePeriod - PresentLead();
-}
+SdlClock::time_point SdlNextPresentTime() { return g_video.lastPresent + g_video.framePeriod - PresentLead(); }
 
 void SdlPresent()
 {
@@ -69,8 +63,8 @@ void SdlPresent()
     SDL_RenderPresent(renderer);
     if (g_video.presentLog) {
         // microseconds on the steady clock, and F for a FlipScreen frame, R for a repaint
-        long long us = std::chrono::duration_cast<std::chrono::microseconds>(
-                           SdlClock::now().time_since_epoch()).count();
+        long long us =
+            std::chrono::duration_cast<std::chrono::microseconds>(SdlClock::now().time_since_epoch()).count();
         std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
     }
     SdlTargetBackScreen();
@@ -215,16 +209,14 @@ int PumpMessages()
             SdlWaitUntil(tick, true);
             if (SdlClock::now() >= tick) g_video.pumpTick = tick;
         }
-        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) &&
-            SdlClock::now() >= SdlNextPresentTime())
+        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) && SdlClock::now() >= SdlNextPresentTime())
             SdlPresent();
         SdlReleaseUnusedImages();
         SdlIdleWhileStill();
     } else {
         // Pure computation: read the queue now and then, never sleep.
         if (now - g_video.lastPoll >= std::chrono::milliseconds(2)) SdlPollEvents();
-        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) && now >= SdlNextPresentTime())
-            SdlPresent();
+        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) && now >= SdlNextPresentTime()) SdlPresent();
     }
     return g_video.closed ? -1 : 0;
 }

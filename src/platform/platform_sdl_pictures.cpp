@@ -52,8 +52,8 @@ SdlDecodedImage DecodeLoaded(SDL_Surface* loaded)
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     bool seeThrough = false;
     for (int y = 0; y < surface->h && !seeThrough; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                            y * surface->pitch);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             if ((row[x] >> 24) != 0xFF) {
                 seeThrough = true;
@@ -175,8 +175,8 @@ SDL_Texture* TextureByBands(SDL_Surface* surface, bool writable)
         const int rows = surface->h - y < BandRows ? surface->h - y : BandRows;
         const Uint8* from = static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
         SDL_Rect area = {0, y, surface->w, rows};
-        if (SDL_ConvertPixels(surface->w, rows, surface->format->format, from, surface->pitch,
-                              SDL_PIXELFORMAT_ARGB8888, band.data(), pitch) != 0 ||
+        if (SDL_ConvertPixels(surface->w, rows, surface->format->format, from, surface->pitch, SDL_PIXELFORMAT_ARGB8888,
+                              band.data(), pitch) != 0 ||
             SDL_UpdateTexture(texture, &area, band.data(), pitch) != 0) {
             SDL_DestroyTexture(texture);
             return nullptr;

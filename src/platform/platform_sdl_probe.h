@@ -80,10 +80,10 @@ void SdlInjectClick();
 // (tools/shots): each hook that is set runs around, or answers in place of,
 // the platform's own call. Unset hooks leave the platform as it is.
 struct SdlToolHooks {
-    void (*beforePump)() = nullptr;         // at the start of PumpMessages
-    void (*afterFlip)() = nullptr;          // once FlipScreen is done
-    void (*beforeWait)(int ms) = nullptr;   // at the start of WaitMs
-    int (*mouseButtons)() = nullptr;        // answers GetMouseButtons
+    void (*beforePump)() = nullptr;                   // at the start of PumpMessages
+    void (*afterFlip)() = nullptr;                    // once FlipScreen is done
+    void (*beforeWait)(int ms) = nullptr;             // at the start of WaitMs
+    int (*mouseButtons)() = nullptr;                  // answers GetMouseButtons
     void (*mousePosition)(int* x, int* y) = nullptr;  // answers GetMousePosition
     // Answers TakePress with a key, or -1 to leave the answer to the platform.
     int (*takePress)(const int* keys, int count) = nullptr;

@@ -11,10 +11,7 @@
 
 SdlToolHooks g_toolHooks;
 
-void SdlSetToolHooks(const SdlToolHooks& hooks)
-{
-    g_toolHooks = hooks;
-}
+void SdlSetToolHooks(const SdlToolHooks& hooks) { g_toolHooks = hooks; }
 
 // ---- screens ----------------------------------------------------------------
 
@@ -33,7 +30,8 @@ std::vector<Colour> SdlProbeScreen(int screen)
 {
     std::vector<Colour> colours;
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return colours;
-    for (Uint32 pixel : SdlReadScreen(screen)) colours.push_back(pixel & 0xFFFFFF);
+    for (Uint32 pixel : SdlReadScreen(screen))
+        colours.push_back(pixel & 0xFFFFFF);
     return colours;
 }
 
@@ -45,7 +43,8 @@ int SdlSaveScreen(int screen, const char* pngPath)
                                                               SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return -1;
     // The screens' alpha channel means nothing: save the picture opaque.
-    for (Uint32& p : pixels) p |= 0xFF000000u;
+    for (Uint32& p : pixels)
+        p |= 0xFF000000u;
     int result = IMG_SavePNG(surface, pngPath) == 0 ? 0 : -1;
     SDL_FreeSurface(surface);
     return result;
@@ -163,15 +162,9 @@ void CaptureMix(void*, Uint8* stream, int length)
 
 }  // namespace
 
-int SdlChannelsPlaying()
-{
-    return g_res.audioOpen ? Mix_Playing(-1) : 0;
-}
+int SdlChannelsPlaying() { return g_res.audioOpen ? Mix_Playing(-1) : 0; }
 
-bool SdlStreamPlaying()
-{
-    return g_res.audioOpen && Mix_PlayingMusic();
-}
+bool SdlStreamPlaying() { return g_res.audioOpen && Mix_PlayingMusic(); }
 
 bool SdlSoundDeviceLeftOpen()
 {
@@ -180,15 +173,9 @@ bool SdlSoundDeviceLeftOpen()
     return !g_video.started && SDL_WasInit(SDL_INIT_AUDIO) && Mix_QuerySpec(&rate, &format, &channels) != 0;
 }
 
-size_t SdlTextPicturesBytes()
-{
-    return g_text.cacheBytes;
-}
+size_t SdlTextPicturesBytes() { return g_text.cacheBytes; }
 
-size_t SdlPicturesBytes()
-{
-    return SdlDecodedPicturesBytes();
-}
+size_t SdlPicturesBytes() { return SdlDecodedPicturesBytes(); }
 
 void SdlKeepPictures(size_t budget, int recentMs)
 {
@@ -196,15 +183,9 @@ void SdlKeepPictures(size_t budget, int recentMs)
     g_pictureKeep.recent = std::chrono::milliseconds(recentMs);
 }
 
-void SdlKeepPicturesAsTheGameDoes()
-{
-    g_pictureKeep = SdlPictureKeep();
-}
+void SdlKeepPicturesAsTheGameDoes() { g_pictureKeep = SdlPictureKeep(); }
 
-void SdlLetGoOfPicturesNow()
-{
-    SdlLetGoOfPictures(true, 0);
-}
+void SdlLetGoOfPicturesNow() { SdlLetGoOfPictures(true, 0); }
 
 std::vector<short> SdlProbeDecodeSound(const char* path)
 {

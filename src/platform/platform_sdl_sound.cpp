@@ -93,10 +93,7 @@ bool OpenPiece(int sound, const std::string& path)
     return true;
 }
 
-bool ChannelPlays(int channel, Mix_Chunk* chunk)
-{
-    return Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
-}
+bool ChannelPlays(int channel, Mix_Chunk* chunk) { return Mix_Playing(channel) && Mix_GetChunk(channel) == chunk; }
 
 int PlayingChannel(Mix_Chunk* chunk)
 {
@@ -115,10 +112,7 @@ void StopChunk(Mix_Chunk* chunk)
     }
 }
 
-bool PiecePlays(int sound)
-{
-    return g_fromFile.piece == sound && Mix_PlayingMusic();
-}
+bool PiecePlays(int sound) { return g_fromFile.piece == sound && Mix_PlayingMusic(); }
 
 // Sleeps in short steps, keeping the window alive, while the sound plays.
 void WaitWhilePlaying(int channel, Mix_Chunk* chunk)
@@ -214,7 +208,8 @@ const Uint64 MaxSoundBytes = 64ull * 1024 * 1024;
 
 void ReportTooLarge(const std::string& path, Uint64 bytes, const char* how)
 {
-    std::fprintf(stderr, "keldrum: the sound file %s is too large (%s%llu MB; a sound of the game is at most %llu MB)\n",
+    std::fprintf(stderr,
+                 "keldrum: the sound file %s is too large (%s%llu MB; a sound of the game is at most %llu MB)\n",
                  path.c_str(), how, static_cast<unsigned long long>((bytes + (1 << 20) - 1) >> 20),
                  static_cast<unsigned long long>(MaxSoundBytes >> 20));
 }
@@ -227,12 +222,14 @@ Uint64 DeclaredSoundBytes(const Uint8* bytes, size_t size)
     if (size < 12) return 0;
     auto little = [bytes](size_t at, int n) {
         Uint64 v = 0;
-        for (int i = n - 1; i >= 0; --i) v = (v << 8) | bytes[at + i];
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | bytes[at + i];
         return v;
     };
     auto big = [bytes](size_t at, int n) {
         Uint64 v = 0;
-        for (int i = 0; i < n; ++i) v = (v << 8) | bytes[at + i];
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | bytes[at + i];
         return v;
     };
     const bool riff = std::memcmp(bytes, "RIFF", 4) == 0 || std::memcmp(bytes, "RIFX", 4) == 0;
@@ -245,8 +242,7 @@ Uint64 DeclaredSoundBytes(const Uint8* bytes, size_t size)
     // samples'), with all ones in the fields of the ordinary header.
     const Uint64 elsewhere = 0xFFFFFFFFu;
     Uint64 largest = rf64 ? 0 : read32(4);
-    if (rf64 && size >= 36 && std::memcmp(bytes + 12, "ds64", 4) == 0)
-        largest = std::max(little(20, 8), little(28, 8));
+    if (rf64 && size >= 36 && std::memcmp(bytes + 12, "ds64", 4) == 0) largest = std::max(little(20, 8), little(28, 8));
     for (size_t at = 12; at + 8 <= size;) {
         const Uint64 length = read32(at + 4);
         if (!(rf64 && length == elsewhere)) largest = std::max(largest, length);
@@ -406,8 +402,10 @@ void PlaySoundHandle(int sound, int mode, int fromStart)
 {
     if (!g_res.audioOpen || g_video.closed) return;
     SoundToPlay play = SoundOf(sound);
-    if (play.streamed && OpenPiece(sound, play.path)) PlayStreamed(sound, mode, fromStart);
-    else if (play.chunk) PlayChunk(play.chunk, mode, fromStart);
+    if (play.streamed && OpenPiece(sound, play.path))
+        PlayStreamed(sound, mode, fromStart);
+    else if (play.chunk)
+        PlayChunk(play.chunk, mode, fromStart);
 }
 
 void StopSound(int sound)

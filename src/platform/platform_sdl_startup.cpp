@@ -69,8 +69,7 @@ bool SdlStartupChecks(bool sdlStarted)
         const bool invisible =
             driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
         if (!driver || (invisible && !DriverAskedFor(driver))) {
-            std::fprintf(stderr,
-                         "keldrum: no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)\n");
+            std::fprintf(stderr, "keldrum: no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?)\n");
             ready = false;
         } else if (!g_fontSearch.libraryProblem.empty()) {
             std::fprintf(stderr, "keldrum: the font library could not start: %s\n",

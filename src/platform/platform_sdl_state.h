@@ -32,9 +32,9 @@ typedef std::chrono::steady_clock SdlClock;
 // the row's key. Digits go by their place on the keyboard (main row and
 // keypad), letters by what the layout prints on them.
 struct SdlInputRow {
-    int key = 0;               // of platform.h, KeyLeftButton for the left button; 0: never kept
-    bool latched = true;       // false: down only while held (Ctrl, held to hurry the game on)
-    Uint8 button = 0;          // SDL_BUTTON_LEFT / SDL_BUTTON_RIGHT for a mouse button
+    int key = 0;          // of platform.h, KeyLeftButton for the left button; 0: never kept
+    bool latched = true;  // false: down only while held (Ctrl, held to hurry the game on)
+    Uint8 button = 0;     // SDL_BUTTON_LEFT / SDL_BUTTON_RIGHT for a mouse button
     SDL_Scancode places[2] = {};
     SDL_Keycode letter = SDLK_UNKNOWN;
 };
@@ -102,7 +102,7 @@ struct SdlVideo {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* screens[2] = {nullptr, nullptr};  // FrontScreen, BackScreen
     bool vsync = false;
-    std::FILE* presentLog = nullptr;   // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
+    std::FILE* presentLog = nullptr;  // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
     // Pushed by the loaders when a file is done: read on the loader threads,
     // which start before the window is made, so set once SDL is up while
     // they may already run; 0 until then (no wake is needed before the game
@@ -110,30 +110,30 @@ struct SdlVideo {
     std::atomic<Uint32> wakeEvent{0};
 
     // The window's state (platform_sdl_input.cpp, from SDL's events).
-    bool closed = false;       // the window has been closed; stays so (also the X11 guard)
-    bool hadFocus = false;     // focus seen at least once
+    bool closed = false;    // the window has been closed; stays so (also the X11 guard)
+    bool hadFocus = false;  // focus seen at least once
     bool focused = false;
     // What the window needs (set by the flips and the input, cleared by the pacing).
-    bool frontDirty = true;    // front changed since it was last shown
-    bool exposed = true;       // window needs a repaint (expose, resize)
-    bool activity = false;     // read input since the last pump
+    bool frontDirty = true;  // front changed since it was last shown
+    bool exposed = true;     // window needs a repaint (expose, resize)
+    bool activity = false;   // read input since the last pump
 
     // Pacing (platform_sdl_pacing.cpp).
     SdlClock::duration framePeriod = std::chrono::microseconds(16667);  // set at start
-    SdlClock::time_point pumpTick;     // last paced wake-up of PumpMessages
-    SdlClock::time_point lastPresent;  // last time the window was presented
-    SdlClock::time_point lastPoll;     // last time SDL's queue was read
-    bool flipping = false;             // inside FlipScreen (for the present log)
-    SdlClock::time_point lastChange;   // last new picture shown, or end of a timed wait
-    SdlClock::time_point wokeAt;       // end of the last sleep on a still screen
+    SdlClock::time_point pumpTick;                                      // last paced wake-up of PumpMessages
+    SdlClock::time_point lastPresent;                                   // last time the window was presented
+    SdlClock::time_point lastPoll;                                      // last time SDL's queue was read
+    bool flipping = false;                                              // inside FlipScreen (for the present log)
+    SdlClock::time_point lastChange;  // last new picture shown, or end of a timed wait
+    SdlClock::time_point wokeAt;      // end of the last sleep on a still screen
 
     // Input (platform_sdl_input.cpp). Presses kept until the game has read
     // them once, so a click or tap that begins and ends between two reads is
     // still seen.
     SdlLatch latches[LatchCount];
-    KeptPresses presses;  // counts the right button's too: the pacing watches the count
-    bool pressSeen = false;   // any key / button / pad press (WaitAnyInput)
-    bool padsStarted = false; // SDL's joystick part started (after the first present)
+    KeptPresses presses;       // counts the right button's too: the pacing watches the count
+    bool pressSeen = false;    // any key / button / pad press (WaitAnyInput)
+    bool padsStarted = false;  // SDL's joystick part started (after the first present)
     std::vector<SDL_Joystick*> joysticks;
 
     // Drawing (platform_sdl_draw.cpp).
@@ -144,8 +144,8 @@ extern SdlVideo g_video;
 // ---- handles ----------------------------------------------------------------
 enum SdlResourceKind { ResourceImage, ResourceSound, ResourceFont, ResourceMidi };
 enum SdlResourceState {
-    ResourceLoading,   // queued or decoding on a worker
-    ResourceDecoded,   // surface ready, texture not made yet (images)
+    ResourceLoading,  // queued or decoding on a worker
+    ResourceDecoded,  // surface ready, texture not made yet (images)
     ResourceReady,
     ResourceInvalid,
 };
@@ -160,11 +160,11 @@ struct SdlResource {
     SDL_Texture* texture = nullptr;
     SDL_Texture* opaqueTexture = nullptr;  // only for images with see-through pixels
     bool seeThrough = false;               // some pixel has alpha below 255
-    bool writable = false;                 // texts are written into it (kept until released): its texture can be drawn on
+    bool writable = false;  // texts are written into it (kept until released): its texture can be drawn on
     int width = 0, height = 0;
-    bool deferred = false;   // held compressed in fileBytes until first needed
+    bool deferred = false;           // held compressed in fileBytes until first needed
     SdlClock::time_point lastDrawn;  // last draw (or when it was decoded or made a texture)
-    bool decoding = false;   // a thread is decoding the held file now
+    bool decoding = false;           // a thread is decoding the held file now
     // the file as read, for deferred pictures
     Uint8* fileBytes = nullptr;
     size_t fileSize = 0;
@@ -195,7 +195,7 @@ struct SdlResources {
     std::condition_variable done;  // a loader finished a job
     std::vector<SdlResource> items;
     std::deque<SdlLoadJob> jobs;
-    int busy = 0;  // loaders working on a job
+    int busy = 0;                      // loaders working on a job
     std::vector<std::thread> workers;  // started and joined on the game's thread
     // The one stop flag of the loaders, set when the window closes or the
     // platform ends: they take no further job, and reads and MIDI renderings
@@ -233,9 +233,9 @@ struct SdlText {
 extern SdlText g_text;
 
 // ---- pacing (platform_sdl_pacing.cpp) --------------------------------------
-void SdlPollEvents();            // read SDL's queue; blocks while the window is inactive
-void SdlPresent();               // show the front screen in the window now
-void SdlSkipPresent();           // count a frame as shown without repainting
+void SdlPollEvents();                       // read SDL's queue; blocks while the window is inactive
+void SdlPresent();                          // show the front screen in the window now
+void SdlSkipPresent();                      // count a frame as shown without repainting
 SdlClock::time_point SdlNextPresentTime();  // earliest time of the next repaint
 // Sleeps until the deadline while reading events; with wakeOnInput it
 // returns early when a key, button or pad press arrives. Presents the front
@@ -252,7 +252,7 @@ SDL_Rect SdlLetterboxRect(int width, int height);
 // Handles one event; true for a press or release, the events that end a
 // wait early.
 bool SdlHandleEvent(const SDL_Event& event);
-bool SdlDrainEvents();  // reads everything queued; true if a press or release was among it
+bool SdlDrainEvents();         // reads everything queued; true if a press or release was among it
 void SdlReleaseSeenLatches();  // at each pump: presses the game has read are let go
 // Presses kept until read.
 void SdlPressLatch(int which);
@@ -279,10 +279,10 @@ void SdlSumDraw(bool startsAfresh, const void* draw, size_t size, const char* te
 // The back screen's picture onto the front one, unless it shows nothing new
 // (platform.h, a screen's pass). True when the picture changed.
 bool SdlFlipBackScreen();
-void SdlTargetBackScreen();   // point SDL's renderer at the back screen again
-void SdlNoteTextWritten();    // a text was written into a picture (DrawTextOnImage)
+void SdlTargetBackScreen();                     // point SDL's renderer at the back screen again
+void SdlNoteTextWritten();                      // a text was written into a picture (DrawTextOnImage)
 std::vector<Uint32> SdlReadScreen(int screen);  // ARGB, row by row
-void SdlReleaseDrawing();  // text pictures and the frames' sums
+void SdlReleaseDrawing();                       // text pictures and the frames' sums
 
 // ---- pictures drawn (platform_sdl_draw.cpp) ---------------------------------
 struct SdlImageDraw {
@@ -311,7 +311,7 @@ void SdlReleaseResources();
 SdlResource* SdlReadyResource(int handle, SdlResourceKind kind);  // caller holds g_res.mutex
 // Decodes a deferred picture now, or waits for the loader decoding it.
 void SdlDecodeDeferred(std::unique_lock<std::mutex>& lock, int handle);
-bool SdlLoadersBusy();  // files queued or being read
+bool SdlLoadersBusy();                                                               // files queued or being read
 int SdlAddResource(SdlResourceKind kind, SdlResourceState state, const char* path);  // caller holds g_res.mutex
 
 // ---- picture budget (platform_sdl_budget.cpp) -------------------------------
@@ -386,10 +386,10 @@ bool SdlStartupChecks(bool sdlStarted);
 
 // ---- X11 (platform_sdl_x11.cpp) ---------------------------------------------
 // A guard against a window destroyed from outside.
-void SdlGuardX11();         // before SDL_Init
-void SdlWatchX11Window();   // once the window exists
-void SdlSettleX11();        // after the window is destroyed, before SDL_Quit
-void SdlForgetX11Window();  // after SDL_Quit
+void SdlGuardX11();                                  // before SDL_Init
+void SdlWatchX11Window();                            // once the window exists
+void SdlSettleX11();                                 // after the window is destroyed, before SDL_Quit
+void SdlForgetX11Window();                           // after SDL_Quit
 bool SdlX11WindowDestroyed(const SDL_Event& event);  // our window was destroyed
 
 // ---- sound (platform_sdl_sound.cpp) -----------------------------------------
@@ -407,8 +407,8 @@ struct SdlSoundFile {
     std::string renderedFile;  // a MIDI file's rendering on disk (shipped, or in the cache folder)
 };
 SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi);  // midi: its rendering (below)
-void SdlStoreSound(SdlResource& res, SdlSoundFile& file);  // caller holds g_res.mutex
-void SdlFreeSound(SdlResource& res);  // game thread
+void SdlStoreSound(SdlResource& res, SdlSoundFile& file);           // caller holds g_res.mutex
+void SdlFreeSound(SdlResource& res);                                // game thread
 // MIDI jingles (platform_sdl_jingles.cpp): finds the rendering that fits a
 // MIDI file, shipped or in the cache folder, or renders it; reads a
 // rendering on disk back in the mixer's format; and both at once (null

@@ -75,7 +75,8 @@ bool DrawsSample(TTF_Font* font, const char* sample)
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         code = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
         ++p;
-        for (int i = 0; i < extra && *p; ++i, ++p) code = (code << 6) | (static_cast<unsigned char>(*p) & 0x3F);
+        for (int i = 0; i < extra && *p; ++i, ++p)
+            code = (code << 6) | (static_cast<unsigned char>(*p) & 0x3F);
         if (code != ' ' && !TTF_GlyphIsProvided32(font, code)) return false;
     }
     SDL_Color white = {255, 255, 255, 255};
@@ -84,8 +85,10 @@ bool DrawsSample(TTF_Font* font, const char* sample)
     bool ink = false;
     if (SDL_LockSurface(line) == 0) {
         for (int y = 0; y < line->h && !ink; ++y) {
-            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(line->pixels) + y * line->pitch);
-            for (int x = 0; x < line->w && !ink; ++x) ink = (row[x] & line->format->Amask) != 0;
+            const Uint32* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(line->pixels) + y * line->pitch);
+            for (int x = 0; x < line->w && !ink; ++x)
+                ink = (row[x] & line->format->Amask) != 0;
         }
         SDL_UnlockSurface(line);
     }
@@ -125,7 +128,7 @@ bool FindSystemFont()
         const char* file;
         const char* sample;
     } systemFonts[] = {
-        {"YuGothM.ttc", GameTextSample}, {"meiryo.ttc", GameTextSample}, {"msgothic.ttc", GameTextSample},
+        {"YuGothM.ttc", GameTextSample},  {"meiryo.ttc", GameTextSample}, {"msgothic.ttc", GameTextSample},
         {"segoeui.ttf", LatinTextSample}, {"arial.ttf", LatinTextSample}, {"tahoma.ttf", LatinTextSample},
     };
     for (const auto& f : systemFonts) {
@@ -216,8 +219,8 @@ SdlTextEntry RenderLine(TTF_Font* font, const char* text, Colour colour)
     for (char& c : line) {
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     }
-    SDL_Color fill = {static_cast<Uint8>((colour >> 16) & 0xFF),
-                      static_cast<Uint8>((colour >> 8) & 0xFF), static_cast<Uint8>(colour & 0xFF), 255};
+    SDL_Color fill = {static_cast<Uint8>((colour >> 16) & 0xFF), static_cast<Uint8>((colour >> 8) & 0xFF),
+                      static_cast<Uint8>(colour & 0xFF), 255};
     SdlTextEntry entry = {nullptr, 0, 0};
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), fill);
     if (surface) {
@@ -299,10 +302,7 @@ void SdlReleaseText()
 
 // ---- text -------------------------------------------------------------------
 
-void DrawTextAt(int x, int y, const char* text, Colour colour)
-{
-    DrawTextLine(x, y, text, -1, colour);
-}
+void DrawTextAt(int x, int y, const char* text, Colour colour) { DrawTextLine(x, y, text, -1, colour); }
 
 void DrawTextFormatAt(int x, int y, Colour colour, const char* format, ...)
 {

@@ -130,8 +130,8 @@ bool CreateRenderer(bool softwareOnly)
 bool CreateScreens()
 {
     for (int i = 0; i < 2; ++i) {
-        SDL_Texture* screen = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                SDL_TEXTUREACCESS_TARGET, GameWidth, GameHeight);
+        SDL_Texture* screen = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                GameWidth, GameHeight);
         if (!screen) return false;
         SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
@@ -172,8 +172,7 @@ void AbandonStart()
 void SetWindowedMode(int windowed)
 {
     g_video.windowed = windowed != 0;
-    if (g_video.window)
-        SDL_SetWindowFullscreen(g_video.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (g_video.window) SDL_SetWindowFullscreen(g_video.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 int StartPlatform()
@@ -203,8 +202,8 @@ int StartPlatform()
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    g_video.window = SDL_CreateWindow(g_video.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, GameWidth, GameHeight, flags);
+    g_video.window = SDL_CreateWindow(g_video.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, GameWidth,
+                                      GameHeight, flags);
     if (!g_video.window || !CreateRenderer(softwareOnly) || !CreateScreens()) {
         std::fprintf(stderr, "keldrum: the window could not be made: %s\n", SDL_GetError());
         DestroyVideo();
@@ -225,7 +224,8 @@ int StartPlatform()
     g_video.frontDirty = true;
     g_video.exposed = true;
     g_video.activity = false;
-    for (SdlLatch& latch : g_video.latches) latch = SdlLatch();
+    for (SdlLatch& latch : g_video.latches)
+        latch = SdlLatch();
     g_video.presses = KeptPresses{};
     g_video.pressSeen = false;
     g_video.padsStarted = false;
@@ -259,7 +259,8 @@ void EndPlatform()
     const bool soundLeftOpen = SdlCloseAudio();
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
-    for (SDL_Joystick* stick : g_video.joysticks) SDL_JoystickClose(stick);
+    for (SDL_Joystick* stick : g_video.joysticks)
+        SDL_JoystickClose(stick);
     g_video.joysticks.clear();
     DestroyVideo();
     SdlSettleX11();
@@ -280,10 +281,7 @@ void SetWindowTitle(const char* utf8Title)
     if (g_video.window) SDL_SetWindowTitle(g_video.window, g_video.title.c_str());
 }
 
-void SetLogOutput(int on)
-{
-    SDL_LogSetAllPriority(on ? SDL_LOG_PRIORITY_INFO : SDL_LOG_PRIORITY_CRITICAL);
-}
+void SetLogOutput(int on) { SDL_LogSetAllPriority(on ? SDL_LOG_PRIORITY_INFO : SDL_LOG_PRIORITY_CRITICAL); }
 
 void SetCursorVisible(int visible)
 {

@@ -24,24 +24,24 @@
 namespace script {
 
 enum class Op {
-    Image,   // DrawImage
-    Text,    // DrawTextAt / DrawTextFormatAt / DrawTextWithFont
-    Clear,   // ClearScreen
-    Flip,    // FlipScreen
-    Blend,   // SetBlendMode (x holds the mode, blend the value)
+    Image,        // DrawImage
+    Text,         // DrawTextAt / DrawTextFormatAt / DrawTextWithFont
+    Clear,        // ClearScreen
+    Flip,         // FlipScreen
+    Blend,        // SetBlendMode (x holds the mode, blend the value)
     TextOnImage,  // DrawTextOnImage (picture holds the picture's path)
 };
 
 struct DrawRecord {
     Op op;
-    long long timeMs;   // virtual clock at the draw
-    long long poll;     // poll count at the draw
-    std::string name;   // image file path ("media/back.png") or the text
+    long long timeMs;  // virtual clock at the draw
+    long long poll;    // poll count at the draw
+    std::string name;  // image file path ("media/back.png") or the text
     int x, y;
-    int transparent;    // images: 1 drawn with transparency
-    int blend;          // opacity in force, 0..255 (255 before any SetBlendMode)
-    Colour colour;      // texts
-    int font;           // texts: -1 default font, else the font handle
+    int transparent;      // images: 1 drawn with transparency
+    int blend;            // opacity in force, 0..255 (255 before any SetBlendMode)
+    Colour colour;        // texts
+    int font;             // texts: -1 default font, else the font handle
     std::string picture;  // TextOnImage: the path of the picture written into
 };
 
@@ -84,7 +84,7 @@ void TapKey(int key);
 void TapButton();  // of the left button
 // The buttons held, as set (GetMouseButtons reads a taken press as up).
 int HeldButtons();
-void CloseWindow();         // PumpMessages gives -1 from now on
+void CloseWindow();  // PumpMessages gives -1 from now on
 bool WindowClosed();
 
 // Scheduling. Actions run at the first poll at or after the given time or
@@ -120,8 +120,8 @@ long long HandleUsesAfterEnd();
 // full screen, M the sound; either then calls the choice listener.
 void PressFullscreenKey();
 void PressMuteKey();
-std::string WindowIcon();  // path given to SetWindowIcon, "" if none
-std::string ClipboardText();  // what SetClipboardText put there last, "" if nothing
+std::string WindowIcon();        // path given to SetWindowIcon, "" if none
+std::string ClipboardText();     // what SetClipboardText put there last, "" if nothing
 std::string NameOf(int handle);  // file path of a handle, "" if none
 // Pictures handed to PrepareImages and MIDI files to PrepareMusicFile, in order.
 std::vector<std::string> Prepared();

@@ -35,8 +35,10 @@ void SwapToHighDigits() {
     for (int d = 0; d < 10; ++d) m.digitRuledOut[d] = d <= 4 ? 1 : 0;
     int* s = m.cpuSecret;
     s[0] = HighDigit();
-    do s[1] = HighDigit(); while (s[1] == s[0]);
-    do s[2] = HighDigit(); while (s[2] == s[0] || s[2] == s[1]);
+    do s[1] = HighDigit();
+    while (s[1] == s[0]);
+    do s[2] = HighDigit();
+    while (s[2] == s[0] || s[2] == s[1]);
 }
 
 // Tomine: the CPU calls once more at once. The board pairs this call with
@@ -66,6 +68,7 @@ void CheckDeadline() {
 const char* const HighDigitsCaption = N_("相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！");
 const char* const DeadlineLossLine = N_("マスカレードの期限までに当てられませんでした。");
 
+// clang-format off
 const OpponentCommand FreezeCommand = {.cutIn = &g_assets.pelliCut, .commandImage = &g_assets.pelliCommand,
                                        .change = FreezeBoard, .after = nullptr, .caption = nullptr,
                                        .beforeCpuTurn = nullptr, .atTurnEnd = EndFreeze};
@@ -78,10 +81,12 @@ const OpponentCommand ExtraCallCommand = {.cutIn = &g_assets.tomineCut, .command
 const OpponentCommand DeadlineCommand = {.cutIn = &g_assets.wennaCut, .commandImage = &g_assets.wennaCommand,
                                          .change = ArmDeadline, .after = nullptr, .caption = nullptr,
                                          .beforeCpuTurn = CheckDeadline, .atTurnEnd = nullptr};
+// clang-format on
 
 bool OpponentCommandFires(const StoryOpponent& opponent) {
     const MatchState& m = g_match;
-    return m.playerCloseCall == CloseCallMade && m.turnCount > opponent.commandThreshold && m.matchOutcome != OutcomePlayerWon;
+    return m.playerCloseCall == CloseCallMade && m.turnCount > opponent.commandThreshold &&
+           m.matchOutcome != OutcomePlayerWon;
 }
 
 void FireOpponentCommand(const StoryOpponent& opponent) {

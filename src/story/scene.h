@@ -26,16 +26,16 @@ struct ScenePicture {
 enum { NoTextBox = -1000, TextBoxY = 350 };
 
 struct ScenePage {
-    bool continues = false;        // drawn over the page before: only its lines are added
+    bool continues = false;  // drawn over the page before: only its lines are added
     const int* background = &g_assets.table;
     ScenePicture portraits[2] = {};
-    int textBoxX = 20;             // NoTextBox: none
-    const char* speaker = nullptr; // name box and name, when present
+    int textBoxX = 20;              // NoTextBox: none
+    const char* speaker = nullptr;  // name box and name, when present
     ScenePicture standingPicture = {};
-    const char* lines[3] = {};     // 1 to 3 lines; unused entries nullptr
+    const char* lines[3] = {};  // 1 to 3 lines; unused entries nullptr
     int lineX = 40, lineY = 380, lineStep = 30;
     const Colour* colour = &ColorLightText;
-    int lineDelayMs = 0;           // wait after each line but the last
+    int lineDelayMs = 0;  // wait after each line but the last
 };
 
 struct Scene {

@@ -18,6 +18,7 @@
 
 namespace {
 
+// clang-format off
 const StoryImage kPelliSet[] = {
     {&g_assets.pelliCut, "media/Pellicut.png"},       {&g_assets.pelliSmall, "media/pelli_u2.png"},
     {&g_assets.pelliNeutral, "media/pelli(普).png"},  {&g_assets.pelliSmile, "media/pelli(笑).png"},
@@ -55,6 +56,7 @@ const StoryResult kStoryResults[] = {
     {OutcomePlayerWon, StoryMatchWon, &g_assets.youWin, "media/win.mid", N_("スコアは%dでした。")},
     {OutcomeDraw, StoryMatchDrawn, &g_assets.drawResult, "media/lose.mid", N_("引き分けです。18ターン以内に決着をつけましょう")},
 };
+// clang-format on
 
 // A closed window ends the program during a story match.
 void EndIfWindowClosed() {
@@ -107,6 +109,7 @@ ScreenResult PlayIntro(const StoryOpponent& o) {
 
 }  // namespace
 
+// clang-format off
 const StoryOpponent kStoryOpponents[] = {
     {.opponentIndex = 1, .name = "Pelli", .difficulty = DifficultyNormal, .music = &g_assets.battle30,
      .portrait = {&g_assets.pelliSmall, 100, 0}, .images = kPelliSet, .imageCount = std::size(kPelliSet),
@@ -130,6 +133,7 @@ const StoryOpponent kStoryOpponents[] = {
      .retryHint = N_("初代チャンピオン戦（vs Wenna）から始めます"), .setBeforeIntro = 4, .setOnFirstPage = 0,
      .setOnWinResult = 0},
 };
+// clang-format on
 const int StoryOpponentCount = std::size(kStoryOpponents);
 
 int g_opponentAssetsLoaded[std::size(kStoryOpponents) + 1];

@@ -50,8 +50,7 @@ const ScenePage Opening[] = {
                N_("腕比べの場まで設けられていた。それが事の起こりである。▼")},
      .lineDelayMs = 50},
     {.background = PlainBack,
-     .lines = {N_("今日の大会は、優勝賞品がとびきり豪華とあって、"),
-               N_("大勢の人間や妖怪たちが参加を申し込んだ。"),
+     .lines = {N_("今日の大会は、優勝賞品がとびきり豪華とあって、"), N_("大勢の人間や妖怪たちが参加を申し込んだ。"),
                N_("そして賞品目当てに、とある神社の巫女も名を連ねていた。▼")},
      .lineDelayMs = 50},
     {.background = PlainBack,
@@ -64,51 +63,53 @@ const ScenePage Opening[] = {
 };
 
 const ScenePage Round1Intro[] = {
-    {.portraits = {SayaneNeutral}, .speaker = "Sayane", .standingPicture = SayaneStanding,
+    {.portraits = {SayaneNeutral},
+     .speaker = "Sayane",
+     .standingPicture = SayaneStanding,
      .lines = {N_("今日は私が勝たせてもらうわよ。さて、一回戦の相手は誰かしら？▼")}},
-    {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Pelli",
+    {.portraits = {PelliNeutral, SayaneNeutral},
+     .speaker = "Pelli",
      .standingPicture = OpponentFigure(&g_assets.pelliFigure),
      .lines = {N_("あたいの相手はあんたなの？　ふふん、こんなの楽勝だもんね！▼")}},
-    {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Sayane",
-     .lines = {N_("……ええ、初戦は楽勝みたいね。▼")}},
+    {.portraits = {PelliNeutral, SayaneNeutral}, .speaker = "Sayane", .lines = {N_("……ええ、初戦は楽勝みたいね。▼")}},
 };
 
 const ScenePage Round1Taunt[] = {
-    {.portraits = {PelliSmile, SayaneCry}, .speaker = "Pelli",
-     .lines = {N_("やったー、あたいの勝ち！"),
-               N_("あんたなんて、ぜーんぜん大したことないね！▼")}},
+    {.portraits = {PelliSmile, SayaneCry},
+     .speaker = "Pelli",
+     .lines = {N_("やったー、あたいの勝ち！"), N_("あんたなんて、ぜーんぜん大したことないね！▼")}},
 };
 
 const ScenePage Round1Won[] = {
-    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Pelli",
-     .lines = {N_("ちぇっ、楽勝だと思ったのになー。▼")}},
-    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Sayane",
+    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Pelli", .lines = {N_("ちぇっ、楽勝だと思ったのになー。▼")}},
+    {.portraits = {PelliCry, SayaneSmile},
+     .speaker = "Sayane",
      .lines = {N_("あんた、今までどうやって勝ってきたのよ？▼")}},
-    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Pelli",
+    {.portraits = {PelliCry, SayaneSmile},
+     .speaker = "Pelli",
      .lines = {N_("相手をみーんな凍らせてやっただけだもん。▼")}},
-    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Sayane",
-     .lines = {N_("審判、よっぽどぼんやりしてたのね……▼")}},
+    {.portraits = {PelliCry, SayaneSmile}, .speaker = "Sayane", .lines = {N_("審判、よっぽどぼんやりしてたのね……▼")}},
 };
 
 const ScenePage Round2Intro[] = {
-    {.portraits = {SayaneNeutral}, .speaker = "Sayane",
-     .lines = {N_("さてと、二回戦の相手は……▼")}},
-    {.portraits = {VelkaNeutral, SayaneNeutral}, .speaker = "Velka",
+    {.portraits = {SayaneNeutral}, .speaker = "Sayane", .lines = {N_("さてと、二回戦の相手は……▼")}},
+    {.portraits = {VelkaNeutral, SayaneNeutral},
+     .speaker = "Velka",
      .standingPicture = OpponentFigure(&g_assets.velkaFigure),
      .lines = {N_("私だよ。やっぱりサヤネも出てたんだね。▼")}},
-    {.portraits = {VelkaNeutral, SayaneAngry}, .speaker = "Sayane",
-     .lines = {N_("食券は絶対に渡さないわよ！▼")}},
+    {.portraits = {VelkaNeutral, SayaneAngry}, .speaker = "Sayane", .lines = {N_("食券は絶対に渡さないわよ！▼")}},
 };
 
 const ScenePage Round2Taunt[] = {
-    {.portraits = {VelkaSmile, SayaneCry}, .speaker = "Velka",
+    {.portraits = {VelkaSmile, SayaneCry},
+     .speaker = "Velka",
      .lines = {N_("残念だったね、サヤネ。悪いけど、優勝は私がもらうよ。▼")}},
 };
 
 const ScenePage Round2Won[] = {
-    {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Sayane",
-     .lines = {N_("正義は必ず勝つのよ！▼")}},
-    {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Velka",
+    {.portraits = {VelkaExasperated, SayaneSmile}, .speaker = "Sayane", .lines = {N_("正義は必ず勝つのよ！▼")}},
+    {.portraits = {VelkaExasperated, SayaneSmile},
+     .speaker = "Velka",
      .lines = {N_("……やれやれ、調子がいいんだから。▼")}},
 };
 
@@ -116,26 +117,28 @@ const ScenePage FinalIntro[] = {
     {.speaker = N_("司会"),
      .lines = {N_("さあ、残るはあと二人！　これより決勝戦を始めます！"),
                N_("恩高神社の巫女、恩高サヤネ選手！　対するは……▼")}},
-    {.speaker = N_("司会"),
-     .lines = {N_("……ヴェルミア邸のメイド長、野空トミネ選手です！▼")}},
-    {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
-     .lines = {N_("なんであんたが出てるのよ？"),
-               N_("ヴェルミア邸に食券なんて要らないじゃない！▼")}},
-    {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Tomine",
+    {.speaker = N_("司会"), .lines = {N_("……ヴェルミア邸のメイド長、野空トミネ選手です！▼")}},
+    {.portraits = {TomineNeutral, SayaneAngry},
+     .speaker = "Sayane",
+     .lines = {N_("なんであんたが出てるのよ？"), N_("ヴェルミア邸に食券なんて要らないじゃない！▼")}},
+    {.portraits = {TomineNeutral, SayaneAngry},
+     .speaker = "Tomine",
      .standingPicture = OpponentFigure(&g_assets.tomineFigure),
      .lines = {N_("お嬢様が、面白そうだから出てみなさい、と仰いまして……▼")}},
-    {.portraits = {TomineNeutral, SayaneAngry}, .speaker = "Sayane",
+    {.portraits = {TomineNeutral, SayaneAngry},
+     .speaker = "Sayane",
      .lines = {N_("上等じゃない。決勝で負けましたって報告させてあげるわ。▼")}},
 };
 
 const ScenePage FinalTaunt[] = {
-    {.portraits = {TomineSmile, SayaneCry}, .speaker = "Tomine",
-     .lines = {N_("どうやら、わたくしの勝ちでございますね。"),
-               N_("お嬢様へのよいお土産話ができました。▼")}},
+    {.portraits = {TomineSmile, SayaneCry},
+     .speaker = "Tomine",
+     .lines = {N_("どうやら、わたくしの勝ちでございますね。"), N_("お嬢様へのよいお土産話ができました。▼")}},
 };
 
 const ScenePage FinalWon[] = {
-    {.portraits = {TomineFluster, SayaneSmile}, .speaker = "Tomine",
+    {.portraits = {TomineFluster, SayaneSmile},
+     .speaker = "Tomine",
      .lines = {N_("お嬢様、まことに申し訳ございません……▼")}},
 };
 
@@ -143,41 +146,40 @@ const ScenePage ExtraIntro[] = {
     {.speaker = N_("司会"),
      .lines = {N_("さあ皆さん、お待ちかね！　本日のメインイベントです！"),
                N_("優勝者・恩高サヤネ選手に、初代チャンピオンが挑みます！▼")}},
-    {.portraits = {SayaneSurprise}, .speaker = "Sayane",
-     .lines = {N_("えっ？　どういうこと？"),
-               N_("まだ終わりじゃないの？▼")}},
+    {.portraits = {SayaneSurprise},
+     .speaker = "Sayane",
+     .lines = {N_("えっ？　どういうこと？"), N_("まだ終わりじゃないの？▼")}},
     {.speaker = N_("司会"),
-     .lines = {N_("それでは初代チャンピオン、湯原ウェンナ選手、"),
-               N_("どうぞご入場ください！▼")}},
-    {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Sayane",
+     .lines = {N_("それでは初代チャンピオン、湯原ウェンナ選手、"), N_("どうぞご入場ください！▼")}},
+    {.portraits = {WennaNeutral, SayaneNeutral},
+     .speaker = "Sayane",
      .lines = {N_("初代チャンピオンって……前の大会で優勝したの、あんたなの？▼")}},
-    {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Wenna",
+    {.portraits = {WennaNeutral, SayaneNeutral},
+     .speaker = "Wenna",
      .standingPicture = OpponentFigure(&g_assets.wennaFigure),
      .lines = {N_("そうだよ！　さあ、楽しく勝負しよっ！▼")}},
-    {.portraits = {WennaNeutral, SayaneNeutral}, .speaker = "Sayane",
+    {.portraits = {WennaNeutral, SayaneNeutral},
+     .speaker = "Sayane",
      .lines = {N_("望むところよ！　その勝負、受けて立つわ！▼")}},
 };
 
 const ScenePage ExtraTaunt[] = {
-    {.portraits = {WennaSmile, SayaneCry}, .speaker = "Wenna",
-     .lines = {N_("わーい、わたしの勝ちだね！"),
-               N_("食券も、わたしがもらっちゃうね！▼")}},
-    {.portraits = {SayaneCry}, .speaker = "Sayane",
-     .lines = {N_("うう……あと少しだったのに……▼")}},
+    {.portraits = {WennaSmile, SayaneCry},
+     .speaker = "Wenna",
+     .lines = {N_("わーい、わたしの勝ちだね！"), N_("食券も、わたしがもらっちゃうね！▼")}},
+    {.portraits = {SayaneCry}, .speaker = "Sayane", .lines = {N_("うう……あと少しだったのに……▼")}},
 };
 
 const ScenePage ExtraWon[] = {
-    {.portraits = {WennaDefeated, SayaneSmile}, .speaker = "Sayane",
-     .lines = {N_("これで文句なしの優勝よね！"),
-               N_("食券一年分は私のものよ！▼")}},
+    {.portraits = {WennaDefeated, SayaneSmile},
+     .speaker = "Sayane",
+     .lines = {N_("これで文句なしの優勝よね！"), N_("食券一年分は私のものよ！▼")}},
 };
 
 // The first page lays three dots over one another at one place; the rest is
 // told over the closing picture.
 const ScenePage Ending[] = {
-    {.background = PlainBack,
-     .lines = {N_("………"), N_("……"), N_("…")},
-     .lineStep = 0, .lineDelayMs = 100},
+    {.background = PlainBack, .lines = {N_("………"), N_("……"), N_("…")}, .lineStep = 0, .lineDelayMs = 100},
     {.background = EndingPicture,
      .lines = {N_("こうしてサヤネは、見事に食券を手に入れた。"),
                N_("優勝のおかげで恩高神社の名も広く知られるようになり、"),
@@ -187,8 +189,7 @@ const ScenePage Ending[] = {
      .lines = {N_("神社が潤い、サヤネの懐もすっかり温かくなって、"),
                N_("次の満月の夜には、境内で宴会を開く予定なのだとか。▼")},
      .lineDelayMs = 80},
-    {.background = EndingPicture,
-     .lines = {N_("ルメッセは、今日も平和である……▼")}},
+    {.background = EndingPicture, .lines = {N_("ルメッセは、今日も平和である……▼")}},
 };
 
 }  // namespace
@@ -209,11 +210,11 @@ const Scene SceneExtraWon = SceneOf(ExtraWon);
 const Scene SceneEnding = SceneOf(Ending);
 
 const NamedScene kStoryScenes[14] = {
-    {"SceneOpening", &SceneOpening},       {"SceneRound1Intro", &SceneRound1Intro},
+    {"SceneOpening", &SceneOpening},         {"SceneRound1Intro", &SceneRound1Intro},
     {"SceneRound1Taunt", &SceneRound1Taunt}, {"SceneRound1Won", &SceneRound1Won},
     {"SceneRound2Intro", &SceneRound2Intro}, {"SceneRound2Taunt", &SceneRound2Taunt},
-    {"SceneRound2Won", &SceneRound2Won},   {"SceneFinalIntro", &SceneFinalIntro},
-    {"SceneFinalTaunt", &SceneFinalTaunt}, {"SceneFinalWon", &SceneFinalWon},
-    {"SceneExtraIntro", &SceneExtraIntro}, {"SceneExtraTaunt", &SceneExtraTaunt},
-    {"SceneExtraWon", &SceneExtraWon},     {"SceneEnding", &SceneEnding},
+    {"SceneRound2Won", &SceneRound2Won},     {"SceneFinalIntro", &SceneFinalIntro},
+    {"SceneFinalTaunt", &SceneFinalTaunt},   {"SceneFinalWon", &SceneFinalWon},
+    {"SceneExtraIntro", &SceneExtraIntro},   {"SceneExtraTaunt", &SceneExtraTaunt},
+    {"SceneExtraWon", &SceneExtraWon},       {"SceneEnding", &SceneEnding},
 };

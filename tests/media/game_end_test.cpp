@@ -14,14 +14,12 @@
 
 namespace {
 
-bool OnPath(const char* program)
-{
+bool OnPath(const char* program) {
     const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
-std::string ReadText(const std::string& path)
-{
+std::string ReadText(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -30,24 +28,21 @@ std::string ReadText(const std::string& path)
 
 class GameEnd : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/keldrum-end-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         ASSERT_EQ(symlink(KELDRUM_SOURCE_DIR "/media", (dir + "/media").c_str()), 0);
         std::ofstream(dir + "/loga.gfa") << "keldrumshut00\n0\n";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::string command = "rm -rf '" + dir + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     std::string dir;
 };
 
-TEST_P(GameEnd, ClosingOnTheTitleWhileLoadingEndsCleanly)
-{
+TEST_P(GameEnd, ClosingOnTheTitleWhileLoadingEndsCleanly) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the game under ThreadSanitizer would check the X and GL libraries too";
 #endif
@@ -56,13 +51,16 @@ TEST_P(GameEnd, ClosingOnTheTitleWhileLoadingEndsCleanly)
     // closes a program (SIGTERM, which SDL turns into a quit) a moment
     // after its window shows.
     const std::string script =
-        "cd '" + dir + "' || exit 1\n"
+        "cd '" + dir +
+        "' || exit 1\n"
         "Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display.txt 2>xvfb.txt & xvfb=$!\n"
         "for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done\n"
         "export DISPLAY=:$(cat display.txt)\n"
-        "env -u SDL_VIDEODRIVER SDL_RENDER_DRIVER='" + std::string(GetParam()) +
+        "env -u SDL_VIDEODRIVER SDL_RENDER_DRIVER='" +
+        std::string(GetParam()) +
         "' SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 "
-        "LSAN_OPTIONS=print_suppressions=0:suppressions='" KELDRUM_SOURCE_DIR "/tests/lsan.supp' '" KELDRUM_GAME_BINARY "' "
+        "LSAN_OPTIONS=print_suppressions=0:suppressions='" KELDRUM_SOURCE_DIR "/tests/lsan.supp' '" KELDRUM_GAME_BINARY
+        "' "
         ">/dev/null 2>stderr.txt & game=$!\n"
         "timeout 60 xdotool search --sync --onlyvisible --name '^Keldrum$' >window.txt\n"
         "sleep 1\n"

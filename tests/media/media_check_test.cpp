@@ -28,6 +28,7 @@ const std::string SourceDir = KELDRUM_SOURCE_DIR;
 // Every file the game reads from media/, whether the code that draws it has
 // landed yet or not (the tutorial's screenshots are captured from the game and
 // are checked once they exist).
+// clang-format off
 const char* const MediaFiles[] = {
     "title4.png", "nek.png", "草原の民.mp3", "ブラックチックアドベンチャー.mp3", "vs1.png", "tyuto.png",
     "sr.png", "sorvanetaisen.png", "wasitu.jpg", "heya.jpg", "back.png", "0.png", "1.png", "2.png", "3.png",
@@ -45,6 +46,7 @@ const char* const MediaFiles[] = {
     "wenna(敗).png", "wenna_u.png", "Wennacut.png", "kamen_s.png", "Wenna.png", "win.mid", "lose.mid",
     "キャプチャ2.png", "キャプチャ3.png", "キャプチャ4.png", "キャプチャ5.png", "キャプチャ6.png", "キャプチャ7.png",
 };
+// clang-format on
 
 struct SizeRule {
     const char* name;
@@ -53,21 +55,55 @@ struct SizeRule {
 
 const SizeRule ExactSizes[] = {
     // full-screen pictures
-    {"back.png", 640, 480}, {"heya.jpg", 640, 480}, {"wasitu.jpg", 640, 480}, {"table.png", 640, 480},
-    {"youwin.png", 640, 480}, {"youlose.png", 640, 480}, {"draw.png", 640, 480}, {"title4.png", 640, 480},
-    {"ED.png", 640, 480}, {"ru_ru2.png", 640, 480}, {"Sayanecut.png", 640, 480}, {"Pellicut.png", 640, 480},
-    {"Velkacut.png", 640, 480}, {"Tominecut.png", 640, 480}, {"Wennacut.png", 640, 480},
-    {"reihu_s.png", 640, 480}, {"touhu_s.png", 640, 480}, {"koihu_s.png", 640, 480},
-    {"tominenosekai_s.png", 640, 480}, {"kamen_s.png", 640, 480},
+    {"back.png", 640, 480},
+    {"heya.jpg", 640, 480},
+    {"wasitu.jpg", 640, 480},
+    {"table.png", 640, 480},
+    {"youwin.png", 640, 480},
+    {"youlose.png", 640, 480},
+    {"draw.png", 640, 480},
+    {"title4.png", 640, 480},
+    {"ED.png", 640, 480},
+    {"ru_ru2.png", 640, 480},
+    {"Sayanecut.png", 640, 480},
+    {"Pellicut.png", 640, 480},
+    {"Velkacut.png", 640, 480},
+    {"Tominecut.png", 640, 480},
+    {"Wennacut.png", 640, 480},
+    {"reihu_s.png", 640, 480},
+    {"touhu_s.png", 640, 480},
+    {"koihu_s.png", 640, 480},
+    {"tominenosekai_s.png", 640, 480},
+    {"kamen_s.png", 640, 480},
     // buttons match their hit areas
-    {"tyuto.png", 200, 50}, {"sorvanetaisen.png", 200, 50}, {"vs1.png", 200, 50}, {"sr.png", 200, 50},
-    {"pra.png", 200, 50}, {"E.png", 200, 50}, {"N.png", 200, 50}, {"H.png", 200, 50},
-    {"0.png", 55, 80}, {"1.png", 55, 80}, {"2.png", 55, 80}, {"3.png", 55, 80}, {"4.png", 55, 80},
-    {"5.png", 55, 80}, {"6.png", 55, 80}, {"7.png", 55, 80}, {"8.png", 55, 80}, {"9.png", 55, 80},
-    {"huinn.png", 55, 80}, {"highlow.png", 100, 70}, {"slash.png", 100, 70}, {"cancel.png", 100, 70},
+    {"tyuto.png", 200, 50},
+    {"sorvanetaisen.png", 200, 50},
+    {"vs1.png", 200, 50},
+    {"sr.png", 200, 50},
+    {"pra.png", 200, 50},
+    {"E.png", 200, 50},
+    {"N.png", 200, 50},
+    {"H.png", 200, 50},
+    {"0.png", 55, 80},
+    {"1.png", 55, 80},
+    {"2.png", 55, 80},
+    {"3.png", 55, 80},
+    {"4.png", 55, 80},
+    {"5.png", 55, 80},
+    {"6.png", 55, 80},
+    {"7.png", 55, 80},
+    {"8.png", 55, 80},
+    {"9.png", 55, 80},
+    {"huinn.png", 55, 80},
+    {"highlow.png", 100, 70},
+    {"slash.png", 100, 70},
+    {"cancel.png", 100, 70},
     {"starveil.png", 90, 70},
     // the records screen, the review and the daily number
-    {"daily.png", 200, 50}, {"kiroku.png", 130, 34}, {"review.png", 150, 40}, {"sheet.png", 640, 480},
+    {"daily.png", 200, 50},
+    {"kiroku.png", 130, 34},
+    {"review.png", 150, 40},
+    {"sheet.png", 640, 480},
     {"bar.png", 18, 6},
 };
 
@@ -79,8 +115,9 @@ struct PlaceRule {
 };
 
 const PlaceRule Places[] = {
-    {"ber.png", 20, 350}, {"back4.png", 40, 310}, {"back2.png", 380, 10}, {"back3.png", 15, 60}, {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 192}, {"padtray.png", 30, 2}, {"boardframe.png", 388, 20},
-    {"koori.png", 380, 10}, {"enemyturn.png", 50, 50}, {"entryslot.png", 91, 194},
+    {"ber.png", 20, 350},      {"back4.png", 40, 310},       {"back2.png", 380, 10},     {"back3.png", 15, 60},
+    {"enemyband.png", 26, 64}, {"answerpanel.png", 26, 192}, {"padtray.png", 30, 2},     {"boardframe.png", 388, 20},
+    {"koori.png", 380, 10},    {"enemyturn.png", 50, 50},    {"entryslot.png", 91, 194},
 };
 
 std::string MediaPath(const std::string& name) { return SourceDir + "/media/" + name; }
@@ -178,12 +215,36 @@ TEST_F(MediaCheck, EnglishPicturesReplaceJapaneseOnesOfTheSameSize) {
         EXPECT_EQ(width, jaWidth) << name;
         EXPECT_EQ(height, jaHeight) << name;
     }
-    for (const char* withText : {"title4.png", "tyuto.png", "sorvanetaisen.png", "vs1.png", "sr.png", "pra.png",
-                                 "E.png", "N.png", "H.png", "youwin.png", "youlose.png", "draw.png", "ru_ru2.png",
-                                 "enemyturn.png", "koori.png", "huinn.png", "reihu_s.png", "touhu_s.png",
-                                 "koihu_s.png", "tominenosekai_s.png", "kamen_s.png", "pelli_u2.png",
-                                 "velka_u.png", "tomine_u2.png", "wenna_u.png", "キャプチャ2.png",
-                                 "キャプチャ3.png", "キャプチャ4.png", "キャプチャ5.png", "キャプチャ6.png",
+    for (const char* withText : {"title4.png",
+                                 "tyuto.png",
+                                 "sorvanetaisen.png",
+                                 "vs1.png",
+                                 "sr.png",
+                                 "pra.png",
+                                 "E.png",
+                                 "N.png",
+                                 "H.png",
+                                 "youwin.png",
+                                 "youlose.png",
+                                 "draw.png",
+                                 "ru_ru2.png",
+                                 "enemyturn.png",
+                                 "koori.png",
+                                 "huinn.png",
+                                 "reihu_s.png",
+                                 "touhu_s.png",
+                                 "koihu_s.png",
+                                 "tominenosekai_s.png",
+                                 "kamen_s.png",
+                                 "pelli_u2.png",
+                                 "velka_u.png",
+                                 "tomine_u2.png",
+                                 "wenna_u.png",
+                                 "キャプチャ2.png",
+                                 "キャプチャ3.png",
+                                 "キャプチャ4.png",
+                                 "キャプチャ5.png",
+                                 "キャプチャ6.png",
                                  "キャプチャ7.png"})
         EXPECT_EQ(english.count(withText), 1u) << "no English version of media/" << withText;
 }
@@ -308,8 +369,7 @@ TEST_F(MediaCheck, ResultJinglesSoundAsLoudAsTheMatchMusic) {
         for (short s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         std::printf("loudness %-9s %.1f dB, peak %.1f dB\n", jingle, loudness, 20 * std::log10(peak / 32768.0));
         EXPECT_LT(peak, 32000) << jingle << " clips";
-        for (const auto& [name, level] : music)
-            EXPECT_NEAR(loudness, level, 3.0) << jingle << " against " << name;
+        for (const auto& [name, level] : music) EXPECT_NEAR(loudness, level, 3.0) << jingle << " against " << name;
     }
 }
 
@@ -333,21 +393,23 @@ struct Layer {
 
 struct TextGround {
     const char* what;
-    std::vector<Layer> layers;  // the ground, bottom first
+    std::vector<Layer> layers;     // the ground, bottom first
     int left, top, width, height;  // where the text lies
     int r, g, b;                   // its colour
 };
 
-const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0},         {"padtray.png", 30, 2, 1},
-                                    {"boardframe.png", 388, 20, 1}, {"answerpanel.png", 26, 192, 1},
+const std::vector<Layer> kVsTurn = {{"back.png", 0, 0, 0},
+                                    {"padtray.png", 30, 2, 1},
+                                    {"boardframe.png", 388, 20, 1},
+                                    {"answerpanel.png", 26, 192, 1},
                                     {"back4.png", 40, 400, 1}};
 const std::vector<Layer> kVsSecret = {{"back.png", 0, 0, 0}, {"padtray.png", 30, 2, 1}};
 const std::vector<Layer> kVsBack = {{"back.png", 0, 0, 0}};
-const std::vector<Layer> kStoryTurn = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"back2.png", 380, 10, 1},
-                                       {"back4.png", 24, 156, 1}};
+const std::vector<Layer> kStoryTurn = {
+    {"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"back2.png", 380, 10, 1}, {"back4.png", 24, 156, 1}};
 const std::vector<Layer> kStoryDeadline = {{"table.png", 0, 0, 0}, {"back4.png", 200, 156, 1}};
-const std::vector<Layer> kStoryCpu = {{"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1},
-                                      {"enemyband.png", 26, 64, 1}, {"back2.png", 380, 10, 1}};
+const std::vector<Layer> kStoryCpu = {
+    {"table.png", 0, 0, 0}, {"back3.png", 15, 60, 1}, {"enemyband.png", 26, 64, 1}, {"back2.png", 380, 10, 1}};
 
 // The plain backdrop stands on its own under the story's narration and the
 // loading screens: the pad's tray and the history board's frame are pictures
@@ -371,7 +433,8 @@ TEST_F(MediaCheck, TheBackdropHoldsNoneOfTheVsPanels) {
             for (int x = panel.x + 12; x < panel.x + width - 12; ++x, ++inside) {
                 const Colour a = alone[y * 640 + x], b = covered[y * 640 + x];
                 int most = 0;
-                for (int shift : {16, 8, 0}) most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                for (int shift : {16, 8, 0})
+                    most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
                 if (most > 12) ++changed;
             }
         }

@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST_F(SdlPlatform, ImagesHonourTransparencyAndOpacity)
-{
+TEST_F(SdlPlatform, ImagesHonourTransparencyAndOpacity) {
     int image = LoadImageFile(good.c_str());
     ASSERT_GE(image, 0);
     ClearScreen();
@@ -44,8 +43,7 @@ TEST_F(SdlPlatform, ImagesHonourTransparencyAndOpacity)
     EXPECT_EQ(SdlProbePixel(BackScreen, 61, 10), 0x000000u);
 }
 
-TEST_F(SdlPlatform, ScreensSaveAsPicturesAndTextMeasuresAsDrawn)
-{
+TEST_F(SdlPlatform, ScreensSaveAsPicturesAndTextMeasuresAsDrawn) {
     int image = LoadImageFile(good.c_str());
     ASSERT_GE(image, 0);
     ClearScreen();

@@ -13,20 +13,15 @@
 // A 4 x 3 RGBA picture: red everywhere but a fully see-through green pixel
 // at (0, 0).
 const unsigned char TinyPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52,
-    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x03, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb4, 0xf4, 0xae,
-    0xc6, 0x00, 0x00, 0x00, 0x13, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0xf8, 0xcf, 0x00,
-    0x46, 0x30, 0x8c, 0xc2, 0xc1, 0x2a, 0x00, 0x00, 0x32, 0x1d, 0x16, 0xea, 0x3f, 0xad, 0xba, 0x92,
-    0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x04, 0x00, 0x00, 0x00, 0x03, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb4, 0xf4, 0xae, 0xc6, 0x00, 0x00, 0x00, 0x13, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0xf8, 0xcf, 0x00, 0x46, 0x30, 0x8c, 0xc2, 0xc1, 0x2a, 0x00, 0x00, 0x32,
+    0x1d, 0x16, 0xea, 0x3f, 0xad, 0xba, 0x92, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 const size_t TinyPngSize = sizeof TinyPng;
 
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void WriteFile(const std::string& path, const void* data, size_t size)
-{
+void WriteFile(const std::string& path, const void* data, size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
     std::fwrite(data, 1, size, file);
@@ -35,8 +30,7 @@ void WriteFile(const std::string& path, const void* data, size_t size)
 
 // A 16-bit PCM WAV file of the given rate and channels; the samples are
 // interleaved.
-void WriteWav(const std::string& path, int rate, int channels, const std::vector<int16_t>& samples)
-{
+void WriteWav(const std::string& path, int rate, int channels, const std::vector<int16_t>& samples) {
     std::vector<unsigned char> bytes;
     auto put32 = [&bytes](uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -64,8 +58,7 @@ void WriteWav(const std::string& path, int rate, int channels, const std::vector
     WriteFile(path, bytes.data(), bytes.size());
 }
 
-void WriteToneWav(const std::string& path, int milliseconds)
-{
+void WriteToneWav(const std::string& path, int milliseconds) {
     const int rate = 22050;
     const uint32_t count = rate * milliseconds / 1000;
     std::vector<int16_t> samples(count);
@@ -73,8 +66,7 @@ void WriteToneWav(const std::string& path, int milliseconds)
     WriteWav(path, rate, 1, samples);
 }
 
-void WriteRampWav(const std::string& path, int frames)
-{
+void WriteRampWav(const std::string& path, int frames) {
     std::vector<int16_t> samples;
     samples.reserve(static_cast<size_t>(frames) * 2);
     for (int i = 0; i < frames; ++i) {
@@ -87,8 +79,7 @@ void WriteRampWav(const std::string& path, int frames)
 
 // A one-track MIDI file: one note held for the given number of quarter
 // notes (half a second each at the default tempo).
-void WriteMidi(const std::string& path, int quarters)
-{
+void WriteMidi(const std::string& path, int quarters) {
     uint32_t ticks = static_cast<uint32_t>(quarters) * 96;
     std::vector<unsigned char> delta;  // variable-length quantity
     delta.push_back(static_cast<unsigned char>(ticks & 0x7F));
@@ -104,14 +95,10 @@ void WriteMidi(const std::string& path, int quarters)
     WriteFile(path, bytes.data(), bytes.size());
 }
 
-bool HaveSoundFont()
-{
-    return access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) == 0 || getenv("SDL_SOUNDFONTS");
-}
+bool HaveSoundFont() { return access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) == 0 || getenv("SDL_SOUNDFONTS"); }
 
 // A plain grey 24-bit BMP, large enough to take the loaders a while.
-void WriteBigBmp(const std::string& path, int width, int height)
-{
+void WriteBigBmp(const std::string& path, int width, int height) {
     const uint32_t rowBytes = (width * 3 + 3) & ~3u;
     const uint32_t pixelBytes = rowBytes * height;
     std::vector<unsigned char> bytes(54 + pixelBytes, 0x80);
@@ -139,8 +126,7 @@ void WriteBigBmp(const std::string& path, int width, int height)
 
 namespace {
 
-uint32_t Crc32(const unsigned char* data, size_t size)
-{
+uint32_t Crc32(const unsigned char* data, size_t size) {
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = 0; i < size; ++i) {
         crc ^= data[i];
@@ -157,8 +143,7 @@ namespace {
 
 // A PNG of the given size and colour type around an IDAT chunk's data.
 std::vector<unsigned char> PngAround(uint32_t width, uint32_t height, unsigned char colourType,
-                                     const std::vector<unsigned char>& idat)
-{
+                                     const std::vector<unsigned char>& idat) {
     std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     auto put32 = [&bytes](uint32_t v) {
         for (int i = 3; i >= 0; --i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -182,13 +167,11 @@ std::vector<unsigned char> PngAround(uint32_t width, uint32_t height, unsigned c
 
 }  // namespace
 
-std::vector<unsigned char> PngDeclaring(uint32_t width, uint32_t height)
-{
+std::vector<unsigned char> PngDeclaring(uint32_t width, uint32_t height) {
     return PngAround(width, height, 6, {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});  // 8-bit RGBA
 }
 
-std::vector<unsigned char> SolidRgbPng(int width, int height, uint32_t rgb)
-{
+std::vector<unsigned char> SolidRgbPng(int width, int height, uint32_t rgb) {
     // Rows of filter byte 0 and the colour, in stored (uncompressed) blocks.
     std::vector<unsigned char> raw;
     for (int y = 0; y < height; ++y) {
@@ -216,9 +199,9 @@ std::vector<unsigned char> SolidRgbPng(int width, int height, uint32_t rgb)
 }
 
 // A JPEG's markers up to a baseline frame header declaring the given size.
-std::vector<unsigned char> JpegDeclaring(int width, int height)
-{
-    std::vector<unsigned char> bytes = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+std::vector<unsigned char> JpegDeclaring(int width, int height) {
+    std::vector<unsigned char> bytes = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
+                                        0,    1,    1,    0,    0,    1,    0,   1,   0,   0};
     bytes.insert(bytes.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, static_cast<unsigned char>(height >> 8),
                                static_cast<unsigned char>(height), static_cast<unsigned char>(width >> 8),
                                static_cast<unsigned char>(width), 0x03, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
@@ -228,8 +211,7 @@ std::vector<unsigned char> JpegDeclaring(int width, int height)
 
 // A PNG of random RGB pixels, stored without compression: a few megabytes
 // of picture data that takes the decoder a while.
-std::vector<unsigned char> NoisePng(int width, int height)
-{
+std::vector<unsigned char> NoisePng(int width, int height) {
     std::vector<unsigned char> raw;
     uint32_t seed = 12345;
     for (int y = 0; y < height; ++y) {
@@ -277,8 +259,7 @@ std::vector<unsigned char> NoisePng(int width, int height)
 }
 
 // What the code writes to stderr (the decoders' libraries print there).
-std::string StderrOf(const std::function<void()>& code)
-{
+std::string StderrOf(const std::function<void()>& code) {
     std::fflush(stderr);
     char path[] = "/tmp/keldrum-stderr-XXXXXX";
     const int file = mkstemp(path);
@@ -300,8 +281,7 @@ std::string StderrOf(const std::function<void()>& code)
 }
 
 // Polls like a loading screen until the handle is no longer loading.
-int WaitForLoad(int handle)
-{
+int WaitForLoad(int handle) {
     Clock::time_point start = Clock::now();
     while (IsLoading(handle) == 1 && SecondsSince(start) < 10) PumpMessages();
     return IsLoading(handle);
@@ -309,22 +289,16 @@ int WaitForLoad(int handle)
 
 // Closes the window as its close button does; true once the platform has
 // seen it.
-bool CloseTheWindow()
-{
+bool CloseTheWindow() {
     SdlProbeCloseWindow();
     Clock::time_point start = Clock::now();
-    while (PumpMessages() == 0 && SecondsSince(start) < 10) {
-    }
+    while (PumpMessages() == 0 && SecondsSince(start) < 10) {}
     return PumpMessages() == -1;
 }
 
-bool Lit(Colour c)
-{
-    return c != 0;
-}
+bool Lit(Colour c) { return c != 0; }
 
-void SdlPlatform::SetUp()
-{
+void SdlPlatform::SetUp() {
     char pattern[] = "/tmp/keldrum-platform-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
@@ -347,11 +321,12 @@ void SdlPlatform::SetUp()
     SetWindowTitle("Keldrum");
 }
 
-void SdlPlatform::TearDown()
-{
+void SdlPlatform::TearDown() {
     EndPlatform();
-    if (savedCache.empty()) unsetenv("XDG_CACHE_HOME");
-    else setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+    if (savedCache.empty())
+        unsetenv("XDG_CACHE_HOME");
+    else
+        setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
     std::string command = "rm -rf '" + dir + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 }

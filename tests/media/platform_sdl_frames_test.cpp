@@ -16,8 +16,7 @@ namespace {
 
 const Colour Red = 0xFF0000u;
 
-TEST_F(SdlPlatform, AFlipShowsTheBackScreenWhichKeepsItsPixels)
-{
+TEST_F(SdlPlatform, AFlipShowsTheBackScreenWhichKeepsItsPixels) {
     int image = LoadImageFile(good.c_str());
     ASSERT_GE(image, 0);
     ClearScreen();
@@ -62,8 +61,7 @@ TEST_F(SdlPlatform, AFlipShowsTheBackScreenWhichKeepsItsPixels)
     EXPECT_EQ(SdlProbePixel(FrontScreen, 300, 300), 0x808080u);
 }
 
-TEST_F(SdlPlatform, FramesDrawnOverThePreviousOneFadeAndSettle)
-{
+TEST_F(SdlPlatform, FramesDrawnOverThePreviousOneFadeAndSettle) {
     // The difficulty screen: no clear, each frame drawn at 225 over the last.
     int image = LoadImageFile(good.c_str());
     ClearScreen();
@@ -100,8 +98,7 @@ TEST_F(SdlPlatform, FramesDrawnOverThePreviousOneFadeAndSettle)
 // a frame is presented when it shows something new, and only then.
 class SdlPresents : public SdlPlatform {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SdlPlatform::SetUp();
         if (HasFatalFailure()) return;
         EndPlatform();
@@ -112,8 +109,7 @@ protected:
         ASSERT_EQ(started, 0);
     }
     // Presents logged since the last call.
-    int NewPresents()
-    {
+    int NewPresents() {
         std::ifstream in(log);
         std::string line;
         int lines = 0;
@@ -126,8 +122,7 @@ protected:
     int seen = 0;
 };
 
-TEST_F(SdlPresents, AFlipPresentsOnlyAPictureNotOnShow)
-{
+TEST_F(SdlPresents, AFlipPresentsOnlyAPictureNotOnShow) {
     const int image = LoadImageFile(good.c_str());
     const int font = MakeFont(25, 7);
     ASSERT_GE(image, 0);
@@ -186,8 +181,7 @@ TEST_F(SdlPresents, AFlipPresentsOnlyAPictureNotOnShow)
 
 // A text written into a tall picture (as the credits roll writes its
 // lines) shows wherever the picture is drawn, as if drawn over it there.
-TEST_F(SdlPlatform, TextsWrittenIntoAPictureScrollWithItUntilItIsReleased)
-{
+TEST_F(SdlPlatform, TextsWrittenIntoAPictureScrollWithItUntilItIsReleased) {
     const std::string tall = dir + "/tall.png";
     const std::vector<unsigned char> png = SolidRgbPng(640, 1200, 0x203040);
     WriteFile(tall, png.data(), png.size());
@@ -203,8 +197,8 @@ TEST_F(SdlPlatform, TextsWrittenIntoAPictureScrollWithItUntilItIsReleased)
         const char* text;
     };
     // Near the picture's top and bottom, and one running off its right.
-    const Line lines[] = {{20, 5, "スタッフ"}, {40, 700, "Thank you"}, {500, 950, "幅の広い行がはみ出す"},
-                          {20, 1170, "最後"}};
+    const Line lines[] = {
+        {20, 5, "スタッフ"}, {40, 700, "Thank you"}, {500, 950, "幅の広い行がはみ出す"}, {20, 1170, "最後"}};
     // The picture at a scroll, with the lines drawn over it on the screen.
     auto drawnOver = [&](int scroll) {
         ClearScreen();

@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST_F(SdlPlatform, InputTimeAndRandomBasics)
-{
+TEST_F(SdlPlatform, InputTimeAndRandomBasics) {
     EXPECT_EQ(GetMouseButtons() & ~3, 0);
     EXPECT_EQ(IsKeyDown(KeyEscape), 0);
     EXPECT_EQ(IsKeyDown(KeySpace), 0);
@@ -32,8 +31,7 @@ TEST_F(SdlPlatform, InputTimeAndRandomBasics)
     EXPECT_EQ(RandomUpTo(0), 0);
 }
 
-TEST_F(SdlPlatform, AQuickTapIsSeenOnceAndDroppedWhenNotReadInTime)
-{
+TEST_F(SdlPlatform, AQuickTapIsSeenOnceAndDroppedWhenNotReadInTime) {
     // Pressed and released between two reads: the game still sees it, in
     // every read until the next pump, and never again. Each pass reads the
     // input and pumps, as every screen loop does.
@@ -66,8 +64,7 @@ TEST_F(SdlPlatform, AQuickTapIsSeenOnceAndDroppedWhenNotReadInTime)
     EXPECT_EQ(IsKeyDown(KeySpace), 0);
 }
 
-TEST_F(SdlPlatform, PressesAreKeptInOrderUntilTakenOrDropped)
-{
+TEST_F(SdlPlatform, PressesAreKeptInOrderUntilTakenOrDropped) {
     const int digits[] = {KeyDigit0 + 3, KeyDigit0 + 4, KeyDigit0 + 5};
     const int all[] = {KeyDigit0 + 3, KeyDigit0 + 4, KeyDigit0 + 5, KeyEscape, KeyLeftButton};
     PumpMessages();
@@ -99,8 +96,7 @@ TEST_F(SdlPlatform, PressesAreKeptInOrderUntilTakenOrDropped)
     WaitMs(20);
 }
 
-TEST_F(SdlPlatform, ATappedLIsKeptForTakePress)
-{
+TEST_F(SdlPlatform, ATappedLIsKeptForTakePress) {
     const int l = KeyL;
     PumpMessages();
     SdlProbeKeyTap("L", 0);
@@ -111,8 +107,7 @@ TEST_F(SdlPlatform, ATappedLIsKeptForTakePress)
 // Every key but Ctrl, tapped between two reads, reads as down once and is
 // kept for TakePress once, as itself; Ctrl counts only while held. Of the
 // mouse buttons the left one alone is kept.
-TEST_F(SdlPlatform, EveryKeyTappedBetweenTwoReadsIsKeptOnce)
-{
+TEST_F(SdlPlatform, EveryKeyTappedBetweenTwoReadsIsKeptOnce) {
     PumpMessages();
     for (int key = KeyEscape; key < KeyCount; ++key) {
         const bool kept = key != KeyControl;
@@ -134,23 +129,19 @@ TEST_F(SdlPlatform, EveryKeyTappedBetweenTwoReadsIsKeptOnce)
     }
 }
 
-TEST_F(SdlPlatform, TheMouseMapsToGamePixelsInAResizedLetterboxedWindow)
-{
+TEST_F(SdlPlatform, TheMouseMapsToGamePixelsInAResizedLetterboxedWindow) {
     struct Case {
         int windowWidth, windowHeight;  // the picture is as large as fits, centred
         int pointerX, pointerY;
         int gameX, gameY;
     } cases[] = {
-        {1280, 960, 0, 0, 0, 0},         // twice the size: no bars
-        {1280, 960, 1279, 959, 639, 479},
-        {1280, 960, 640, 480, 320, 240},
-        {1280, 600, 240, 0, 0, 0},        // wide: bars left and right of an 800 x 600 picture
-        {1280, 600, 1039, 599, 639, 479},
-        {1280, 600, 640, 300, 320, 240},
+        {1280, 960, 0, 0, 0, 0},  // twice the size: no bars
+        {1280, 960, 1279, 959, 639, 479}, {1280, 960, 640, 480, 320, 240},
+        {1280, 600, 240, 0, 0, 0},  // wide: bars left and right of an 800 x 600 picture
+        {1280, 600, 1039, 599, 639, 479}, {1280, 600, 640, 300, 320, 240},
         {1280, 600, 100, 300, -112, 240},  // on the left bar: outside the picture
-        {640, 960, 0, 240, 0, 0},         // tall: bars above and below
-        {640, 960, 639, 719, 639, 479},
-        {640, 960, 320, 100, 320, -140},
+        {640, 960, 0, 240, 0, 0},          // tall: bars above and below
+        {640, 960, 639, 719, 639, 479},   {640, 960, 320, 100, 320, -140},
     };
     for (const Case& c : cases) {
         SdlProbeResizeWindow(c.windowWidth, c.windowHeight);
@@ -169,8 +160,7 @@ void CountChoice() { ++g_choicesTold; }
 
 // Keys reach the game as quick taps too, on the main row and the keypad; the
 // window and sound keys are the platform's own and never game input.
-TEST_F(SdlPlatform, KeysTapsAndTheWindowAndSoundKeys)
-{
+TEST_F(SdlPlatform, KeysTapsAndTheWindowAndSoundKeys) {
     struct Tap {
         const char* name;
         int withAlt;

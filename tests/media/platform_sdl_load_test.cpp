@@ -19,8 +19,7 @@
 
 namespace {
 
-TEST_F(SdlPlatform, BackgroundLoadsEndReadyOrInvalidAndNeverHang)
-{
+TEST_F(SdlPlatform, BackgroundLoadsEndReadyOrInvalidAndNeverHang) {
     SetAsyncLoading(1);
     int image = LoadImageFile(good.c_str());
     int gone = LoadImageFile(missing.c_str());
@@ -59,8 +58,7 @@ TEST_F(SdlPlatform, BackgroundLoadsEndReadyOrInvalidAndNeverHang)
     for (int handle : batch) EXPECT_EQ(WaitForLoad(handle), 0);
 }
 
-TEST_F(SdlPlatform, PicturesDeclaringHugeSizesAreRefusedBeforeDecoding)
-{
+TEST_F(SdlPlatform, PicturesDeclaringHugeSizesAreRefusedBeforeDecoding) {
     // A few bytes claiming 60000 x 60000 pixels would have the decoder
     // allocate gigabytes; a refused picture is a failed load.
     struct Case {
@@ -92,8 +90,7 @@ TEST_F(SdlPlatform, PicturesDeclaringHugeSizesAreRefusedBeforeDecoding)
     EXPECT_EQ(width, 4096);
 }
 
-TEST_F(SdlPlatform, OnlyRegularFilesReachTheLoaders)
-{
+TEST_F(SdlPlatform, OnlyRegularFilesReachTheLoaders) {
     // A folder or a FIFO in place of a picture, a sound or a MIDI file is a
     // failed load: no crash (a folder once sized as 2^63 bytes), no hang.
     const std::string folder = dir + "/folder.mid";
@@ -119,8 +116,7 @@ TEST_F(SdlPlatform, OnlyRegularFilesReachTheLoaders)
     alarm(0);
 }
 
-TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
-{
+TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot) {
     std::string big = dir + "/big.bmp";
     WriteBigBmp(big, 1000, 1000);
     SetAsyncLoading(1);
@@ -172,8 +168,7 @@ TEST_F(SdlPlatform, DeferredPicturesAreDrawnOnceDecodedWhetherAskedAheadOrNot)
     EXPECT_NEAR(static_cast<int>((SdlProbePixel(BackScreen, 30, 10) >> 8) & 0xFF), 128, 3);
 }
 
-TEST_F(SdlPlatform, PicturesLetGoDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
-{
+TEST_F(SdlPlatform, PicturesLetGoDrawAsBeforeAndOnesThatCannotBeReadBackAreKept) {
     const std::string copy = dir + "/copy.png";
     WriteFile(copy, TinyPng, TinyPngSize);
     SetAsyncLoading(1);
@@ -211,8 +206,7 @@ TEST_F(SdlPlatform, PicturesLetGoDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
     }
 }
 
-TEST_F(SdlPlatform, AStoryOpponentsPicturesTakeMemoryOnlyFromTheirDrawsUntilTheBudgetLetsThemGo)
-{
+TEST_F(SdlPlatform, AStoryOpponentsPicturesTakeMemoryOnlyFromTheirDrawsUntilTheBudgetLetsThemGo) {
     // No list names an opponent's set to the budget: drawn and then unseen,
     // its pictures go as any other does, and draw as before when they come back.
     ResetAssets();
@@ -252,8 +246,7 @@ TEST_F(SdlPlatform, AStoryOpponentsPicturesTakeMemoryOnlyFromTheirDrawsUntilTheB
     ResetAssets();
 }
 
-TEST_F(SdlPlatform, PicturesOfPlainColourDrawTheirOwnColoursWholeAndAtPartOpacity)
-{
+TEST_F(SdlPlatform, PicturesOfPlainColourDrawTheirOwnColoursWholeAndAtPartOpacity) {
     // 24-bit pictures keep their own format until the texture is made, a
     // band of rows at a time (a tall one spans several bands).
     const std::string path = dir + "/plain.png";
@@ -281,8 +274,7 @@ TEST_F(SdlPlatform, PicturesOfPlainColourDrawTheirOwnColoursWholeAndAtPartOpacit
     EXPECT_NEAR(static_cast<int>(SdlProbePixel(BackScreen, 5, 50) & 0xFF), 0xCC / 2, 2);
 }
 
-TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOnes)
-{
+TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOnes) {
     // Three pictures of a megabyte each, drawn in turn.
     std::vector<int> pictures;
     for (const char* name : {"/a.bmp", "/b.bmp", "/c.bmp"}) {
@@ -299,8 +291,8 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
         int recentMs;
         size_t kept;
     } cases[] = {
-        {0, 60000, 3 * picture},          // all drawn a moment ago: spared
-        {3 * picture, 0, 3 * picture},    // within the budget: kept
+        {0, 60000, 3 * picture},              // all drawn a moment ago: spared
+        {3 * picture, 0, 3 * picture},        // within the budget: kept
         {picture + picture / 2, 0, picture},  // the first two drawn go
     };
     for (const Case& c : cases) {
@@ -346,8 +338,7 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
     SdlKeepPicturesAsTheGameDoes();
 }
 
-TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)
-{
+TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     char pattern[] = "/tmp/keldrum-busy-XXXXXX";
@@ -399,8 +390,7 @@ TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem)
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-TEST(SdlPlatformLifetime, ClosingTheWindowDropsTheFilesNotYetBegun)
-{
+TEST(SdlPlatformLifetime, ClosingTheWindowDropsTheFilesNotYetBegun) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     char pattern[] = "/tmp/keldrum-close-XXXXXX";
@@ -423,8 +413,7 @@ TEST(SdlPlatformLifetime, ClosingTheWindowDropsTheFilesNotYetBegun)
     ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
-TEST(SdlPlatformLifetime, CuttingLoadsShortPrintsNothing)
-{
+TEST(SdlPlatformLifetime, CuttingLoadsShortPrintsNothing) {
     // Closing the window or ending the platform at any moment of a batch:
     // no decoder may see a file cut short and complain about it.
     setenv("SDL_VIDEODRIVER", "dummy", 0);

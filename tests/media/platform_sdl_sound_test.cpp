@@ -28,8 +28,7 @@ namespace {
 // A WAV header declaring 2 GB would have the mixer allocate 2 GB; no sound
 // of the game comes near 64 MB either. Such a file is a failed load, with a
 // line on stderr, whether the size is declared or real.
-TEST_F(SdlPlatform, SoundFilesOutOfProportionAreRefusedBeforeTheyAreRead)
-{
+TEST_F(SdlPlatform, SoundFilesOutOfProportionAreRefusedBeforeTheyAreRead) {
     const std::string declared = dir + "/declares-2gb.wav";
     WriteToneWav(declared, 100);
     std::vector<unsigned char> bytes(44);
@@ -38,7 +37,7 @@ TEST_F(SdlPlatform, SoundFilesOutOfProportionAreRefusedBeforeTheyAreRead)
     ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
     const uint32_t huge = 0x7FFFFF00u;
     for (int i = 0; i < 4; ++i) bytes[40 + i] = static_cast<unsigned char>((huge - 36) >> (8 * i));  // data
-    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<unsigned char>(huge >> (8 * i));         // RIFF
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<unsigned char>(huge >> (8 * i));          // RIFF
     std::fseek(file, 0, SEEK_SET);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
@@ -62,8 +61,7 @@ TEST_F(SdlPlatform, SoundFilesOutOfProportionAreRefusedBeforeTheyAreRead)
     EXPECT_GE(LoadSoundFile(fits.c_str()), 0);
 }
 
-TEST_F(SdlPlatform, SoundsPlayToTheirEndAndBadOnesAreSkipped)
-{
+TEST_F(SdlPlatform, SoundsPlayToTheirEndAndBadOnesAreSkipped) {
     std::string tone = dir + "/tone.wav";
     WriteToneWav(tone, 300);
     SetAsyncLoading(1);
@@ -95,8 +93,7 @@ TEST_F(SdlPlatform, SoundsPlayToTheirEndAndBadOnesAreSkipped)
     PlayMusicFile(missing.c_str(), PlayInBackground);
 }
 
-TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits)
-{
+TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     const char* before = getenv("SDL_AUDIODRIVER");
     std::string saved = before ? before : "";
@@ -125,8 +122,7 @@ TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits)
         unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST_F(SdlPlatform, LongMusicStreamsLoopsWithoutAGapAndStops)
-{
+TEST_F(SdlPlatform, LongMusicStreamsLoopsWithoutAGapAndStops) {
     const std::string music = dir + "/music.wav";
     const int frames = 66 * RampPeriod;  // 1.5 s, 264 KB: held compressed and streamed
     WriteRampWav(music, frames);
@@ -170,8 +166,7 @@ TEST_F(SdlPlatform, LongMusicStreamsLoopsWithoutAGapAndStops)
     EXPECT_FALSE(SdlStreamPlaying());
 }
 
-TEST_F(SdlPlatform, AJinglePlaysOnUnderTheMusicAndTwiceWhenPlayedTwice)
-{
+TEST_F(SdlPlatform, AJinglePlaysOnUnderTheMusicAndTwiceWhenPlayedTwice) {
     if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
     const std::string music = dir + "/music.wav";
     const std::string jingle = dir + "/jingle.mid";
@@ -209,8 +204,7 @@ TEST_F(SdlPlatform, AJinglePlaysOnUnderTheMusicAndTwiceWhenPlayedTwice)
 }
 
 // The renderings kept in a cache folder: file name -> inode.
-std::vector<std::pair<std::string, ino_t>> CachedJingles(const std::string& folder)
-{
+std::vector<std::pair<std::string, ino_t>> CachedJingles(const std::string& folder) {
     std::vector<std::pair<std::string, ino_t>> found;
     DIR* listing = opendir(folder.c_str());
     if (!listing) return found;
@@ -225,8 +219,7 @@ std::vector<std::pair<std::string, ino_t>> CachedJingles(const std::string& fold
     return found;
 }
 
-TEST_F(SdlPlatform, JinglesAreRenderedOnceIntoTheCacheFolderAndAgainWhenTheirFileChanges)
-{
+TEST_F(SdlPlatform, JinglesAreRenderedOnceIntoTheCacheFolderAndAgainWhenTheirFileChanges) {
     if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
     const std::string jingle = dir + "/jingle.mid";
     const std::string folder = dir + "/cache/keldrum";
@@ -271,8 +264,7 @@ TEST_F(SdlPlatform, JinglesAreRenderedOnceIntoTheCacheFolderAndAgainWhenTheirFil
 }
 
 // Every name in a folder, hidden ones (a half-written rendering) too.
-std::vector<std::string> FolderEntries(const std::string& folder)
-{
+std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
     DIR* listing = opendir(folder.c_str());
     if (!listing) return names;
@@ -284,8 +276,7 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     return names;
 }
 
-void CopyFile(const std::string& from, const std::string& to)
-{
+void CopyFile(const std::string& from, const std::string& to) {
     std::FILE* in = std::fopen(from.c_str(), "rb");
     ASSERT_NE(in, nullptr) << from;
     std::vector<char> bytes;
@@ -301,16 +292,14 @@ const std::string BuildJingles = KELDRUM_BINARY_DIR "/jingles/";
 const int RenderingHeaderBytes = 32;
 
 // The samples a rendering of the build holds (16-bit, after its header).
-size_t RenderingSamples(const std::string& name)
-{
+size_t RenderingSamples(const std::string& name) {
     struct stat info;
     return stat((BuildJingles + name + ".pcm").c_str(), &info) == 0
                ? static_cast<size_t>(info.st_size - RenderingHeaderBytes) / sizeof(short)
                : 0;
 }
 
-TEST_F(SdlPlatform, TheShippedJinglesPlayWithoutTheSoundFontWhereverTheGameFindsThem)
-{
+TEST_F(SdlPlatform, TheShippedJinglesPlayWithoutTheSoundFontWhereverTheGameFindsThem) {
     // The repository's MIDI files find their renderings beside the program
     // (this build folder); a copy of one beside its rendering, as an
     // installed game holds them, finds that one.
@@ -338,8 +327,7 @@ TEST_F(SdlPlatform, TheShippedJinglesPlayWithoutTheSoundFontWhereverTheGameFinds
     EXPECT_TRUE(FolderEntries(dir + "/cache/keldrum").empty());
 }
 
-TEST_F(SdlPlatform, AMidiFileNoRenderingFitsIsRenderedHereOnceAndPlayed)
-{
+TEST_F(SdlPlatform, AMidiFileNoRenderingFitsIsRenderedHereOnceAndPlayed) {
     if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
     const std::vector<short> shipped = SdlProbeDecodeSound((RepositoryMedia + "win.mid").c_str());
     ASSERT_EQ(shipped.size(), RenderingSamples("win"));
@@ -391,8 +379,7 @@ TEST_F(SdlPlatform, AMidiFileNoRenderingFitsIsRenderedHereOnceAndPlayed)
     }
 }
 
-TEST_F(SdlPlatform, ARenderingEndsAtOnceWhenTheLoadersStopAndLeavesNothingBehind)
-{
+TEST_F(SdlPlatform, ARenderingEndsAtOnceWhenTheLoadersStopAndLeavesNothingBehind) {
     if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
     const std::string jingle = dir + "/long.mid";
     WriteMidi(jingle, 1100);  // nine minutes: seconds of rendering
@@ -408,8 +395,7 @@ TEST_F(SdlPlatform, ARenderingEndsAtOnceWhenTheLoadersStopAndLeavesNothingBehind
     ASSERT_EQ(StartPlatform(), 0);
 }
 
-TEST_F(SdlPlatform, JinglesPlayWhereTheCacheFolderCannotBeWritten)
-{
+TEST_F(SdlPlatform, JinglesPlayWhereTheCacheFolderCannotBeWritten) {
     if (!HaveSoundFont()) GTEST_SKIP() << "no General MIDI SoundFont";
     const std::string jingle = dir + "/jingle.mid";
     WriteMidi(jingle, 1);

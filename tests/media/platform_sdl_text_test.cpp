@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST_F(SdlPlatform, TextStaysOnOneLine)
-{
+TEST_F(SdlPlatform, TextStaysOnOneLine) {
     auto litRows = [](int x0, int y0, int y1) {
         int rows = 0;
         for (int y = y0; y < y1; ++y) {

@@ -13,8 +13,7 @@
 
 namespace {
 
-TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameFlipsOrReadsInput)
-{
+TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameFlipsOrReadsInput) {
     // Pure computation that pumps is not slowed.
     Clock::time_point start = Clock::now();
     for (int i = 0; i < 20000; ++i) ASSERT_EQ(PumpMessages(), 0);
@@ -58,8 +57,7 @@ TEST_F(SdlPlatform, PollingIsPacedOnlyWhenTheGameFlipsOrReadsInput)
     EXPECT_GE(SecondsSince(start), 0.045);
 }
 
-TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)
-{
+TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce) {
     int image = LoadImageFile(good.c_str());
     // One pass of a waiting screen: draw, flip, read input.
     auto pass = [image] {
@@ -105,8 +103,7 @@ TEST_F(SdlPlatform, StillScreensSleepUntilInputAndWakeAtOnce)
     EXPECT_LT(std::chrono::duration<double>(seenAt - clickAt).count(), 0.1);
 }
 
-TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
-{
+TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     ASSERT_EQ(StartPlatform(), 0);
     EXPECT_EQ(PumpMessages(), 0);
@@ -126,8 +123,7 @@ TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed)
 // A closed window means the process is about to end: nothing more is
 // loaded, and the sound device is not played out before it closes (it is
 // left for the process's end); the platform still starts again.
-TEST(SdlPlatformLifetime, AClosedWindowLoadsNothingMoreAndLeavesTheSoundDevice)
-{
+TEST(SdlPlatformLifetime, AClosedWindowLoadsNothingMoreAndLeavesTheSoundDevice) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     char pattern[] = "/tmp/keldrum-leave-XXXXXX";

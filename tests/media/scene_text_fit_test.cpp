@@ -70,21 +70,21 @@ const int Languages[] = {LanguageJapanese, LanguageEnglish};
 template <typename Check>
 void ForEachText(Check check) {
     for (int language : Languages) {
-    SetLanguage(language);
-    const std::string in = language == LanguageEnglish ? " (English)" : "";
-    for (const SceneList& list : CheckedScenes) {
-        for (int s = 0; s < list.count; ++s) {
-            const NamedScene& named = list.scenes[s];
-            for (int p = 0; p < named.scene->count; ++p) {
-                const ScenePage& page = named.scene->pages[p];
-                const std::string where = std::string(named.name) + " page " + std::to_string(p + 1) + in;
-                if (page.speaker) check(page, where + " speaker", Tr(page.speaker), 60, 320);
-                for (int i = 0; i < LineCountOf(page); ++i)
-                    check(page, where + " line " + std::to_string(i + 1), Tr(page.lines[i]), page.lineX,
-                          page.lineY + page.lineStep * i);
+        SetLanguage(language);
+        const std::string in = language == LanguageEnglish ? " (English)" : "";
+        for (const SceneList& list : CheckedScenes) {
+            for (int s = 0; s < list.count; ++s) {
+                const NamedScene& named = list.scenes[s];
+                for (int p = 0; p < named.scene->count; ++p) {
+                    const ScenePage& page = named.scene->pages[p];
+                    const std::string where = std::string(named.name) + " page " + std::to_string(p + 1) + in;
+                    if (page.speaker) check(page, where + " speaker", Tr(page.speaker), 60, 320);
+                    for (int i = 0; i < LineCountOf(page); ++i)
+                        check(page, where + " line " + std::to_string(i + 1), Tr(page.lines[i]), page.lineX,
+                              page.lineY + page.lineStep * i);
+                }
             }
         }
-    }
     }
     SetLanguage(LanguageJapanese);
 }
@@ -148,7 +148,7 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
     struct Place {
         const char* japanese;
         int x;
-        int right;  // the text must end at or before this x
+        int right;           // the text must end at or before this x
         const char* sample;  // a format's widest values, "" for a plain text
     } places[] = {
         // main menu: instructions on the room, hints right of the buttons

@@ -18,8 +18,7 @@
 
 namespace {
 
-std::string JapaneseFontFile()
-{
+std::string JapaneseFontFile() {
     std::string file;
     if (!FcInit()) return file;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
@@ -34,8 +33,7 @@ std::string JapaneseFontFile()
     return file;
 }
 
-void DrawFrame(SDL_Renderer* renderer, TTF_Font* font)
-{
+void DrawFrame(SDL_Renderer* renderer, TTF_Font* font) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     if (font) {
@@ -54,8 +52,7 @@ void DrawFrame(SDL_Renderer* renderer, TTF_Font* font)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const char* stillMusic = argc > 2 && SDL_strcmp(argv[1], "--still") == 0 ? argv[2] : nullptr;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("Bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);

@@ -46,8 +46,8 @@ struct Step {
     Kind kind;
     ScreenPoint at;  // where the mouse is
     int frames;
-    const char* shot;    // file name for the shots
-    bool (*holds)();     // what the shot must show, so the tutorial's caption is true
+    const char* shot;  // file name for the shots
+    bool (*holds)();   // what the shot must show, so the tutorial's caption is true
 };
 
 bool Anything() { return true; }
@@ -57,9 +57,7 @@ bool Called276For1Eat0Bite() {
     Judgement j = JudgeCall(c, g_match.cpuSecret);
     return c[0] == 2 && c[1] == 7 && c[2] == 6 && j.eat == 1 && j.bite == 0;
 }
-bool HighLowHigh() {
-    return g_match.hlLetters[0] == 'H' && g_match.hlLetters[1] == 'L' && g_match.hlLetters[2] == 'H';
-}
+bool HighLowHigh() { return g_match.hlLetters[0] == 'H' && g_match.hlLetters[1] == 'L' && g_match.hlLetters[2] == 'H'; }
 bool Slash6() { return g_match.commandKind == CommandSlash && g_match.slashValue == 6; }
 
 // The middle of a pad button, with the pad where VS mode puts it.
@@ -67,21 +65,21 @@ constexpr ScreenPoint Pad(int button) { return CentreOf(PadButtonRect(button, kP
 
 const Step kSteps[] = {
     {Press, CentreOf(DifficultyButtonRect(DifficultyEasy)), 5, nullptr, Anything},
-    {ShotAfter, Pad(1), 12, "shot5.png", Anything},          // secret entry, hovering over 1
-    {Press, Pad(1), 1, nullptr, Anything},                   // our number: 1
-    {Press, Pad(3), 5, nullptr, Anything},                   //             3
-    {Press, Pad(8), 5, nullptr, Anything},                   //             8
+    {ShotAfter, Pad(1), 12, "shot5.png", Anything},              // secret entry, hovering over 1
+    {Press, Pad(1), 1, nullptr, Anything},                       // our number: 1
+    {Press, Pad(3), 5, nullptr, Anything},                       //             3
+    {Press, Pad(8), 5, nullptr, Anything},                       //             8
     {ShotAfter, {520, 420}, 12, "shot2.png", NothingCalledYet},  // the first turn
-    {Press, Pad(2), 5, nullptr, Anything},                   // call 2
-    {Press, Pad(7), 5, nullptr, Anything},                   //      7
-    {Press, Pad(6), 5, nullptr, Anything},                   //      6
+    {Press, Pad(2), 5, nullptr, Anything},                       // call 2
+    {Press, Pad(7), 5, nullptr, Anything},                       //      7
+    {Press, Pad(6), 5, nullptr, Anything},                       //      6
     {ShotAtPause, {0, 0}, 0, "shot3.png", Called276For1Eat0Bite},
-    {ShotAtPause, {0, 0}, 0, "shot4.png", Anything},         // the CPU's turn
+    {ShotAtPause, {0, 0}, 0, "shot4.png", Anything},  // the CPU's turn
     {Press, Pad(ButtonHighLow), 12, nullptr, Anything},
     {ShotAtPause, {0, 0}, 0, "shot6.png", HighLowHigh},
-    {ShotAtPause, {0, 0}, 0, nullptr, Anything},             // the CPU's turn
+    {ShotAtPause, {0, 0}, 0, nullptr, Anything},  // the CPU's turn
     {Press, Pad(ButtonSlash), 12, nullptr, Anything},
-    {ShotAtPause, {0, 0}, 0, "shot7.png", Slash6},           // and the coins left
+    {ShotAtPause, {0, 0}, 0, "shot7.png", Slash6},  // and the coins left
 };
 const int kStepCount = sizeof kSteps / sizeof kSteps[0];
 

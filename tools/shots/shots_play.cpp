@@ -38,9 +38,12 @@ std::ofstream g_out;
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out;
 }
@@ -155,14 +158,12 @@ void VsMatch() {
     bot.secret = {{4, 7, 2}};
     bot.itemsByTurn = {ButtonHighLow, ButtonSlash};
     Camera cam;
-    cam.Watch("vs-difficulty", "VS: difficulty, Hard hovered", [](const Picture& p) {
-        return HasText(p, "(たまに作った本人も負ける)");
-    });
+    cam.Watch("vs-difficulty", "VS: difficulty, Hard hovered",
+              [](const Picture& p) { return HasText(p, "(たまに作った本人も負ける)"); });
     cam.Watch("vs-secret-prompt", "VS: secret entry, prompt",
               [](const Picture& p) { return Steady(p) && HasText(p, "あなたのナンバーを設定してください"); });
-    cam.Watch("vs-secret-two", "VS: secret entry, two digits in", [](const Picture& p) {
-        return Steady(p) && !HasText(p, "Player") && HasText(p, "47");
-    });
+    cam.Watch("vs-secret-two", "VS: secret entry, two digits in",
+              [](const Picture& p) { return Steady(p) && !HasText(p, "Player") && HasText(p, "47"); });
     cam.Watch("vs-secret-confirmed", "VS: secret entry, confirmed",
               [](const Picture& p) { return HasText(p, "では、コマンドを入力してください"); });
     cam.Watch("vs-turn-first", "VS: player's turn, first turn",
@@ -177,9 +178,9 @@ void VsMatch() {
               [](const Picture& p) { return Shows(p, "media/enemyturn.png") && g_match.turnCount >= 3; });
     cam.Watch("vs-result", "VS: the result screen with the review button",
               [](const Picture& p) { return HasText(p, "相手のナンバーは"); });
-    cam.Watch("vs-turn-two-digits", "VS: a call being entered",
-              [](const Picture& p) { return TurnFrame(p) && g_match.turnCount >= 3 && HasTextAt(p, TurnDigits(LayoutVs)) &&
-                                            !HasText(p, "0EAT"); });
+    cam.Watch("vs-turn-two-digits", "VS: a call being entered", [](const Picture& p) {
+        return TurnFrame(p) && g_match.turnCount >= 3 && HasTextAt(p, TurnDigits(LayoutVs)) && !HasText(p, "0EAT");
+    });
     cam.then = [&] {
         if (script::NowMs() < 400) {
             script::MoveMouse(DifficultySpot(DifficultyHard).x, DifficultySpot(DifficultyHard).y);
@@ -287,15 +288,15 @@ void RecordsShots() {
 
 // A board of `rows` rows in both columns, with every kind of player row.
 void FillBoard(int rows, bool withStarveil) {
-    static const int calls[] = {12, 987, 345, 102, 678, 913, 240, 856, 371, 529, 604, 182, 793, 415, 968, 237, 50, 814,
-                                396, 521, 739};
+    static const int calls[] = {12,  987, 345, 102, 678, 913, 240, 856, 371, 529, 604,
+                                182, 793, 415, 968, 237, 50,  814, 396, 521, 739};
     for (int i = 0; i < rows; ++i) {
         CallKind kind = CallNumber;
         if (i == 2) kind = CallHighLow;
         if (i == 5) kind = CallSlash;
         if (i == 7 && withStarveil) kind = CallSpecial;
-        g_match.playerCallLog.entries[i] = kind == CallNumber ? CallEntry{kind, calls[i % 21], {i % 3, (i + 1) % 3}}
-                                                              : CallEntry{kind, 0, {-1, -1}};
+        g_match.playerCallLog.entries[i] =
+            kind == CallNumber ? CallEntry{kind, calls[i % 21], {i % 3, (i + 1) % 3}} : CallEntry{kind, 0, {-1, -1}};
         g_match.cpuCallLog.entries[i] = CallEntry{CallNumber, calls[(i + 7) % 21], {(i + 2) % 3, i % 2}};
     }
     for (CallLog* log : {&g_match.playerCallLog, &g_match.cpuCallLog})
@@ -376,9 +377,8 @@ void VsPause() {
     FillBoard(6, false);
     Camera cam;
     bool paused = false;
-    cam.Watch("vs-pause", "VS: the pause over the player's turn", [](const Picture& p) {
-        return Shows(p, "media/ru_ru2.png");
-    });
+    cam.Watch("vs-pause", "VS: the pause over the player's turn",
+              [](const Picture& p) { return Shows(p, "media/ru_ru2.png"); });
     Bot bot = PressingBot({1, 2, 3}, LayoutVs);
     cam.then = [&] {
         if (!paused && TurnFrame(script::ShownPicture()) && script::NowMs() > 300) {
@@ -429,9 +429,8 @@ void StoryScreens(int opponent) {
         bot = PressingBot({7, 7, 8, 6, ButtonCancel, ButtonHighLow}, LayoutStory);
     } else if (opponent == 3) {
         g_match.boardFrozen = BoardFrozen;
-        cam.Watch(tag + "-frozen", "story vs " + who + ": the frozen board", [](const Picture& p) {
-            return Steady(p) && Shows(p, "media/koori.png") && Shows(p, "media/1.png");
-        });
+        cam.Watch(tag + "-frozen", "story vs " + who + ": the frozen board",
+                  [](const Picture& p) { return Steady(p) && Shows(p, "media/koori.png") && Shows(p, "media/1.png"); });
         cam.Watch(tag + "-slash", "story vs " + who + ": slash answer and bills",
                   [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "スラッシュ"); });
         cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn, frozen board",
@@ -540,16 +539,14 @@ void StoryCommandMarks() {
         Camera cam;
         cam.Watch("story2-hightide", "story vs Velka: High Tide and its line",
                   [](const Picture& p) { return HasText(p, HighDigitsCaption); });
-        cam.Watch("story2-faded", "story vs Velka: rows of the old number faded", [](const Picture& p) {
-            return TurnFrame(p) && g_match.oldNumberRows > 0 && g_match.turnCount >= 5;
-        });
+        cam.Watch("story2-faded", "story vs Velka: rows of the old number faded",
+                  [](const Picture& p) { return TurnFrame(p) && g_match.oldNumberRows > 0 && g_match.turnCount >= 5; });
         StoryCommandMatch(2, 7, cam, [] { return g_match.matchOutcome == OutcomePlayerWon; });
     }
     {
         Camera cam;
-        cam.Watch("story3-paired", "story vs Tomine: the extra call paired", [](const Picture& p) {
-            return TurnFrame(p) && HasText(p, "┘") && g_match.turnCount >= 2;
-        });
+        cam.Watch("story3-paired", "story vs Tomine: the extra call paired",
+                  [](const Picture& p) { return TurnFrame(p) && HasText(p, "┘") && g_match.turnCount >= 2; });
         StoryCommandMatch(3, 4, cam, [] { return g_match.matchOutcome == OutcomePlayerWon; });
     }
     {

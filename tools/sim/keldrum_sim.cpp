@@ -92,9 +92,8 @@ void PrintLevel(const char* name, std::vector<int> calls) {
         if (c <= QuickCalls) ++quick;
     }
     const double n = (double)calls.size();
-    std::printf("level=%s games=%zu mean=%.2f median=%d p90=%d max=%d within20=%.1f%%\n", name,
-                calls.size(), (double)total / n, Percentile(calls, 0.5), Percentile(calls, 0.9),
-                calls.back(), 100.0 * quick / n);
+    std::printf("level=%s games=%zu mean=%.2f median=%d p90=%d max=%d within20=%.1f%%\n", name, calls.size(),
+                (double)total / n, Percentile(calls, 0.5), Percentile(calls, 0.9), calls.back(), 100.0 * quick / n);
 }
 
 // The review's figures of the CPU's calls over a level's reviewed games.
@@ -139,16 +138,19 @@ void PrintReview(const char* name, ReviewTally t, double bestPlay) {
     const double p99 = t.ms[(size_t)(0.99 * (double)(t.ms.size() - 1))];
     const double calls = (double)t.calls;
     const double mean = calls / (double)t.games;
-    std::printf("review level=%s games=%lld best=%.1f%% good=%.1f%% weak=%.1f%% bits_per_call=%.2f "
-                "mean_calls=%.2f best_play=%.2f excess=%.2f solver_cpu_ms_mean=%.3f solver_cpu_ms_p99=%.3f solver_cpu_ms_max=%.3f\n",
-                name, t.games, 100.0 * t.marks[ReviewBest] / calls, 100.0 * t.marks[ReviewGood] / calls,
-                100.0 * t.marks[ReviewWeak] / calls, t.bits / calls, mean, bestPlay, mean - bestPlay,
-                t.msTotal / (double)t.games, p99, t.ms.back());
+    std::printf(
+        "review level=%s games=%lld best=%.1f%% good=%.1f%% weak=%.1f%% bits_per_call=%.2f "
+        "mean_calls=%.2f best_play=%.2f excess=%.2f solver_cpu_ms_mean=%.3f solver_cpu_ms_p99=%.3f "
+        "solver_cpu_ms_max=%.3f\n",
+        name, t.games, 100.0 * t.marks[ReviewBest] / calls, 100.0 * t.marks[ReviewGood] / calls,
+        100.0 * t.marks[ReviewWeak] / calls, t.bits / calls, mean, bestPlay, mean - bestPlay,
+        t.msTotal / (double)t.games, p99, t.ms.back());
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: keldrum-sim --games N [--seed S] [--review-games R]\n"
-                         "       keldrum-sim --daily-number YYYY-MM-DD\n");
+    std::fprintf(stderr,
+                 "usage: keldrum-sim --games N [--seed S] [--review-games R]\n"
+                 "       keldrum-sim --daily-number YYYY-MM-DD\n");
     return 2;
 }
 
