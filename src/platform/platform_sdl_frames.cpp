@@ -1,6 +1,8 @@
-// SDL implementation of platform.h: the two screens. Every draw goes to the
-// back screen's texture; FlipScreen copies it to the front one, which the
-// window is painted from (platform_sdl_pacing.cpp).
+// SDL implementation of platform.h: the back screen. Every draw goes to its
+// texture, and the window is painted from it at each flip and at the
+// repaints the window asks for between flips (platform_sdl_pacing.cpp): as a
+// screen draws its frame and then flips before it waits, the texture holds
+// the picture on show whenever the window is painted.
 //
 // So that a screen may draw all of itself on every pass, each frame's draws
 // are summed up as they are made (a hash of every draw, and whether the
@@ -38,15 +40,6 @@ void Mix(std::uint64_t& hash, const void* data, size_t size)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
 }
 
-void CopyTexture(SDL_Texture* from, SDL_Texture* to)
-{
-    SDL_SetRenderTarget(g_video.renderer, to);
-    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(from, 255);
-    SDL_RenderCopy(g_video.renderer, from, nullptr, nullptr);
-    SdlTargetBackScreen();
-}
-
 }  // namespace
 
 void SdlSumDraw(bool startsAfresh, const void* draw, size_t size, const char* text)
@@ -63,10 +56,7 @@ bool SdlFlipBackScreen()
     if (same && !g_drawing.fresh && g_fadeRepeats < FadeSettlesAfter) ++g_fadeRepeats;
     const bool changed = !same || (!g_drawing.fresh && g_fadeRepeats < FadeSettlesAfter);
     if (!same) g_fadeRepeats = 0;
-    if (changed) {
-        CopyTexture(g_video.screens[BackScreen], g_video.screens[FrontScreen]);
-        g_video.frontDirty = true;
-    }
+    if (changed) g_video.frontDirty = true;
     g_onShow = g_drawing;
     g_drawing = FrameSum{};
     return changed;
@@ -74,15 +64,15 @@ bool SdlFlipBackScreen()
 
 void SdlTargetBackScreen()
 {
-    if (g_video.renderer) SDL_SetRenderTarget(g_video.renderer, g_video.screens[BackScreen]);
+    if (g_video.renderer) SDL_SetRenderTarget(g_video.renderer, g_video.screen);
 }
 
 void SdlNoteTextWritten() { ++g_writes; }
 
-std::vector<Uint32> SdlReadScreen(int screen)
+std::vector<Uint32> SdlReadScreen()
 {
     std::vector<Uint32> pixels(GameWidth * GameHeight);
-    SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
+    SdlTargetBackScreen();
     SDL_RenderReadPixels(g_video.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), GameWidth * 4);
     SdlTargetBackScreen();
     return pixels;

@@ -56,10 +56,10 @@ void SdlPresent()
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    SDL_Texture* front = g_video.screens[FrontScreen];
-    SDL_SetTextureBlendMode(front, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(front, 255);
-    SDL_RenderCopy(renderer, front, nullptr, &rect);
+    SDL_Texture* shown = g_video.screen;
+    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(shown, 255);
+    SDL_RenderCopy(renderer, shown, nullptr, &rect);
     SDL_RenderPresent(renderer);
     if (g_video.presentLog) {
         // microseconds on the steady clock, and F for a FlipScreen frame, R for a repaint

@@ -6,8 +6,9 @@
 
 #include "platform/platform.h"
 
-// The SDL platform's two screens: the one the window shows, and the one
-// every draw goes to.
+// The SDL platform's screens, for the probes below: the one every draw goes
+// to, and what the window shows. They are one texture, the window painted
+// from it at each flip: after a flip both name the picture on show.
 enum { FrontScreen = 0, BackScreen = 1 };
 
 // The colour of one pixel of FrontScreen or BackScreen (0x00RRGGBB).

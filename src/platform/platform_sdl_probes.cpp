@@ -18,7 +18,7 @@ void SdlSetToolHooks(const SdlToolHooks& hooks) { g_toolHooks = hooks; }
 Colour SdlProbePixel(int screen, int x, int y)
 {
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return 0;
-    SDL_SetRenderTarget(g_video.renderer, g_video.screens[screen]);
+    SdlTargetBackScreen();
     SDL_Rect spot = {x, y, 1, 1};
     Uint32 pixel = 0;
     SDL_RenderReadPixels(g_video.renderer, &spot, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
@@ -30,7 +30,7 @@ std::vector<Colour> SdlProbeScreen(int screen)
 {
     std::vector<Colour> colours;
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return colours;
-    for (Uint32 pixel : SdlReadScreen(screen))
+    for (Uint32 pixel : SdlReadScreen())
         colours.push_back(pixel & 0xFFFFFF);
     return colours;
 }
@@ -38,7 +38,7 @@ std::vector<Colour> SdlProbeScreen(int screen)
 int SdlSaveScreen(int screen, const char* pngPath)
 {
     if (!g_video.renderer || (screen != FrontScreen && screen != BackScreen)) return -1;
-    std::vector<Uint32> pixels = SdlReadScreen(screen);
+    std::vector<Uint32> pixels = SdlReadScreen();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), GameWidth, GameHeight, 32, GameWidth * 4,
                                                               SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return -1;

@@ -100,7 +100,9 @@ struct SdlVideo {
     std::string title = "Keldrum";
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* screens[2] = {nullptr, nullptr};  // FrontScreen, BackScreen
+    // The back screen: every draw goes there, and the window is painted from
+    // it at each flip (and, between flips, at a repaint the window asks for).
+    SDL_Texture* screen = nullptr;
     bool vsync = false;
     std::FILE* presentLog = nullptr;  // KELDRUM_PRESENT_LOG: one line per present, for tools/bench
     // Pushed by the loaders when a file is done: read on the loader threads,
@@ -271,17 +273,15 @@ int SdlGameKeyDown(int key);
 SDL_Scancode SdlPlaceOf(const SdlInputRow& row);
 
 // ---- frames (platform_sdl_frames.cpp) ---------------------------------------
-// The screens' textures are indexed by FrontScreen (what the window shows)
-// and BackScreen (platform_sdl_probe.h).
 // Adds a draw to the sum of the frame being drawn; startsAfresh: it covers
 // every pixel (a clear, an opaque picture over the whole screen).
 void SdlSumDraw(bool startsAfresh, const void* draw, size_t size, const char* text);
-// The back screen's picture onto the front one, unless it shows nothing new
+// The back screen's picture is to be shown, unless it shows nothing new
 // (platform.h, a screen's pass). True when the picture changed.
 bool SdlFlipBackScreen();
 void SdlTargetBackScreen();                     // point SDL's renderer at the back screen again
 void SdlNoteTextWritten();                      // a text was written into a picture (DrawTextOnImage)
-std::vector<Uint32> SdlReadScreen(int screen);  // ARGB, row by row
+std::vector<Uint32> SdlReadScreen();  // the back screen, ARGB, row by row
 void SdlReleaseDrawing();                       // text pictures and the frames' sums
 
 // ---- pictures drawn (platform_sdl_draw.cpp) ---------------------------------

@@ -129,26 +129,22 @@ bool CreateRenderer(bool softwareOnly)
 
 bool CreateScreens()
 {
-    for (int i = 0; i < 2; ++i) {
-        SDL_Texture* screen = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                GameWidth, GameHeight);
-        if (!screen) return false;
-        SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
-        SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
-        SDL_SetRenderTarget(g_video.renderer, screen);
-        SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(g_video.renderer);
-        g_video.screens[i] = screen;
-    }
+    SDL_Texture* screen = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            GameWidth, GameHeight);
+    if (!screen) return false;
+    SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(g_video.renderer, screen);
+    SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g_video.renderer);
+    g_video.screen = screen;
     return true;
 }
 
 void DestroyVideo()
 {
-    for (SDL_Texture*& screen : g_video.screens) {
-        if (screen) SDL_DestroyTexture(screen);
-        screen = nullptr;
-    }
+    if (g_video.screen) SDL_DestroyTexture(g_video.screen);
+    g_video.screen = nullptr;
     if (g_video.renderer) SDL_DestroyRenderer(g_video.renderer);
     g_video.renderer = nullptr;
     if (g_video.window) SDL_DestroyWindow(g_video.window);
