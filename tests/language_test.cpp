@@ -200,6 +200,62 @@ TEST_F(Language, AMissingOrBrokenCatalogueLeavesTheJapanese) {
     EXPECT_EQ(FindTranslations(KELDRUM_BINARY_DIR), BuiltCatalogue);
 }
 
+// A catalogue of the given texts, as msgfmt writes one (little-endian, no
+// hash table).
+std::string Catalogue(const std::vector<std::pair<std::string, std::string>>& texts) {
+    const size_t count = texts.size(), tables = 28, strings = tables + 16 * count;
+    std::string out(strings, '\0'), pool;
+    auto word = [&out](size_t at, size_t value) {
+        for (int b = 0; b < 4; ++b) out[at + b] = static_cast<char>((value >> (8 * b)) & 0xff);
+    };
+    word(0, 0x950412de);
+    word(8, count);
+    word(12, tables);
+    word(16, tables + 8 * count);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string* both[2] = {&texts[i].first, &texts[i].second};
+        for (int t = 0; t < 2; ++t) {
+            word(tables + 8 * count * t + 8 * i, both[t]->size());
+            word(tables + 8 * count * t + 8 * i + 4, strings + pool.size());
+            pool += *both[t] + '\0';
+        }
+    }
+    return out + pool;
+}
+
+// Texts are used as formats: a translation that asks for other values than
+// its text would read values never passed (and crash on %s), so it is
+// refused and the text is used; one that only words the same values
+// otherwise is kept.
+TEST_F(Language, ATranslationAskingForOtherValuesThanItsTextIsRefused) {
+    struct Case {
+        const char* japanese;
+        const char* english;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"スコアは%dでした。", "Your score: %d.", true},
+        {"相手のナンバーは%d%d%dでした。", "%s%s%s", false},
+        {"残りコイン %d枚", "%d coins left, %d", false},
+        {"%d枚", "coins", false},
+        {"%03d（%.1f）", "%3d (%.2f)", true},
+        {"%d回", "%ld times", false},
+        {"勝率", "Win %", true},
+        {"100%%", "100%%", true},
+    };
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const Case& c : cases) texts.push_back({c.japanese, c.english});
+    ScratchDir dir = EnterScratchDir();
+    WriteFileText("formats.mo", Catalogue(texts));
+    ASSERT_EQ(LoadTranslations("formats.mo"), 0);
+    SetLanguage(LanguageEnglish);
+    for (const Case& c : cases) EXPECT_STREQ(Tr(c.japanese), c.kept ? c.english : c.japanese) << c.japanese;
+    LeaveScratchDir(dir);
+    // Every text of the shipped catalogue asks for what its source does.
+    ASSERT_EQ(LoadTranslations(BuiltCatalogue), 0);
+    EXPECT_STREQ(Tr("相手のナンバーは%d%d%dでした。"), "Your opponent's number was %d%d%d.");
+}
+
 // media/en/ holds a picture of the same name: it is loaded in English; a
 // name it lacks falls back to media/.
 TEST_F(Language, EnglishPicturesFallBackToTheJapaneseOnes) {

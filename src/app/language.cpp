@@ -51,6 +51,30 @@ bool StringAt(const std::vector<unsigned char>& data, size_t table, uint32_t ind
     return true;
 }
 
+// The conversions of a printf format in order, each as its length modifier
+// and conversion character ("d", "ld", "s"), a '*' width as one of its own.
+std::vector<std::string> Conversions(const std::string& format) {
+    std::vector<std::string> found;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (++i < format.size() && format[i] == '%') continue;
+        std::string conversion;
+        for (; i < format.size(); ++i) {
+            const char c = format[i];
+            if (c == '*') {
+                found.push_back("*");
+            } else if (std::strchr("hlLqjzt", c)) {
+                conversion += c;
+            } else if (!std::strchr("0123456789.-+ #'$", c)) {
+                conversion += c;
+                break;
+            }
+        }
+        if (!conversion.empty()) found.push_back(conversion);  // (a '%' ending the text converts nothing)
+    }
+    return found;
+}
+
 }  // namespace
 
 const char* Tr(const char* japanese) {
@@ -94,7 +118,15 @@ int LoadTranslations(const std::string& moPath) {
         // not ours: every text here is one string.
         if (japanese.empty() || japanese.find('\0') != std::string::npos || japanese.find('\x04') != std::string::npos)
             continue;
-        g_catalogue[japanese] = english.substr(0, english.find('\0'));
+        english = english.substr(0, english.find('\0'));
+        // Texts are used as formats: a translation that asks for other
+        // values than its source would read what was never passed.
+        if (Conversions(english) != Conversions(japanese)) {
+            std::fprintf(stderr, "keldrum: %s: a translation asks for other values than its text; the text is used\n",
+                         moPath.c_str());
+            continue;
+        }
+        g_catalogue[japanese] = english;
     }
     return 0;
 }
