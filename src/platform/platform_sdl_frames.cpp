@@ -29,7 +29,7 @@ struct FrameSum {
 };
 
 FrameSum g_drawing;          // the frame being drawn on the back screen
-FrameSum g_onShow;           // the frame the front screen holds
+FrameSum g_onShow;           // the frame the window shows
 int g_fadeRepeats = 0;       // the frame on show drawn over itself this many times in a row
 std::uint64_t g_writes = 0;  // texts written into pictures (DrawTextOnImage)
 
@@ -56,7 +56,7 @@ bool SdlFlipBackScreen()
     if (same && !g_drawing.fresh && g_fadeRepeats < FadeSettlesAfter) ++g_fadeRepeats;
     const bool changed = !same || (!g_drawing.fresh && g_fadeRepeats < FadeSettlesAfter);
     if (!same) g_fadeRepeats = 0;
-    if (changed) g_video.frontDirty = true;
+    if (changed) g_video.flipDue = true;
     g_onShow = g_drawing;
     g_drawing = FrameSum{};
     return changed;

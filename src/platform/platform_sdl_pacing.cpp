@@ -68,7 +68,7 @@ void SdlPresent()
         std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
     }
     SdlTargetBackScreen();
-    g_video.frontDirty = false;
+    g_video.flipDue = false;
     g_video.exposed = false;
     g_video.lastChange = SdlClock::now();
     SdlSkipPresent();
@@ -129,7 +129,7 @@ void WaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
         if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
         if (g_video.closed || (wakeOnInput && input)) return;
         SdlClock::time_point now = SdlClock::now();
-        bool showing = g_video.frontDirty || g_video.exposed;
+        bool showing = g_video.flipDue || g_video.exposed;
         if (showing && now >= SdlNextPresentTime()) {
             SdlPresent();
             showing = false;
@@ -176,7 +176,7 @@ void SdlIdleWhileStill()
     // next sleep, so that a second sleep in the same pass adds no latency.
     const SdlClock::duration answerTime = 3 * g_video.framePeriod;
     SdlClock::time_point now = SdlClock::now();
-    if (g_video.closed || g_video.frontDirty || g_video.exposed) return;
+    if (g_video.closed || g_video.flipDue || g_video.exposed) return;
     if (now - g_video.lastChange < stillAfter || now - g_video.wokeAt < answerTime) return;
     // The loading screen counts its passes while files load: it keeps moving.
     if (SdlLoadersBusy()) return;
@@ -209,14 +209,14 @@ int PumpMessages()
             SdlWaitUntil(tick, true);
             if (SdlClock::now() >= tick) g_video.pumpTick = tick;
         }
-        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) && SdlClock::now() >= SdlNextPresentTime())
+        if (!g_video.closed && (g_video.flipDue || g_video.exposed) && SdlClock::now() >= SdlNextPresentTime())
             SdlPresent();
         SdlReleaseUnusedImages();
         SdlIdleWhileStill();
     } else {
         // Pure computation: read the queue now and then, never sleep.
         if (now - g_video.lastPoll >= std::chrono::milliseconds(2)) SdlPollEvents();
-        if (!g_video.closed && (g_video.frontDirty || g_video.exposed) && now >= SdlNextPresentTime()) SdlPresent();
+        if (!g_video.closed && (g_video.flipDue || g_video.exposed) && now >= SdlNextPresentTime()) SdlPresent();
     }
     return g_video.closed ? -1 : 0;
 }
@@ -259,7 +259,7 @@ void ShowBackScreen()
     }
     if (!g_video.closed && g_video.lastPresent == shownBefore) std::this_thread::sleep_until(due);
     if (!g_video.closed && g_video.lastPresent == shownBefore) {
-        if (g_video.frontDirty || g_video.exposed)
+        if (g_video.flipDue || g_video.exposed)
             SdlPresent();
         else
             SdlSkipPresent();

@@ -116,9 +116,9 @@ struct SdlVideo {
     bool hadFocus = false;  // focus seen at least once
     bool focused = false;
     // What the window needs (set by the flips and the input, cleared by the pacing).
-    bool frontDirty = true;  // front changed since it was last shown
-    bool exposed = true;     // window needs a repaint (expose, resize)
-    bool activity = false;   // read input since the last pump
+    bool flipDue = true;    // a flip changed the picture: the window is to be painted
+    bool exposed = true;    // window needs a repaint (expose, resize)
+    bool activity = false;  // read input since the last pump
 
     // Pacing (platform_sdl_pacing.cpp).
     SdlClock::duration framePeriod = std::chrono::microseconds(16667);  // set at start
@@ -236,7 +236,7 @@ extern SdlText g_text;
 
 // ---- pacing (platform_sdl_pacing.cpp) --------------------------------------
 void SdlPollEvents();                       // read SDL's queue; blocks while the window is inactive
-void SdlPresent();                          // show the front screen in the window now
+void SdlPresent();                          // paint the window from the back screen now
 void SdlSkipPresent();                      // count a frame as shown without repainting
 SdlClock::time_point SdlNextPresentTime();  // earliest time of the next repaint
 // Sleeps until the deadline while reading events; with wakeOnInput it
@@ -279,10 +279,10 @@ void SdlSumDraw(bool startsAfresh, const void* draw, size_t size, const char* te
 // The back screen's picture is to be shown, unless it shows nothing new
 // (platform.h, a screen's pass). True when the picture changed.
 bool SdlFlipBackScreen();
-void SdlTargetBackScreen();                     // point SDL's renderer at the back screen again
-void SdlNoteTextWritten();                      // a text was written into a picture (DrawTextOnImage)
+void SdlTargetBackScreen();           // point SDL's renderer at the back screen again
+void SdlNoteTextWritten();            // a text was written into a picture (DrawTextOnImage)
 std::vector<Uint32> SdlReadScreen();  // the back screen, ARGB, row by row
-void SdlReleaseDrawing();                       // text pictures and the frames' sums
+void SdlReleaseDrawing();             // text pictures and the frames' sums
 
 // ---- pictures drawn (platform_sdl_draw.cpp) ---------------------------------
 struct SdlImageDraw {

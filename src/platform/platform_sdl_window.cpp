@@ -129,8 +129,8 @@ bool CreateRenderer(bool softwareOnly)
 
 bool CreateScreens()
 {
-    SDL_Texture* screen = SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                            GameWidth, GameHeight);
+    SDL_Texture* screen =
+        SDL_CreateTexture(g_video.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, GameWidth, GameHeight);
     if (!screen) return false;
     SDL_SetTextureScaleMode(screen, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(screen, SDL_BLENDMODE_NONE);
@@ -217,7 +217,7 @@ int StartPlatform()
     g_video.closed = false;
     g_video.hadFocus = false;
     g_video.focused = false;
-    g_video.frontDirty = true;
+    g_video.flipDue = true;
     g_video.exposed = true;
     g_video.activity = false;
     for (SdlLatch& latch : g_video.latches)
