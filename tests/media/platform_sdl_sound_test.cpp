@@ -317,6 +317,9 @@ TEST_F(SdlPlatform, TheShippedJinglesPlayWithoutTheSoundFontWhereverTheGameFinds
     const int loads = SdlProbeSoundFontLoads();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.midi);
+        struct stat info;
+        ASSERT_EQ(stat((BuildJingles + c.rendering + ".pcm").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0044, 0044u) << "a player other than the builder cannot read it";
         ASSERT_GT(RenderingSamples(c.rendering), 44100u * 2) << "the build rendered no " << c.rendering;
         PrepareMusicFile(c.midi.c_str());
         PlayMusicFile(c.midi.c_str(), PlayInBackground);
