@@ -181,7 +181,8 @@ bool WriteRendering(const std::string& file, const RenderingHeader& header, cons
     if (fd < 0) return false;
     // Readable by all, as its MIDI file is (a temporary file is the owner's
     // alone): the build's renderings are played by whoever runs the game.
-    bool whole = fchmod(fd, 0644) == 0 && WriteAll(fd, &header, sizeof header) && WriteAll(fd, samples.data(), header.bytes);
+    bool whole =
+        fchmod(fd, 0644) == 0 && WriteAll(fd, &header, sizeof header) && WriteAll(fd, samples.data(), header.bytes);
     whole = close(fd) == 0 && whole;
     if (whole && std::rename(temporary.c_str(), file.c_str()) == 0) return true;
     unlink(temporary.c_str());
