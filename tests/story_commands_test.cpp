@@ -221,26 +221,30 @@ TEST_F(StoryCommands, EachCommandShowsOnTheScreensItChanges) {
         int winTurn;
         StoryMatchResult result;
         std::map<int, std::string> plates;  // turnCount -> the deadline plate's text
-        bool lossLine;
-        bool caption;
+        const char* lossLine;               // nullptr: none
+        const char* caption;                // nullptr: none
         int fadedRows;
         int bracketRow;  // -1: none
     };
     const Case cases[] = {
-        {0, 6, StoryMatchWon, {}, false, false, 0, -1},
-        {1, 6, StoryMatchWon, {}, false, true, 4, -1},   // fired in turn 4: the rows of turns 1 to 4
-        {2, 3, StoryMatchWon, {}, false, false, 0, 0},   // fired in turn 1: the extra call is the first row
-        {3, 3, StoryMatchWon, {}, false, false, 0, -1},  // won before it could fire
-        {3, 5, StoryMatchWon, {{3, "期限 あと2ターン"}, {4, "期限 このターン"}}, false, false, 0, -1},
-        {3, 6, StoryMatchLost, {{3, "期限 あと2ターン"}, {4, "期限 このターン"}, {5, "期限切れ"}}, true, false, 0, -1},
+        {0, 6, StoryMatchWon, {}, nullptr, FreezeCaption, 0, -1},
+        {1, 6, StoryMatchWon, {}, nullptr, HighDigitsCaption, 4, -1},  // fired in turn 4: the rows of turns 1 to 4
+        {2, 3, StoryMatchWon, {}, nullptr, ExtraCallCaption, 0, 0},    // fired in turn 1: the extra call is the first row
+        {3, 3, StoryMatchWon, {}, nullptr, nullptr, 0, -1},            // won before it could fire
+        {3, 5, StoryMatchWon, {{3, "期限 あと2ターン"}, {4, "期限 あと1ターン"}}, nullptr, DeadlineCaption, 0, -1},
+        // A hit in the deadline's own turn: the pad said no call could win, and the lose screen says why.
+        {3, 6, StoryMatchLost, {{3, "期限 あと2ターン"}, {4, "期限 あと1ターン"}, {5, "期限切れ"}}, DeadlineLateHitLine,
+         DeadlineCaption, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(kStoryOpponents[c.opponent].name) + " win in turn " + std::to_string(c.winTurn));
         StoryDriver driver;
         std::map<int, std::set<std::string>> plates;
+        std::set<int> noticeTurns;  // turns whose pad said no call can win
         size_t seen = 0;
         EXPECT_EQ(c.result, PlayToTurn(driver, c.opponent, c.winTurn, [&](StoryDriver& d) {
                       plates.clear();
+                      noticeTurns.clear();
                       seen = script::Draws().size();
                       d.onPoll = [&] {
                           const auto& draws = script::Draws();
@@ -248,6 +252,8 @@ TEST_F(StoryCommands, EachCommandShowsOnTheScreensItChanges) {
                           for (; seen < draws.size(); ++seen)
                               if (draws[seen].op == script::Op::Text && draws[seen].name.rfind("期限", 0) == 0)
                                   plates[g_match.turnCount].insert(draws[seen].name);
+                              else if (draws[seen].op == script::Op::Text && draws[seen].name == "もうコールしても勝てません")
+                                  noticeTurns.insert(g_match.turnCount + 1);
                       };
                   }));
         std::map<int, std::string> plateByTurn;
@@ -257,12 +263,16 @@ TEST_F(StoryCommands, EachCommandShowsOnTheScreensItChanges) {
         }
         EXPECT_EQ(c.plates, plateByTurn);
 
-        const auto loss = TextsNamed(DeadlineLossLine);
-        EXPECT_EQ(c.lossLine ? 1u : 0u, loss.size());
-        if (!loss.empty()) {
-            EXPECT_EQ(std::make_pair(100, 370), std::make_pair(loss[0].x, loss[0].y));
+        EXPECT_EQ(c.lossLine ? std::set<int>{c.winTurn} : std::set<int>{}, noticeTurns);
+        for (const char* line : {DeadlineLossLine, DeadlineLateHitLine}) {
+            const auto loss = TextsNamed(line);
+            EXPECT_EQ(line == c.lossLine ? 1u : 0u, loss.size()) << line;
+            if (!loss.empty()) {
+                EXPECT_EQ(std::make_pair(100, 370), std::make_pair(loss[0].x, loss[0].y));
+            }
         }
-        EXPECT_EQ(c.caption, !TextsNamed(HighDigitsCaption).empty());
+        for (const char* caption : {FreezeCaption, HighDigitsCaption, ExtraCallCaption, DeadlineCaption})
+            EXPECT_EQ(caption == c.caption, !TextsNamed(caption).empty()) << caption;
 
         // The player's rows as the board last drew them: faded or not, by row.
         std::map<int, int> opacityByRow;

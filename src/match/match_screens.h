@@ -58,6 +58,8 @@ void DrawOwnNumberPlate(ScreenLayout layout);
 // Beside it in a story match once the extra match's deadline is set: how
 // many of the player's turns are left to win in.
 void DrawDeadlinePlate(ScreenLayout layout);
+// On the pad in the deadline's own turn: no call can win any more.
+void DrawDeadlineNotice(ScreenLayout layout);
 
 // The story's match backdrop: the table, the opponent's small portrait by
 // opponentIndex and the text panel.

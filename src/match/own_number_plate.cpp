@@ -34,9 +34,21 @@ void DrawDeadlinePlate(ScreenLayout layout) {
     const ScreenPoint& at = kOwnNumberPlates[LayoutRow(LayoutStory)];
     const int x = DeadlinePlateX, y = at.y;
     DrawImage(x, y, g_assets.namePlate, 1);
+    // Counted from now on every screen of the turn: on the CPU's screen the
+    // player's call of this turn is behind, so "this turn" would be wrong.
     if (callsLeft >= 2) {
         DrawTextFormatAt(x + TextLeft, y + TextTop, ColorLightText, Tr("期限 あと%dターン"), callsLeft);
     } else {
-        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? Tr("期限 このターン") : Tr("期限切れ"), ColorLightText);
+        DrawTextAt(x + TextLeft, y + TextTop, callsLeft == 1 ? Tr("期限 あと1ターン") : Tr("期限切れ"), ColorLightText);
     }
+}
+
+void DrawDeadlineNotice(ScreenLayout layout) {
+    const MatchState& m = g_match;
+    // The deadline's own turn: the pad is still offered and the call is
+    // answered, but even a hit loses, so say it where the player looks.
+    if (layout != LayoutStory || m.maskDeadlineTurn <= 0 || m.turnCount != m.maskDeadlineTurn - 1) return;
+    const TurnTextPlaces& places = kTurnTextPlaces[LayoutRow(LayoutStory)];
+    DrawTextAt(places.refusal[0].x, places.refusal[0].y, Tr("マスカレードの期限切れ。"), ColorDarkText);
+    DrawTextAt(places.refusal[1].x, places.refusal[1].y, Tr("もうコールしても勝てません"), ColorDarkText);
 }

@@ -91,6 +91,7 @@ int ReadPress(ScreenLayout layout, int slot, int padMode) {
         DrawHistoryBoard(layout);
         DrawNumberPad(padMode);
         DrawCallSoFar(at, slot);
+        DrawDeadlineNotice(layout);
         int hit = TakePadPress(padMode);
         g_match.currentCall[slot] = hit;
         if (hit != ButtonNone) return hit;

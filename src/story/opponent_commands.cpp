@@ -65,21 +65,26 @@ void CheckDeadline() {
 
 }  // namespace
 
+// What each command just did, on its picture: the pictures name the command, not its effect.
+const char* const FreezeCaption = N_("記録ボードが凍りついた！　次の2ターン、記録が見えない！");
 const char* const HighDigitsCaption = N_("相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！");
+const char* const ExtraCallCaption = N_("アンコール！　このターン、相手は2回続けてコールしてくる！");
+const char* const DeadlineCaption = N_("次の2ターンで当てられなければ、あなたの負け！");
 const char* const DeadlineLossLine = N_("マスカレードの期限までに当てられませんでした。");
+const char* const DeadlineLateHitLine = N_("ナンバーは当たりましたが、もう期限切れでした。");
 
 // clang-format off
 const OpponentCommand FreezeCommand = {.cutIn = &g_assets.pelliCut, .commandImage = &g_assets.pelliCommand,
-                                       .change = FreezeBoard, .after = nullptr, .caption = nullptr,
+                                       .change = FreezeBoard, .after = nullptr, .caption = FreezeCaption,
                                        .beforeCpuTurn = nullptr, .atTurnEnd = EndFreeze};
 const OpponentCommand HighDigitsCommand = {.cutIn = &g_assets.velkaCut, .commandImage = &g_assets.velkaCommand,
                                            .change = SwapToHighDigits, .after = nullptr, .caption = HighDigitsCaption,
                                            .beforeCpuTurn = nullptr, .atTurnEnd = nullptr};
 const OpponentCommand ExtraCallCommand = {.cutIn = &g_assets.tomineCut, .commandImage = &g_assets.tomineCommand,
-                                          .change = nullptr, .after = ExtraCpuCall, .caption = nullptr,
+                                          .change = nullptr, .after = ExtraCpuCall, .caption = ExtraCallCaption,
                                           .beforeCpuTurn = nullptr, .atTurnEnd = nullptr};
 const OpponentCommand DeadlineCommand = {.cutIn = &g_assets.wennaCut, .commandImage = &g_assets.wennaCommand,
-                                         .change = ArmDeadline, .after = nullptr, .caption = nullptr,
+                                         .change = ArmDeadline, .after = nullptr, .caption = DeadlineCaption,
                                          .beforeCpuTurn = CheckDeadline, .atTurnEnd = nullptr};
 // clang-format on
 

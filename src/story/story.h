@@ -23,9 +23,14 @@ struct OpponentCommand {
     void (*atTurnEnd)();
 };
 
+extern const char* const FreezeCaption;
 extern const char* const HighDigitsCaption;
-// The lose screen's reason when the extra match's deadline ended it.
+extern const char* const ExtraCallCaption;
+extern const char* const DeadlineCaption;
+// The lose screen's reason when the extra match's deadline ended it: missed,
+// or hit in the deadline's own turn, when no call wins any more.
 extern const char* const DeadlineLossLine;
+extern const char* const DeadlineLateHitLine;
 
 extern const OpponentCommand FreezeCommand;      // Pelli
 extern const OpponentCommand HighDigitsCommand;  // Velka

@@ -83,8 +83,12 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
                      m.cpuSecret[2]);
     // The extra match's deadline takes the match in its own turn, before the
     // CPU calls: say so where the other results put their second line.
-    if (m.matchOutcome == OutcomeCpuWon && m.maskDeadlineTurn > 0 && m.turnCount == m.maskDeadlineTurn)
-        DrawTextAt(100, 370, Tr(DeadlineLossLine), ColorDarkText);
+    if (m.matchOutcome == OutcomeCpuWon && m.maskDeadlineTurn > 0 && m.turnCount == m.maskDeadlineTurn) {
+        const CallLog& log = m.playerCallLog;
+        const bool hit = log.count > 0 && log.entries[log.count - 1].kind == CallNumber &&
+                         log.entries[log.count - 1].answer.eat == 3;
+        DrawTextAt(100, 370, Tr(hit ? DeadlineLateHitLine : DeadlineLossLine), ColorDarkText);
+    }
     FlipScreen();
     return result;
 }

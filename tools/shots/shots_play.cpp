@@ -537,6 +537,12 @@ void StoryStartChoice() {
 void StoryCommandMarks() {
     {
         Camera cam;
+        cam.Watch("story1-frostbind", "story vs Pelli: Frostbind and its line",
+                  [](const Picture& p) { return HasText(p, FreezeCaption); });
+        StoryCommandMatch(1, 7, cam, [] { return g_match.matchOutcome == OutcomePlayerWon; });
+    }
+    {
+        Camera cam;
         cam.Watch("story2-hightide", "story vs Velka: High Tide and its line",
                   [](const Picture& p) { return HasText(p, HighDigitsCaption); });
         cam.Watch("story2-faded", "story vs Velka: rows of the old number faded",
@@ -545,19 +551,31 @@ void StoryCommandMarks() {
     }
     {
         Camera cam;
+        cam.Watch("story3-encore", "story vs Tomine: Maid's Encore and its line",
+                  [](const Picture& p) { return HasText(p, ExtraCallCaption); });
         cam.Watch("story3-paired", "story vs Tomine: the extra call paired",
                   [](const Picture& p) { return TurnFrame(p) && HasText(p, "┘") && g_match.turnCount >= 2; });
         StoryCommandMatch(3, 4, cam, [] { return g_match.matchOutcome == OutcomePlayerWon; });
     }
     {
         Camera cam;
+        cam.Watch("story4-masquerade", "story vs Wenna: Masquerade and its line",
+                  [](const Picture& p) { return HasText(p, DeadlineCaption); });
         cam.Watch("story4-deadline-cpu", "story vs Wenna: the deadline set",
                   [](const Picture& p) { return HasText(p, "call(enemy)") && HasText(p, "期限"); });
         cam.Watch("story4-deadline-last", "story vs Wenna: the deadline's last turn",
-                  [](const Picture& p) { return TurnFrame(p) && HasText(p, "期限 このターン"); });
+                  [](const Picture& p) { return TurnFrame(p) && HasText(p, "期限 あと1ターン"); });
+        cam.Watch("story4-deadline-over", "story vs Wenna: the deadline's own turn, no call can win",
+                  [](const Picture& p) { return TurnFrame(p) && HasText(p, "もうコールしても勝てません"); });
         cam.Watch("story4-deadline-lost", "story vs Wenna: lost at the deadline",
                   [](const Picture& p) { return HasText(p, DeadlineLossLine); });
         StoryCommandMatch(4, 0, cam, [] { return g_match.turnCount == g_match.maskDeadlineTurn; });
+    }
+    {
+        Camera cam;
+        cam.Watch("story4-deadline-late", "story vs Wenna: the number hit in the deadline's own turn",
+                  [](const Picture& p) { return HasText(p, DeadlineLateHitLine); });
+        StoryCommandMatch(4, 6, cam, [] { return g_match.turnCount == g_match.maskDeadlineTurn; });
     }
 }
 
