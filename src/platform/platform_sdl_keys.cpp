@@ -111,6 +111,41 @@ void SetMuted(int muted)
 {
     g_choices.muted = muted != 0;
     ApplyVolume();
+    g_video.exposed = true;  // the mark comes or goes at once, also on a still screen
+}
+
+void SdlDrawMuteMark(SDL_Renderer* renderer, const SDL_Rect& picture)
+{
+    if (!g_choices.muted) return;
+    // In the 640 x 480 picture's pixels, scaled with it.
+    auto at = [&picture](float x, float y) {
+        return SDL_FPoint{picture.x + x * picture.w / float(GameWidth), picture.y + y * picture.h / float(GameHeight)};
+    };
+    auto box = [&](float x, float y, float w, float h) {
+        SDL_FPoint a = at(x, y), b = at(x + w, y + h);
+        SDL_FRect r = {a.x, a.y, b.x - a.x, b.y - a.y};
+        SDL_RenderFillRectF(renderer, &r);
+    };
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 16, 18, 30, 180);
+    box(604, 6, 30, 22);
+    // The speaker: its body and its cone.
+    const SDL_Color light = {235, 235, 240, 255};
+    SDL_SetRenderDrawColor(renderer, light.r, light.g, light.b, light.a);
+    box(609, 13, 4, 8);
+    const SDL_FPoint cone[] = {at(612, 13), at(619, 8), at(619, 26), at(612, 21)};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{cone[i], light, SDL_FPoint{0, 0}};
+    const int corners[] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, v, 4, corners, 6);
+    // The cross, two pixels thick.
+    SDL_SetRenderDrawColor(renderer, 240, 96, 96, 255);
+    for (float d = 0; d < 2; d += 1) {
+        SDL_FPoint a = at(622 + d, 12), b = at(630 + d, 22), c = at(630 + d, 12), e = at(622 + d, 22);
+        SDL_RenderDrawLineF(renderer, a.x, a.y, b.x, b.y);
+        SDL_RenderDrawLineF(renderer, c.x, c.y, e.x, e.y);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
 }
 
 int IsMuted() { return g_choices.muted ? 1 : 0; }

@@ -60,6 +60,7 @@ void SdlPresent()
     SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(shown, 255);
     SDL_RenderCopy(renderer, shown, nullptr, &rect);
+    SdlDrawMuteMark(renderer, rect);
     SDL_RenderPresent(renderer);
     if (g_video.presentLog) {
         // microseconds on the steady clock, and F for a FlipScreen frame, R for a repaint

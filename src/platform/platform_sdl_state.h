@@ -265,6 +265,10 @@ bool SdlReadLatch(int which);  // true while a press is kept or being read
 // window and sound keys.
 // Handles F11, Alt+Enter and M; true when the key was one of them.
 bool SdlWindowKey(const SDL_KeyboardEvent& key);
+// While the sound is muted, a small crossed-out speaker in the picture's top
+// right corner, laid over the back screen as it is presented (the back
+// screen itself never holds it).
+void SdlDrawMuteMark(SDL_Renderer* renderer, const SDL_Rect& picture);
 // Keeps a press of a key the game reads until the game has read it.
 void SdlLatchGameKey(const SDL_Keysym& key);
 // IsKeyDown for every key of platform.h.

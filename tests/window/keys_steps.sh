@@ -28,8 +28,18 @@ remembered() {  # label line
 }
 key m
 remembered "M mutes and remembers it" "mute=1"
+# While muted, a crossed-out speaker sits in the top right corner.
+mark=30x22+604+6
+for _ in $(seq 8); do
+    shot keys-muted
+    e=$(region_error keys-muted "$ROOT/media/title4.png" "$mark")
+    awk "BEGIN{exit !($e > 0.15)}" && break
+    sleep 0.25
+done
+if awk "BEGIN{exit !($e > 0.15)}"; then pass "the muted mark shows in the corner (error $e)"; else fail "no muted mark in the corner (error $e)"; fi
 key m
 remembered "M again unmutes" "mute=0"
+expect_region "the mark goes with the sound back" keys-unmuted "$ROOT/media/title4.png" "$mark" 3
 key F11
 remembered "F11 switches to full screen and remembers it" "fullscreen=1"
 sleep 0.5
