@@ -597,4 +597,50 @@ TEST_F(Records, ReviewFromTheResultScreenWithV) {
     EXPECT_EQ(1, ReadRecordsSummary("2026-12-16").vs[DifficultyPractice].won);
 }
 
+// Each result screen draws its review button where its picture leaves room;
+// a click there, wherever that is, opens the review.
+TEST_F(Records, AClickOnEachResultsReviewButtonOpensTheReview) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    for (int outcome : {OutcomeCpuWon, OutcomePlayerWon, OutcomeDraw}) {
+        SCOPED_TRACE(outcome);
+        StartGameState();
+        g_match.difficulty = DifficultyNormal;
+        const int secret[3] = {1, 2, 3}, call[3] = {4, 5, 6};
+        for (int i = 0; i < 3; ++i) g_match.cpuSecret[i] = secret[i];
+        AppendNumber(&g_match.playerCallLog, NumberOf(call));
+        StoreResult(&g_match.playerCallLog, JudgeCall(call, secret));
+        g_match.turnCount = 1;
+        g_match.matchOutcome = outcome;
+        int stage = 0;
+        script::OnPoll([&] {
+            const script::DrawRecord* button = nullptr;
+            for (const auto& d : script::Draws())
+                if (d.op == script::Op::Image && d.name == "media/review.png") button = &d;
+            if (stage == 0 && button) {
+                script::MoveMouse(button->x + 75, button->y + 20);
+                script::SetButtons(MouseLeft);
+                stage = 1;
+            } else if (stage == 1) {
+                script::SetButtons(0);
+                stage = 2;
+            } else if (stage == 2 && CountTexts("対戦の振り返り") > 0) {
+                script::SetKey(KeyReturn, 1);  // leaves the review
+                stage = 3;
+            } else if (stage == 3) {
+                script::SetKey(KeyReturn, 0);
+                stage = 4;
+            } else if (stage == 4 && CountImages("media/review.png") == 2) {
+                script::SetKey(KeyReturn, 1);  // leaves the result screen drawn again
+                stage = 5;
+            } else if (stage == 5) {
+                script::SetKey(KeyReturn, 0);
+            }
+        });
+        ShowVsResult();
+        script::OnPoll(nullptr);
+        EXPECT_EQ(5, stage);
+    }
+}
+
 }  // namespace

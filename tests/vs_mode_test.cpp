@@ -181,10 +181,11 @@ TEST_F(VsMode, DifficultyScreenHoverFadeAndPresses) {
 // Each on one line under the prompt (y 360), clear of the buttons, the daily
 // number's among them, and inside the window.
 TEST_F(VsMode, DifficultyHoverTextsStayUnderThePrompt) {
-    const int ys[] = {75, 135, 195, 255};
+    // The daily entry's text too, with the levels', not over the town's lights.
+    const int ys[] = {315, 75, 135, 195, 255};
     script::MoveMouse(300, ys[0]);
-    for (int i = 1; i < 4; ++i) script::AtPoll(4 * i, [y = ys[i]] { script::MoveMouse(300, y); });
-    script::AtPoll(16, [] { script::SetButtons(MouseLeft); });
+    for (int i = 1; i < 5; ++i) script::AtPoll(4 * i, [y = ys[i]] { script::MoveMouse(300, y); });
+    script::AtPoll(20, [] { script::SetButtons(MouseLeft); });
     EXPECT_EQ(0, SelectDifficulty());
     std::set<std::string> hovers;
     for (const auto& d : script::Draws()) {
@@ -197,7 +198,7 @@ TEST_F(VsMode, DifficultyHoverTextsStayUnderThePrompt) {
         EXPECT_GE(d.y, 360 + 16) << d.name;
         EXPECT_LE(d.y + 16, 470) << d.name;
     }
-    EXPECT_EQ(4u, hovers.size());
+    EXPECT_EQ(5u, hovers.size());
 }
 
 TEST_F(VsMode, DifficultyScreenEscape) {

@@ -35,13 +35,18 @@ const DifficultyButton kDifficultyButtons[] = {
 };
 
 // The daily number's entry, under the four levels (key 5).
-const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 5, N_("(毎日変わる一日一問)"), 370, 305};
+const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 5, N_("(毎日変わる一日一問)"), HoverTextX,
+                                       HoverTextY};
 const char* const kDailyTakenText = N_("(今日は挑戦済み。また明日)");
 enum { DailyKey = KeyDigit0 + 5 };
 
-// The review button of the result screens (key V).
-enum { ReviewButtonX = 470, ReviewButtonY = 428, ReviewButtonWidth = 150, ReviewButtonHeight = 40 };
-const char* const kDailyCopiedText = N_("共有用の結果をクリップボードにコピーしました");
+// The review button of the result screens (key V): at the bottom right, or
+// where a result's picture leaves room for it.
+enum { ReviewButtonWidth = 150, ReviewButtonHeight = 40 };
+// The daily's share text went to the clipboard: said inside the result's box,
+// right of its second line, which is short or empty.
+const char* const kDailyCopiedText = N_("共有用にコピーしました");
+enum { CopiedTextX = 330, CopiedTextY = 370 };
 
 bool MouseOver(const DifficultyButton& b) {
     const ScreenRect r = DifficultyButtonRect(b.row);
@@ -55,18 +60,20 @@ struct ResultScreen {
     const char* music;
     const char* practiceLine;  // nullptr: none
     const char* line;
+    ScreenPoint reviewButton;
 };
 const ResultScreen kResultScreens[] = {
-    {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid", nullptr, nullptr},
-    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", N_("スコアは%dでした。"), N_("スコアは%dでした。")},
+    // Between the fallen cards.
+    {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid", nullptr, nullptr, {255, 428}},
+    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", N_("スコアは%dでした。"), N_("スコアは%dでした。"), {470, 428}},
     {OutcomeDraw, &g_assets.drawResult, "media/lose.mid", N_("20ターン以内に数を特定しましょう"),
-     N_("引き分けです。20ターン以内に決着をつけましょう")},
+     N_("引き分けです。20ターン以内に決着をつけましょう"), {470, 428}},
 };
 
 // Waits as for any result screen (a click, Enter or Escape made after it
 // was shown); true when the press asks for the review: V, or a click on
 // its button.
-bool WaitResultOrReview() {
+bool WaitResultOrReview(ScreenPoint button) {
     static const int fresh[] = {KeyLeftButton, KeyReturn, KeyV};
     static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape, KeyV};
     DropPresses(fresh, 3);
@@ -74,8 +81,8 @@ bool WaitResultOrReview() {
         const int key = TakePress(answers, 4);
         if (key != -1) {
             const bool review =
-                key == KeyV || (key == KeyLeftButton && IsMouseInRect(ReviewButtonX, ReviewButtonY, ReviewButtonWidth,
-                                                                      ReviewButtonHeight) == 1);
+                key == KeyV || (key == KeyLeftButton &&
+                                IsMouseInRect(button.x, button.y, ReviewButtonWidth, ReviewButtonHeight) == 1);
             ScreenShown();  // whatever else was typed meanwhile is not for the next screen
             return review;
         }
@@ -112,12 +119,12 @@ void ShowVsResult() {
             DrawTextFormatAt(100, 350, ColorDarkText,
                              practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
                              m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-            if (copied) DrawTextAt(100, 398, Tr(kDailyCopiedText), ColorDarkText);
-            DrawImage(ReviewButtonX, ReviewButtonY, g_assets.buttonReview, 1);
+            if (copied) DrawTextAt(CopiedTextX, CopiedTextY, Tr(kDailyCopiedText), ColorDarkText);
+            DrawImage(r.reviewButton.x, r.reviewButton.y, g_assets.buttonReview, 1);
             FlipScreen();
             // Only a new click, Enter, Escape or V: digits typed ahead for the
             // next call must not hide the CPU's number.
-            if (!WaitResultOrReview() || !WindowIsOpen()) break;
+            if (!WaitResultOrReview(r.reviewButton) || !WindowIsOpen()) break;
             RunReviewScreen();
             if (!WindowIsOpen()) break;
         }

@@ -187,10 +187,23 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"ファイルが読み込めないよ！", 100, 630, ""},
         // the menu's records entry: its hint right of the entry
         {"これまでの戦績", 190, 630, ""},
-        // the daily entry's hover texts and the copied line on the result plate
-        {"(毎日変わる一日一問)", 370, 636, ""},
-        {"(今日は挑戦済み。また明日)", 370, 636, ""},
-        {"共有用の結果をクリップボードにコピーしました", 100, 540, ""},
+        // the daily entry's hover texts under the prompt, as the levels' are,
+        // and the copied line inside the result's box, right of its second line
+        {"(毎日変わる一日一問)", 40, 630, ""},
+        {"(今日は挑戦済み。また明日)", 40, 630, ""},
+        {"共有用にコピーしました", 330, 548, ""},
+        {"スコアは%dでした。", 100, 322, "12410"},
+        // the extra match: the pad's notice in the deadline's own turn, on the
+        // story panel; the commands' captions across the picture; the lose
+        // screen's reasons on the result plate
+        {"マスカレードの期限切れ。", 20, 355, ""},
+        {"もうコールしても勝てません", 20, 355, ""},
+        {"記録ボードが凍りついた！　次の2ターン、記録が見えない！", 40, 630, ""},
+        {"相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！", 40, 630, ""},
+        {"アンコール！　このターン、相手は2回続けてコールしてくる！", 40, 630, ""},
+        {"次の2ターンで当てられなければ、あなたの負け！", 40, 630, ""},
+        {"マスカレードの期限までに当てられませんでした。", 100, 540, ""},
+        {"ナンバーは当たりましたが、もう期限切れでした。", 100, 540, ""},
         // records screen: each heading a space short of the next column, the
         // last short of the frame's corner
         {"対戦", 180, 224, ""},

@@ -268,7 +268,7 @@ void RecordsShots() {
     cam.Watch("daily-entry", "VS: the daily number's entry hovered",
               [](const Picture& p) { return HasText(p, "(毎日変わる一日一問)"); });
     cam.Watch("daily-result", "Daily: won, the share text copied",
-              [](const Picture& p) { return HasText(p, "クリップボード"); });
+              [](const Picture& p) { return HasText(p, "コピーしました"); });
     cam.then = [&] {
         if (script::NowMs() < 400) {
             script::MoveMouse(DifficultySpot(5).x, DifficultySpot(5).y);
