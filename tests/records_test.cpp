@@ -189,6 +189,7 @@ TEST(ReviewSolver, MatchReviewCountsItemsAndCalls) {
     EXPECT_LT(r.turns[1].expectedLeft, r.turns[1].bestExpectedLeft);
     EXPECT_EQ(ReviewBest, r.turns[1].mark);
     EXPECT_EQ(ReviewBest, r.turns[0].mark);  // every first call is as good as any
+    EXPECT_EQ(ReviewBest, r.turns[3].mark);  // a win, whatever a best call would have left
     EXPECT_TRUE(r.solved);
     EXPECT_EQ(4, r.marks[0] + r.marks[1] + r.marks[2]);
     char line[256];

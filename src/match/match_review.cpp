@@ -214,15 +214,17 @@ void ReviewMatch(const ReviewCommand* commands, int count, MatchReview* review) 
         turn.after = static_cast<int>(possible.size());
         turn.bits = turn.after > 0 ? std::log2(static_cast<double>(turn.before) / turn.after) : 0;
 
-        // Best matches the best call (a call that could not win does not
-        // match one that could); good leaves at most half as many again or
+        // A win is best. Otherwise best matches the best call (a call that
+        // could not win does not match one that could); good leaves at most half as many again or
         // one number more; the rest is weak, and so is a command that taught
         // nothing without a chance to win.
         const double best = turn.bestExpectedLeft, own = turn.expectedLeft;
         const double goodLimit = best * 1.5 > best + 1.0 ? best * 1.5 : best + 1.0;
         const int ownCouldWin = callWasPossible;
         const bool tie = own <= best + 1e-9 && own >= best - 1e-9;
-        if (turn.after == turn.before && !ownCouldWin) {
+        if (callIndex >= 0 && c.eat == 3) {
+            turn.mark = ReviewBest;  // nothing does better than winning
+        } else if (turn.after == turn.before && !ownCouldWin) {
             turn.mark = ReviewWeak;
         } else if (own < best - 1e-9 || (tie && (ownCouldWin || !turn.bestCouldWin))) {
             turn.mark = ReviewBest;

@@ -24,9 +24,10 @@ struct ReviewColumn {
 // 手, call or item, answer, numbers possible before → after, bits gained,
 // expected numbers left after the player's command, the best call with its
 // expected numbers left, the mark.
+// Each heading ends a space or more before the next column starts.
 const ReviewColumn kReviewColumns[] = {
     {28, N_("手")},      {58, N_("コール")},    {114, N_("答え")},         {164, N_("候補")},
-    {248, N_("情報量")}, {320, N_("期待残り")}, {400, N_("最善のコール")}, {556, N_("評価")},
+    {240, N_("情報量")}, {316, N_("期待残り")}, {408, N_("最善のコール")}, {556, N_("評価")},
 };
 enum { ReviewTitleY = 14, ReviewHeadingY = 49, ReviewFirstRowY = 76, ReviewRowStep = 17, ReviewSummaryY = 440 };
 
@@ -57,7 +58,7 @@ void DrawReviewRow(int row, const ReviewTurn& t) {
     DrawTextAt(kReviewColumns[2].x, y, text, ColorLightText);
     std::snprintf(text, sizeof text, "%d→%d", t.before, t.after);
     DrawTextAt(kReviewColumns[3].x, y, text, ColorLightText);
-    std::snprintf(text, sizeof text, "%.2fbit", t.bits);
+    std::snprintf(text, sizeof text, Tr("%.1fビット"), t.bits);
     DrawTextAt(kReviewColumns[4].x, y, text, ColorLightText);
     std::snprintf(text, sizeof text, "%.1f", t.expectedLeft);
     DrawTextAt(kReviewColumns[5].x, y, text, ColorLightText);

@@ -216,17 +216,17 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"1〜5・クリックでグラフ切替　Escで戻る", 322, 630, ""},
         {"まだ勝ちがありません", 230, 612, ""},
         {"戦績ファイルが使えないため、今回は記録されません", 30, 612, ""},
-        // review: title and leave hint on one line, each heading and mark in its
-        // column like the records' headings
+        // review: title and leave hint on one line, each heading, figure and
+        // mark in its column, ending a space (8 pixels) short of the next
         {"対戦の振り返り", 30, 466, ""},
         {"クリックかEnterで戻る", 466, 630, ""},
-        {"手", 28, 54, ""},
-        {"コール", 58, 110, ""},
-        {"答え", 114, 160, ""},
-        {"候補", 164, 244, ""},
-        {"情報量", 248, 316, ""},
-        {"期待残り", 320, 396, ""},
-        {"最善のコール", 400, 552, ""},
+        {"手", 28, 50, ""},
+        {"コール", 58, 106, ""},
+        {"答え", 114, 156, ""},
+        {"候補", 164, 232, ""},
+        {"情報量", 240, 308, ""},
+        {"期待残り", 316, 400, ""},
+        {"最善のコール", 408, 548, ""},
         {"評価", 556, 600, ""},
         {"最善", 556, 600, ""},
         {"好手", 556, 600, ""},
@@ -254,8 +254,10 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
     std::snprintf(line, sizeof line, Tr("%.1f手"), 19.5);
     EXPECT_LE(530 + SdlTextWidth(line, -1), 600) << line;
-    std::snprintf(line, sizeof line, Tr("%03d（%.1f）"), 987, 99.9);
-    EXPECT_LE(400 + SdlTextWidth(line, -1), 556) << line;
+    std::snprintf(line, sizeof line, Tr("%.1fビット"), 9.5);  // log2 of 720, the most a turn can teach
+    EXPECT_LE(240 + SdlTextWidth(line, -1), 308) << line;
+    std::snprintf(line, sizeof line, Tr("%03d（%.1f）"), 987, 719.9);
+    EXPECT_LE(408 + SdlTextWidth(line, -1), 548) << line;
     static MatchReview review;
     review.marks[ReviewBest] = 10;
     review.marks[ReviewGood] = 10;
