@@ -22,6 +22,7 @@
 #include "match/daily_number.h"
 #include "match/match_review.h"
 #include "match_screen_bot.h"
+#include "story_driver.h"
 
 namespace {
 
@@ -579,6 +580,82 @@ TEST_F(Records, DamageInsideIsFoundByTheRecordsScreenOrAWriteNotByOpening) {
         EXPECT_NE(std::string::npos, err.find("was damaged")) << err;
         EXPECT_EQ(1u, FilesStartingWith(path_ + ".damaged-").size());
         EXPECT_EQ(f.played, ReadRecordsSummary("2026-12-16").vs[DifficultyHard].played);
+        CloseRecords();
+    }
+}
+
+// Sees each wait of SQLite on a busy file, through the default file system
+// layer it gives every connection opened meanwhile.
+struct BusyWaitWatch {
+    static sqlite3_vfs* real;
+    static sqlite3_vfs watch;
+    static std::vector<script::Picture> shownAtWaits;
+    static int Sleep(sqlite3_vfs*, int microseconds) {
+        shownAtWaits.push_back(script::ShownPicture());
+        return real->xSleep(real, microseconds);
+    }
+    BusyWaitWatch() {
+        real = sqlite3_vfs_find(nullptr);
+        watch = *real;
+        watch.zName = "busy-wait-watch";
+        watch.xSleep = Sleep;
+        shownAtWaits.clear();
+        sqlite3_vfs_register(&watch, 1);
+    }
+    ~BusyWaitWatch() { sqlite3_vfs_unregister(&watch); }
+};
+sqlite3_vfs* BusyWaitWatch::real = nullptr;
+sqlite3_vfs BusyWaitWatch::watch;
+std::vector<script::Picture> BusyWaitWatch::shownAtWaits;
+
+// The match's write to the history waits while another copy of the game
+// holds the file (taken here once the match is under way): the result
+// picture is on show by then, in both modes.
+TEST_F(Records, AHeldHistoryDoesNotHoldUpTheResultPicture) {
+    struct Mode {
+        const char* what;
+        std::function<void(std::function<void(int)>)> play;  // with the bot's answer callback
+    };
+    const Mode modes[] = {
+        {"VS",
+         [](std::function<void(int)> onAnswer) {
+             Bot bot;
+             bot.difficulty = DifficultyEasy;
+             bot.onAnswer = onAnswer;
+             bot.Attach();
+             RunVsMatch();
+         }},
+        {"story",
+         [](std::function<void(int)> onAnswer) {
+             storytest::StoryDriver driver;
+             driver.bot.onAnswer = onAnswer;
+             driver.Attach();
+             RunStoryMode();
+         }},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.what);
+        LeaveScratchDir(dir_);
+        dir_ = EnterScratchFolder(SaveTextFor(0));
+        StartGameState();
+        script::SetTimeSeconds(5000);
+        BusyWaitWatch watch;
+        ASSERT_EQ(0, OpenRecords(path_, 100));
+        RawDb other(path_);
+        bool held = false;
+        testing::internal::CaptureStderr();
+        mode.play([&](int) {
+            if (!held) held = other.Exec("BEGIN EXCLUSIVE") == SQLITE_OK;
+        });
+        script::OnPoll(nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(held);
+        EXPECT_NE(std::string::npos, err.find("this match is not recorded")) << err;
+        ASSERT_FALSE(BusyWaitWatch::shownAtWaits.empty());
+        for (const script::Picture& shown : BusyWaitWatch::shownAtWaits)
+            EXPECT_TRUE(Shows(shown, "media/youwin.png") || Shows(shown, "media/youlose.png") ||
+                        Shows(shown, "media/draw.png"));
+        other.Exec("ROLLBACK");
         CloseRecords();
     }
 }
