@@ -417,12 +417,13 @@ TEST_F(Desktop, SpecialFilesNeverHangStartUpAndAreNotTakenForFiles) {
         EXPECT_EQ(0, read.muted);
         ASSERT_EQ(0, std::system(("rm -rf '" + settings + "'").c_str()));
     }
-    // Nor does a FIFO where the settings' temp file is written.
+    // Nor does a FIFO where the settings' temp file is written: the file is
+    // written in place, the FIFO neither waited on nor written through.
     ASSERT_EQ(0, mkfifo((settings + ".tmp").c_str(), 0644));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(-1, WriteSettingsFile(settings, PlayerSettings{1, 0}));
-    err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, err.find(settings + ".tmp is not a regular file")) << err;
+    EXPECT_EQ(0, WriteSettingsFile(settings, PlayerSettings{1, 0}));
+    EXPECT_EQ(1, ReadSettingsFile(settings).fullscreen);
+    struct stat info;
+    EXPECT_TRUE(lstat((settings + ".tmp").c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
     alarm(0);
 }
 

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "match/daily_number.h"
 #include "match/match_review.h"
 #include "match_screen_bot.h"
+#include "story_driver.h"
 
 namespace {
 
@@ -499,6 +501,164 @@ TEST_F(Records, ProgramEndingMidMatchRecordsItAsAbandoned) {
     EXPECT_EQ("abandoned", raw.Text("SELECT outcome FROM matches"));
     EXPECT_EQ(2, raw.Int("SELECT level FROM matches"));
     EXPECT_EQ(4, raw.Int("SELECT turns FROM matches"));
+}
+
+// SQLite opens the files it keeps beside the history as files, on the
+// game's thread: a FIFO there blocks it for good (a journal is opened to see
+// whether it is hot). Each is found first and the history is not kept. The
+// open runs in a child under an alarm, so a hang fails at once.
+TEST_F(Records, ASpecialFileBesideTheHistoryIsNeverOpened) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        for (const bool fifo : {true, false}) {
+            const std::string special = path_ + suffix;
+            SCOPED_TRACE(special + (fifo ? " a FIFO" : " a folder"));
+            ASSERT_EQ(0, std::system("rm -rf records.sqlite3*"));
+            if (*suffix) {
+                ASSERT_EQ(0, OpenRecords(path_, 100));
+                FillWonMatch();
+                ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr));
+                CloseRecords();
+            }
+            ASSERT_EQ(0, fifo ? mkfifo(special.c_str(), 0644) : mkdir(special.c_str(), 0755));
+            testing::internal::CaptureStderr();
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                alarm(5);
+                _exit(OpenRecords(path_, 100) == -1 ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            EXPECT_NE(std::string::npos, err.find("cannot keep the match history in " + path_ + ": " + special +
+                                                  (fifo ? ": it is a named pipe" : ": it is a folder")))
+                << err;
+            EXPECT_TRUE(FilesStartingWith(path_ + ".damaged-").empty());
+        }
+    }
+}
+
+// Opening reads only the file's first page, so start-up (on the title
+// screen) stays quick whatever the file's size. Damage inside it is found
+// where the whole file is read anyway, by the records screen, or where it
+// gets in a write's way: moved aside then, the history going on in a fresh
+// file.
+TEST_F(Records, DamageInsideIsFoundByTheRecordsScreenOrAWriteNotByOpening) {
+    struct Finder {
+        const char* what;
+        std::function<void()> find;
+        int played;  // in the fresh file
+    };
+    const Finder finders[] = {
+        {"the records screen",
+         [] {
+             script::AtMs(script::NowMs() + 100, [] { script::SetKey(KeyEscape, 1); });
+             script::AtMs(script::NowMs() + 160, [] { script::SetKey(KeyEscape, 0); });
+             RunRecordsScreen();
+         },
+         0},
+        {"a write", [] { EXPECT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr)); }, 1},
+    };
+    for (const Finder& f : finders) {
+        SCOPED_TRACE(f.what);
+        ASSERT_EQ(0, std::system("rm -rf records.sqlite3*"));
+        ASSERT_EQ(0, OpenRecords(path_, 100));
+        FillWonMatch();
+        for (int i = 0; i < 30; ++i) ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr));
+        CloseRecords();
+        int pageSize = RawDb(path_).Int("PRAGMA page_size");
+        std::string text = ReadFileText(path_);
+        ASSERT_GT(text.size(), 4u * pageSize);
+        text.replace(pageSize, pageSize, std::string(pageSize, 'x'));  // the matches' table
+        WriteFileText(path_, text);
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(0, OpenRecords(path_, 100));
+        EXPECT_TRUE(FilesStartingWith(path_ + ".damaged-").empty());
+        f.find();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, err.find("was damaged")) << err;
+        EXPECT_EQ(1u, FilesStartingWith(path_ + ".damaged-").size());
+        EXPECT_EQ(f.played, ReadRecordsSummary("2026-12-16").vs[DifficultyHard].played);
+        CloseRecords();
+    }
+}
+
+// Sees each wait of SQLite on a busy file, through the default file system
+// layer it gives every connection opened meanwhile.
+struct BusyWaitWatch {
+    static sqlite3_vfs* real;
+    static sqlite3_vfs watch;
+    static std::vector<script::Picture> shownAtWaits;
+    static int Sleep(sqlite3_vfs*, int microseconds) {
+        shownAtWaits.push_back(script::ShownPicture());
+        return real->xSleep(real, microseconds);
+    }
+    BusyWaitWatch() {
+        real = sqlite3_vfs_find(nullptr);
+        watch = *real;
+        watch.zName = "busy-wait-watch";
+        watch.xSleep = Sleep;
+        shownAtWaits.clear();
+        sqlite3_vfs_register(&watch, 1);
+    }
+    ~BusyWaitWatch() { sqlite3_vfs_unregister(&watch); }
+};
+sqlite3_vfs* BusyWaitWatch::real = nullptr;
+sqlite3_vfs BusyWaitWatch::watch;
+std::vector<script::Picture> BusyWaitWatch::shownAtWaits;
+
+// The match's write to the history waits while another copy of the game
+// holds the file (taken here once the match is under way): the result
+// picture is on show by then, in both modes.
+TEST_F(Records, AHeldHistoryDoesNotHoldUpTheResultPicture) {
+    struct Mode {
+        const char* what;
+        std::function<void(std::function<void(int)>)> play;  // with the bot's answer callback
+    };
+    const Mode modes[] = {
+        {"VS",
+         [](std::function<void(int)> onAnswer) {
+             Bot bot;
+             bot.difficulty = DifficultyEasy;
+             bot.onAnswer = onAnswer;
+             bot.Attach();
+             RunVsMatch();
+         }},
+        {"story",
+         [](std::function<void(int)> onAnswer) {
+             storytest::StoryDriver driver;
+             driver.bot.onAnswer = onAnswer;
+             driver.Attach();
+             RunStoryMode();
+         }},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.what);
+        LeaveScratchDir(dir_);
+        dir_ = EnterScratchFolder(SaveTextFor(0));
+        StartGameState();
+        script::SetTimeSeconds(5000);
+        BusyWaitWatch watch;
+        ASSERT_EQ(0, OpenRecords(path_, 100));
+        RawDb other(path_);
+        bool held = false;
+        testing::internal::CaptureStderr();
+        mode.play([&](int) {
+            if (!held) held = other.Exec("BEGIN EXCLUSIVE") == SQLITE_OK;
+        });
+        script::OnPoll(nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(held);
+        EXPECT_NE(std::string::npos, err.find("this match is not recorded")) << err;
+        ASSERT_FALSE(BusyWaitWatch::shownAtWaits.empty());
+        for (const script::Picture& shown : BusyWaitWatch::shownAtWaits)
+            EXPECT_TRUE(Shows(shown, "media/youwin.png") || Shows(shown, "media/youlose.png") ||
+                        Shows(shown, "media/draw.png"));
+        other.Exec("ROLLBACK");
+        CloseRecords();
+    }
 }
 
 // ---- the screens ---------------------------------------------------------------------

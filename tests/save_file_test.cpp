@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/data_paths.h"
+#include "app/files.h"
 #include "app/save_file.h"
 #include "platform/script_platform.h"
 #include "shell_fixture.h"
@@ -328,7 +329,7 @@ TEST_F(SaveFileOnDisk, AKillAtAnyStepOfAWriteLeavesTheOldSaveOrTheNew) {
             pid_t child = fork();
             if (child == 0) {
                 if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
-                g_saveWriteStep = [] {
+                g_fileWriteStep = [] {
                     if (--g_stepsLeft == 0) raise(SIGKILL);
                 };
                 int status = ExitStatusOf([&c] {
@@ -359,7 +360,7 @@ TEST_F(SaveFileOnDisk, AKillAtAnyStepOfAWriteLeavesTheOldSaveOrTheNew) {
         }
         EXPECT_GE(killed, 3) << c.what;
     }
-    g_saveWriteStep = nullptr;
+    g_fileWriteStep = nullptr;
 }
 
 // Each failure says on stderr what is really in the way.

@@ -487,7 +487,7 @@ TEST_F(StoryContinue, AnUnwritableProgressFileIsReportedAndKeptInMemory) {
 }
 
 // A FIFO where the progress file or its temporary file should be is neither
-// waited on nor written through.
+// waited on nor written through: the file is then written in place.
 TEST_F(StoryContinue, AFifoInPlaceOfTheProgressFileNeverHangs) {
     ASSERT_EQ(0, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{2}));
     std::remove("config/keldrum/story-progress");
@@ -495,7 +495,6 @@ TEST_F(StoryContinue, AFifoInPlaceOfTheProgressFileNeverHangs) {
     EXPECT_EQ(0, ReadStoryProgressFile(StoryProgressPath()).lostMatch);
     std::remove("config/keldrum/story-progress");
     ASSERT_EQ(0, mkfifo("config/keldrum/story-progress.tmp", 0644));
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(-1, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{3}));
-    EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("not a regular file"));
+    EXPECT_EQ(0, WriteStoryProgressFile(StoryProgressPath(), StoryProgress{3}));  // in place
+    EXPECT_EQ(3, ReadStoryProgressFile(StoryProgressPath()).lostMatch);
 }

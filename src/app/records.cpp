@@ -2,16 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <vector>
 
-#include <sys/stat.h>
-
-#include "app/posix_compat.h"
+#include "app/records_open.h"
 #include "match/item_rules.h"
 
 namespace {
@@ -19,6 +14,8 @@ namespace {
 struct RecordsState {
     sqlite3* db;
     std::string path;
+    int busyWaitMs;
+    int checked;  // the whole file read through since it was opened
     char itemAnswers[LogCapacity][24];
     // The match under way.
     int underway;
@@ -26,34 +23,9 @@ struct RecordsState {
     char dailyDate[11];
     int exitHookSet;
 };
-RecordsState g_records = {nullptr, "", {}, 0, 0, 0, "", 0};
+RecordsState g_records = {nullptr, "", RecordsBusyWaitMs, 0, {}, 0, 0, 0, "", 0};
 
-// The first schema: the matches and every call of both sides.
-const char* const SchemaVersion1 =
-    "CREATE TABLE matches("
-    " id INTEGER PRIMARY KEY,"
-    " mode TEXT NOT NULL,"
-    " level INTEGER NOT NULL,"
-    " played_at TEXT NOT NULL,"
-    " outcome TEXT NOT NULL,"
-    " turns INTEGER NOT NULL,"
-    " score INTEGER NOT NULL,"
-    " player_number TEXT,"
-    " cpu_number TEXT NOT NULL);"
-    "CREATE TABLE calls("
-    " match_id INTEGER NOT NULL REFERENCES matches(id) ON DELETE CASCADE,"
-    " side TEXT NOT NULL,"
-    " seq INTEGER NOT NULL,"
-    " command TEXT NOT NULL,"
-    " eat INTEGER,"
-    " bite INTEGER,"
-    " PRIMARY KEY(match_id, side, seq));";
-
-// Version 2: the daily number's date (one try per day) and the items' answers.
-const char* const UpgradeTo2 =
-    "ALTER TABLE matches ADD COLUMN daily_date TEXT;"
-    "ALTER TABLE calls ADD COLUMN item_answer TEXT;"
-    "CREATE UNIQUE INDEX matches_daily_date ON matches(daily_date) WHERE daily_date IS NOT NULL;";
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 const char* const kModeNames[] = {"vs", "story", "daily"};
 
@@ -64,141 +36,6 @@ const char* OutcomeName(int outcome) {
         case RecordDraw: return "draw";
         default: return "abandoned";
     }
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
-// The one integer a query of a single row and column gives.
-int QueryInt(sqlite3* db, const char* sql, int* value) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            *value = sqlite3_column_int(st, 0);
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(st);
-    return rc;
-}
-
-int UserVersion(sqlite3* db, int* version) { return QueryInt(db, "PRAGMA user_version", version); }
-
-int TableCount(sqlite3* db, int* count) { return QueryInt(db, "SELECT count(*) FROM sqlite_schema", count); }
-
-// "ok", or what the check found; the result code of the check itself.
-int QuickCheck(sqlite3* db, std::string* verdict) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(st, 0);
-            *verdict = text ? reinterpret_cast<const char*>(text) : "";
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(st);
-    return rc;
-}
-
-bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
-bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
-
-enum OpenResult { OpenDone, OpenDamaged, OpenBusy, OpenFailed };
-
-// Brings the file to the current version in one transaction.
-OpenResult PrepareSchema(sqlite3* db, std::string* why) {
-    int rc = Exec(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) {
-        *why = sqlite3_errmsg(db);
-        return IsBusy(rc) ? OpenBusy : IsDamage(rc) ? OpenDamaged : OpenFailed;
-    }
-    int version = 0, tables = 0;
-    rc = UserVersion(db, &version);
-    if (rc == SQLITE_OK) rc = TableCount(db, &tables);
-    if (rc == SQLITE_OK && version == 0 && tables > 0) {
-        Exec(db, "ROLLBACK");
-        *why = "not a Keldrum match history";
-        return OpenDamaged;
-    }
-    if (rc == SQLITE_OK && version > RecordsSchemaVersion) {
-        Exec(db, "ROLLBACK");
-        *why = "written by a newer Keldrum (version " + std::to_string(version) + ")";
-        return OpenFailed;
-    }
-    if (rc == SQLITE_OK && version == 0) rc = Exec(db, SchemaVersion1);
-    if (rc == SQLITE_OK && version < 2) rc = Exec(db, UpgradeTo2);
-    if (rc == SQLITE_OK && version < RecordsSchemaVersion) {
-        rc = Exec(db, ("PRAGMA user_version = " + std::to_string(RecordsSchemaVersion)).c_str());
-    }
-    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
-    if (rc != SQLITE_OK) {
-        *why = sqlite3_errmsg(db);
-        Exec(db, "ROLLBACK");
-        return IsBusy(rc) ? OpenBusy : IsDamage(rc) ? OpenDamaged : OpenFailed;
-    }
-    return OpenDone;
-}
-
-OpenResult TryOpen(const std::string& path, int busyWaitMs, sqlite3** out, std::string* why) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        *why = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return IsDamage(rc) ? OpenDamaged : OpenFailed;
-    }
-    sqlite3_busy_timeout(db, busyWaitMs);
-    std::string verdict;
-    rc = QuickCheck(db, &verdict);
-    OpenResult result = OpenDone;
-    if (rc != SQLITE_OK) {
-        *why = sqlite3_errmsg(db);
-        result = IsBusy(rc) ? OpenBusy : IsDamage(rc) ? OpenDamaged : OpenFailed;
-    } else if (verdict != "ok") {
-        *why = "check failed: " + verdict;
-        result = OpenDamaged;
-    } else {
-        result = PrepareSchema(db, why);
-    }
-    if (result == OpenDone) {
-        Exec(db, "PRAGMA foreign_keys = ON");
-        Exec(db, "PRAGMA synchronous = FULL");
-        *out = db;
-    } else {
-        sqlite3_close(db);
-    }
-    return result;
-}
-
-// path.damaged-YYYYMMDD-HHMMSS (with -2, -3... when taken).
-std::string AsideName(const std::string& path) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = path + ".damaged-" + stamp;
-    for (int n = 2; FileExists(name); ++n) name = path + ".damaged-" + stamp + "-" + std::to_string(n);
-    return name;
-}
-
-// Moves the file and its journals aside; the new name, "" on failure.
-std::string MoveAside(const std::string& path) {
-    std::string aside = AsideName(path);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) return "";
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::string from = path + suffix;
-        if (FileExists(from)) std::rename(from.c_str(), (aside + suffix).c_str());
-    }
-    return aside;
 }
 
 std::string Digits(const int d[3]) {
@@ -285,40 +122,54 @@ int InsertMatch(sqlite3* db, int mode, int level, int outcome, const char* daily
     return withCalls ? WriteCalls(db, sqlite3_last_insert_rowid(db)) : SQLITE_OK;
 }
 
-void ReportWriteProblem(int rc) {
-    if (IsBusy(rc)) {
+void ReportWriteProblem(int rc, const std::string& why) {
+    if (RecordsBusy(rc)) {
         std::fprintf(stderr,
                      "keldrum: the match history %s is held by another running copy of the game; "
                      "this match is not recorded\n",
                      g_records.path.c_str());
     } else {
-        std::fprintf(stderr, "keldrum: could not record the match in %s: %s\n", g_records.path.c_str(),
-                     g_records.db ? sqlite3_errmsg(g_records.db) : "not open");
+        std::fprintf(stderr, "keldrum: could not record the match in %s: %s\n", g_records.path.c_str(), why.c_str());
     }
 }
 
-// One transaction: the placeholder of the day goes, the match comes.
-int WriteMatch(int mode, int level, int outcome, const char* dailyDate, bool withCalls) {
-    sqlite3* db = g_records.db;
-    if (!db) return -1;
+// One transaction: the placeholder of the day goes, the match comes. The
+// result code; *why says what went wrong (before the rollback forgets it).
+int WriteMatchTo(sqlite3* db, int mode, int level, int outcome, const char* dailyDate, bool withCalls,
+                 std::string* why) {
     int rc = Exec(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) {
-        ReportWriteProblem(rc);
-        return -1;
-    }
-    if (dailyDate && *dailyDate) {
+    if (rc == SQLITE_OK && dailyDate && *dailyDate) {
         Statement drop(db, "DELETE FROM matches WHERE daily_date = ?");
         rc = drop.st ? SQLITE_OK : SQLITE_ERROR;
         if (rc == SQLITE_OK) {
             sqlite3_bind_text(drop.st, 1, dailyDate, -1, SQLITE_TRANSIENT);
-            rc = sqlite3_step(drop.st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+            rc = sqlite3_step(drop.st);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
     }
     if (rc == SQLITE_OK) rc = InsertMatch(db, mode, level, outcome, dailyDate, withCalls);
     if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
     if (rc != SQLITE_OK) {
-        ReportWriteProblem(rc);
+        *why = sqlite3_errmsg(db);
         Exec(db, "ROLLBACK");
+    }
+    return rc;
+}
+
+// The whole file is read only by the records screen's check, so damage
+// may first show here: the file is then moved aside and the match written
+// to a fresh one.
+int WriteMatch(int mode, int level, int outcome, const char* dailyDate, bool withCalls) {
+    if (!g_records.db) return -1;
+    std::string why;
+    int rc = WriteMatchTo(g_records.db, mode, level, outcome, dailyDate, withCalls, &why);
+    if (RecordsDamaged(rc)) {
+        g_records.db = StartHistoryAfresh(g_records.db, g_records.path, g_records.busyWaitMs, why);
+        g_records.checked = 1;
+        if (g_records.db) rc = WriteMatchTo(g_records.db, mode, level, outcome, dailyDate, withCalls, &why);
+    }
+    if (rc != SQLITE_OK) {
+        ReportWriteProblem(rc, why);
         return -1;
     }
     return 0;
@@ -369,36 +220,15 @@ std::string RecordsPathBesideSave(const std::string& saveFile) {
 int OpenRecords(const std::string& path, int busyWaitMs) {
     CloseRecords();
     g_records.path = path;
-    sqlite3* db = nullptr;
-    std::string why;
-    OpenResult result = TryOpen(path, busyWaitMs, &db, &why);
-    if (result == OpenDamaged) {
-        std::string aside = MoveAside(path);
-        if (aside.empty()) {
-            std::fprintf(stderr,
-                         "keldrum: the match history %s is damaged (%s) and could not be moved aside: %s; "
-                         "matches are not recorded\n",
-                         path.c_str(), why.c_str(), std::strerror(errno));
-            return -1;
-        }
-        std::fprintf(stderr, "keldrum: the match history %s was damaged (%s); moved it to %s and started a new one\n",
-                     path.c_str(), why.c_str(), aside.c_str());
-        result = TryOpen(path, busyWaitMs, &db, &why);
-    }
-    if (result == OpenBusy) {
-        std::fprintf(stderr,
-                     "keldrum: the match history %s is held by another running copy of the game; "
-                     "matches of this run are not recorded\n",
-                     path.c_str());
-        return -1;
-    }
-    if (result != OpenDone) {
-        std::fprintf(stderr, "keldrum: cannot keep the match history in %s: %s; matches are not recorded\n",
-                     path.c_str(), why.c_str());
-        return -1;
-    }
-    g_records.db = db;
-    return 0;
+    g_records.busyWaitMs = busyWaitMs;
+    g_records.checked = 0;
+    g_records.db = OpenHistoryFile(path, busyWaitMs);
+    return g_records.db ? 0 : -1;
+}
+
+void CheckRecords() {
+    if (g_records.db && !g_records.checked)
+        g_records.checked = CheckHistoryFile(&g_records.db, g_records.path, g_records.busyWaitMs);
 }
 
 void CloseRecords() {

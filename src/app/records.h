@@ -16,9 +16,14 @@ enum { RecordWon = OutcomePlayerWon, RecordLost = OutcomeCpuWon, RecordDraw = Ou
 
 enum RecordMode { RecordModeVs = 0, RecordModeStory = 1, RecordModeDaily = 2 };
 
-// Opens (making or upgrading it as needed) the history file. 0 when the
-// history is kept from now on, -1 when it is not (reported on stderr).
+// Opens (making or upgrading it as needed) the history file, without
+// reading it all: quick whatever its size. 0 when the history is kept from
+// now on, -1 when it is not (reported on stderr).
 int OpenRecords(const std::string& path, int busyWaitMs = RecordsBusyWaitMs);
+// Reads the whole open file through, once after each opening; a damaged
+// file is moved aside and a fresh one made. The records screen calls it as
+// it opens, where the player waits on the whole history anyway.
+void CheckRecords();
 void CloseRecords();
 int RecordsOpen();
 // records.sqlite3 beside the save file in use.

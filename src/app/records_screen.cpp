@@ -147,6 +147,9 @@ void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
 void RunRecordsScreen() {
     WaitButtonRelease();
     ScreenShown();
+    // The one place that reads the whole history: its check goes with it,
+    // not with start-up, where it would hold up the title.
+    CheckRecords();
     const std::string today = DailyDate();
     const RecordsSummary summary = ReadRecordsSummary(today.c_str());
     int chosen = BusiestLevel(summary);

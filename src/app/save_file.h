@@ -19,8 +19,5 @@ void WriteSaveFile();
 // The first run's save file (locked, no high score) where none exists yet,
 // making its folders. 0, or -1 with errno set.
 int WriteFreshSaveFile(const std::string& path);
-// Called between the steps of every write of the save file, so that a test
-// can stop the process at each of them. Null in the game.
-extern void (*g_saveWriteStep)();
 // Parsing of a save file's text, without touching the disk (used by ReadSaveFile).
 SaveData ParseSaveText(const char* text);

@@ -1,6 +1,5 @@
 #include "app/settings.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -95,14 +94,9 @@ int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
         std::snprintf(content + length, sizeof content - length,
                       "# the language chosen with L on the title screen\nlanguage=%s\n",
                       LanguageCode(settings.language));
-    const int written = WriteFileSafely(path, content);
-    if (written == WriteNotRegular) {
-        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s.tmp is not a regular file\n", path.c_str(),
-                     path.c_str());
-        return -1;
-    }
-    if (written != 0) {
-        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s\n", path.c_str(), std::strerror(errno));
+    std::string why;
+    if (WriteFileSafely(path, content, &why) != 0) {
+        std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s\n", path.c_str(), why.c_str());
         return -1;
     }
     return 0;

@@ -18,7 +18,9 @@ extern PlayerSettings g_settings;
 PlayerSettings ParseSettingsText(const char* text);
 // A missing or unreadable file gives the defaults.
 PlayerSettings ReadSettingsFile(const std::string& path);
-// 0 written, -1 not (said on stderr). Folders are made as needed.
+// Written as every file of the player's is (WriteFileSafely): a link is
+// written through, a read-only file left alone. 0 written, -1 not (said on
+// stderr). Folders are made as needed.
 int WriteSettingsFile(const std::string& path, const PlayerSettings& settings);
 // Writes the platform's current choices and the language in use to the
 // settings file in use; the platform calls it after F11, Alt+Enter or M,

@@ -94,7 +94,6 @@ bool WaitResultOrReview(ScreenPoint button) {
 
 void ShowVsResult() {
     const MatchState& m = g_match;
-    FinishRecordedMatch(m.matchOutcome);
     for (const ResultScreen& r : kResultScreens) {
         if (r.outcome != m.matchOutcome) continue;
         const bool practice = m.difficulty == DifficultyPractice;
@@ -122,6 +121,9 @@ void ShowVsResult() {
             if (copied) DrawTextAt(CopiedTextX, CopiedTextY, Tr(kDailyCopiedText), ColorDarkText);
             DrawImage(r.reviewButton.x, r.reviewButton.y, g_assets.buttonReview, 1);
             FlipScreen();
+            // The history's write (a full sync, and a wait while another copy
+            // holds the file) comes once the result is on show.
+            if (first) FinishRecordedMatch(m.matchOutcome);
             // Only a new click, Enter, Escape or V: digits typed ahead for the
             // next call must not hide the CPU's number.
             if (!WaitResultOrReview(r.reviewButton) || !WindowIsOpen()) break;

@@ -68,7 +68,6 @@ void EndIfWindowClosed() {
 
 StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
     const MatchState& m = g_match;
-    FinishRecordedMatch(m.matchOutcome);
     StopSound(*opponent.music);
     ScreenShown();
     StoryMatchResult result = StoryMatchLost;
@@ -90,6 +89,9 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
         DrawTextAt(100, 370, Tr(hit ? DeadlineLateHitLine : DeadlineLossLine), ColorDarkText);
     }
     FlipScreen();
+    // The history's write (a full sync, and a wait while another copy holds
+    // the file) comes once the result is on show.
+    FinishRecordedMatch(m.matchOutcome);
     return result;
 }
 

@@ -1,6 +1,5 @@
 #include "story/story_progress.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -71,10 +70,9 @@ int WriteStoryProgressFile(const std::string& path, const StoryProgress& progres
                   "# Keldrum's story: the furthest match lost, to start again from (0: none)\n"
                   "match=%d\n",
                   IsStoryMatch(progress.lostMatch) ? progress.lostMatch : 0);
-    const int written = WriteFileSafely(path, content);
-    if (written != 0) {
-        std::fprintf(stderr, "keldrum: cannot write the story progress file %s: %s\n", path.c_str(),
-                     written == WriteNotRegular ? "its temporary file is not a regular file" : std::strerror(errno));
+    std::string why;
+    if (WriteFileSafely(path, content, &why) != 0) {
+        std::fprintf(stderr, "keldrum: cannot write the story progress file %s: %s\n", path.c_str(), why.c_str());
         return -1;
     }
     return 0;

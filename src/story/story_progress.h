@@ -18,7 +18,9 @@ StoryProgress ParseStoryProgressText(const char* text);
 std::string StoryProgressPath();
 // A missing or unreadable file gives no progress.
 StoryProgress ReadStoryProgressFile(const std::string& path);
-// Written safely (temporary file, then renamed); 0 written, -1 not (said on stderr).
+// Written as every file of the player's is (WriteFileSafely): a link is
+// written through, a read-only file left alone. 0 written, -1 not (said on
+// stderr).
 int WriteStoryProgressFile(const std::string& path, const StoryProgress& progress);
 
 // A lost or drawn match: kept if it is the furthest so far, and written.
