@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/files.h"
 #include "app/modes.h"
 #include "app/records.h"
 #include "app/records_screen.h"
@@ -659,6 +660,26 @@ TEST_F(Records, AHeldHistoryDoesNotHoldUpTheResultPicture) {
         other.Exec("ROLLBACK");
         CloseRecords();
     }
+}
+
+// The save written after a win (two syncs) waits for the result picture too.
+TEST_F(Records, TheSaveIsWrittenOnceTheWinIsOnShow) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    StartGameState();
+    static std::vector<script::Picture> shownAtWrites;
+    shownAtWrites.clear();
+    g_fileWriteStep = [] { shownAtWrites.push_back(script::ShownPicture()); };
+    Bot bot;
+    bot.difficulty = DifficultyPractice;
+    bot.strategy = Strategy::Solve;
+    bot.Attach();
+    RunVsMatch();
+    script::OnPoll(nullptr);
+    g_fileWriteStep = nullptr;
+    ASSERT_EQ(OutcomePlayerWon, g_match.matchOutcome);
+    ASSERT_FALSE(shownAtWrites.empty());
+    for (const script::Picture& shown : shownAtWrites) EXPECT_TRUE(Shows(shown, "media/youwin.png"));
 }
 
 // ---- the screens ---------------------------------------------------------------------

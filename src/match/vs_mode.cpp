@@ -111,7 +111,6 @@ void ShowVsResult() {
                 if (m.matchOutcome == OutcomePlayerWon) {
                     const bool counts = m.difficulty == DifficultyHard && !m.dailyMatch;
                     if (counts && score > g_save.hardHighScore) g_save.hardHighScore = score;
-                    WriteSaveFile();
                 }
                 if (m.dailyMatch) copied = SetClipboardText(DailyShareText(g_daily.date).c_str()) == 0;
             }
@@ -121,8 +120,9 @@ void ShowVsResult() {
             if (copied) DrawTextAt(CopiedTextX, CopiedTextY, Tr(kDailyCopiedText), ColorDarkText);
             DrawImage(r.reviewButton.x, r.reviewButton.y, g_assets.buttonReview, 1);
             FlipScreen();
-            // The history's write (a full sync, and a wait while another copy
-            // holds the file) comes once the result is on show.
+            // The writes (the save's two syncs; the history's full sync, and a
+            // wait while another copy holds the file) come once the result is on show.
+            if (first && m.matchOutcome == OutcomePlayerWon) WriteSaveFile();
             if (first) FinishRecordedMatch(m.matchOutcome);
             // Only a new click, Enter, Escape or V: digits typed ahead for the
             // next call must not hide the CPU's number.
