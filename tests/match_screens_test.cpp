@@ -277,7 +277,7 @@ TEST_F(MatchScreens, HighLowInVsShowsWordsAndCoins) {
     next.presses = {ButtonSlash};
     next.Attach();
     PlayTurn();
-    ExpectTextAt("H&L LHH", 400, 50);
+    ExpectTextAt("低 高 高", 400, 50);
 }
 
 TEST_F(MatchScreens, HighLowInStoryShowsBills) {
@@ -477,7 +477,7 @@ TEST_F(MatchScreens, BoardRowsShowEveryKindOfEntry) {
     AppendEntry(&g_match.cpuCallLog, CallEntry{CallNumber, 47, {0, 1}});
     AppendNumber(&g_match.cpuCallLog, 123);  // called, not yet answered
     DrawHistoryBoard(LayoutVs);
-    EXPECT_EQ((std::vector<std::string>{"Player", "012 1-1", "987 0-0", "H&L LHH", "slash 8", "reihu", "H&L LHH",
+    EXPECT_EQ((std::vector<std::string>{"Player", "012 1-1", "987 0-0", "低 高 高", "slash 8", "reihu", "低 高 高",
                                         "102 0-3", "Enemy", "047 0-1"}),
               script::Texts());
     ExpectTextAt("102 0-3", 400, 170);
@@ -528,9 +528,9 @@ TEST_F(MatchScreens, CpuTurnScreenInVs) {
     g_match.cpu.cpuCall[1] = 4;
     g_match.cpu.cpuCall[2] = 7;
     EXPECT_EQ(0, ResolveCpuCall(LayoutVs));
-    ExpectTextAt("call(enemy) 047", 40, 270);
+    ExpectTextAt("相手のコール 047", 40, 270);
     ExpectTextAt("1EAT-2BITE", 100, 300);
-    EXPECT_EQ(ColorCpuResult, FindText("call(enemy) 047")->colour);
+    EXPECT_EQ(ColorCpuResult, FindText("相手のコール 047")->colour);
     EXPECT_EQ(ColorCpuResult, FindText("1EAT-2BITE")->colour);
     ExpectTextAt("047 1-2", 480, 50);
     std::vector<std::string> images;
@@ -551,7 +551,7 @@ TEST_F(MatchScreens, CpuTurnScreenInStoryAndAWinningCall) {
     g_match.cpu.cpuCall[1] = 4;
     g_match.cpu.cpuCall[2] = 0;
     EXPECT_EQ(1, ResolveCpuCall(LayoutStory));
-    ExpectTextAt("call(enemy) 740", 40, 70);
+    ExpectTextAt("相手のコール 740", 40, 70);
     ExpectTextAt("3EAT-0BITE", 100, 100);
     bool portrait = false;
     for (const auto& d : script::Draws())
@@ -653,7 +653,7 @@ TEST_F(MatchScreens, OwnNumberPlateIsOnBothTurnScreensClearOfEverythingElse) {
                 plateSinceClear = true;
             } else if (d.op == script::Op::Text) {
                 EXPECT_FALSE(Overlap(TextBox(d), plate)) << d.name << " at " << d.x << ", " << d.y;
-                if (d.name.rfind("call(enemy)", 0) == 0) {
+                if (d.name.rfind("相手のコール", 0) == 0) {
                     EXPECT_TRUE(plateSinceClear) << "the CPU's screen without the plate";
                     ++cpuScreens;
                 }

@@ -3,6 +3,7 @@
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "cpu/cpu.h"
 #include "match/match_screens.h"
 #include "match/screen_layout.h"
@@ -44,7 +45,7 @@ int ResolveCpuCall(ScreenLayout layout) {
     kCpuTurnBackdrops[LayoutRow(layout)]();
     DrawOwnNumberPlate(layout);
     DrawDeadlinePlate(layout);
-    DrawTextFormatAt(at.call.x, at.call.y, ColorCpuResult, "call(enemy) %d%d%d", call[0], call[1], call[2]);
+    DrawTextFormatAt(at.call.x, at.call.y, ColorCpuResult, Tr("相手のコール %d%d%d"), call[0], call[1], call[2]);
     DrawTextFormatAt(at.answer.x, at.answer.y, ColorCpuResult, "%dEAT-%dBITE", j.eat, j.bite);
     DrawHistoryBoard(layout);
     FlipScreen();

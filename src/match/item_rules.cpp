@@ -27,10 +27,16 @@ void AnswerSpecialCommand(ScreenLayout layout) {
 }
 
 // Item rows always show the latest answer: hlLetters and slashValue hold
-// only the last one.
+// only the last one. HIGH&LOW's row gives it in short words, one per digit
+// (the board's column has no room for HIGH and LOW).
+const char* const kHighWord = N_("高");
+const char* const kLowWord = N_("低");
+
 void DrawHighLowRow(int x, int y, Colour colour) {
     const MatchState& m = g_match;
-    DrawTextFormatAt(x, y, colour, "H&L %c%c%c", m.hlLetters[0], m.hlLetters[1], m.hlLetters[2]);
+    const char* word[3];
+    for (int p = 0; p < 3; ++p) word[p] = m.hlLetters[p] == 'H' ? Tr(kHighWord) : Tr(kLowWord);
+    DrawTextFormatAt(x, y, colour, "%s %s %s", word[0], word[1], word[2]);
 }
 
 void DrawSlashRow(int x, int y, Colour colour) { DrawTextFormatAt(x, y, colour, "slash %d", g_match.slashValue); }

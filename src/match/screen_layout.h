@@ -154,7 +154,7 @@ inline constexpr SecretTextPlaces kSecretTextPlaces[] = {
 // ---- texts of the CPU's turn --------------------------------------------------------------------
 
 struct CpuTurnTextPlaces {
-    ScreenPoint call;    // "call(enemy) %d%d%d"
+    ScreenPoint call;    // "相手のコール %d%d%d"
     ScreenPoint answer;  // "%dEAT-%dBITE"
 };
 

@@ -193,6 +193,8 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"(今日は挑戦済み。また明日)", 40, 630, ""},
         {"共有用にコピーしました", 330, 548, ""},
         {"スコアは%dでした。", 100, 322, "12410"},
+        // the CPU's call over its answer panel (the story's dark panel ends at x 320)
+        {"相手のコール %d%d%d", 40, 310, "999"},
         // the extra match: the pad's notice in the deadline's own turn, on the
         // story panel; the commands' captions across the picture; the lose
         // screen's reasons on the result plate
@@ -254,6 +256,9 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
     std::snprintf(line, sizeof line, Tr("%.1f手"), 19.5);
     EXPECT_LE(530 + SdlTextWidth(line, -1), 600) << line;
+    // HIGH&LOW's row on the board, left of the CPU's column at x 480.
+    std::snprintf(line, sizeof line, "%s %s %s", Tr("高"), Tr("低"), Tr("高"));
+    EXPECT_LE(400 + SdlTextWidth(line, -1), 476) << line;
     std::snprintf(line, sizeof line, Tr("%.1fビット"), 9.5);  // log2 of 720, the most a turn can teach
     EXPECT_LE(240 + SdlTextWidth(line, -1), 308) << line;
     std::snprintf(line, sizeof line, Tr("%03d（%.1f）"), 987, 719.9);

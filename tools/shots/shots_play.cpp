@@ -414,7 +414,7 @@ void StoryScreens(int opponent) {
         cam.Watch(tag + "-call", "story vs " + who + ": a call answered",
                   [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "BITE"); });
         cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn",
-                  [](const Picture& p) { return HasText(p, "call(enemy)"); });
+                  [](const Picture& p) { return HasText(p, "相手のコール"); });
         bot = PressingBot({9, 1, 4}, LayoutStory);
     } else if (opponent == 2) {
         for (int d = 0; d < 5; ++d) g_match.digitRuledOut[d] = 1;
@@ -425,7 +425,7 @@ void StoryScreens(int opponent) {
         cam.Watch(tag + "-highlow", "story vs " + who + ": HIGH&LOW answer and bills",
                   [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "LOW"); });
         cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn",
-                  [](const Picture& p) { return HasText(p, "call(enemy)"); });
+                  [](const Picture& p) { return HasText(p, "相手のコール"); });
         bot = PressingBot({7, 7, 8, 6, ButtonCancel, ButtonHighLow}, LayoutStory);
     } else if (opponent == 3) {
         g_match.boardFrozen = BoardFrozen;
@@ -434,7 +434,7 @@ void StoryScreens(int opponent) {
         cam.Watch(tag + "-slash", "story vs " + who + ": slash answer and bills",
                   [](const Picture& p) { return HasText(p, "残り札") && HasText(p, "スラッシュ"); });
         cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn, frozen board",
-                  [](const Picture& p) { return HasText(p, "call(enemy)"); });
+                  [](const Picture& p) { return HasText(p, "相手のコール"); });
         // The bot reads the board to know the turn screen: with the board
         // frozen, press by the clock.
         bot = PressingBot({}, LayoutStory);
@@ -450,7 +450,7 @@ void StoryScreens(int opponent) {
         g_match.cpuCloseCall = CloseCallMade;
         cam.Watch(tag + "-turn", "story vs " + who + ": Starveil offered", TurnFrame);
         cam.Watch(tag + "-cpu", "story vs " + who + ": the CPU's turn, 21 rows each",
-                  [](const Picture& p) { return HasText(p, "call(enemy)"); });
+                  [](const Picture& p) { return HasText(p, "相手のコール"); });
         cam.Watch(tag + "-starveil", "story vs " + who + ": Starveil used",
                   [](const Picture& p) { return Shows(p, "media/reihu_s.png"); });
         cam.Watch(tag + "-starveil-bills", "story vs " + who + ": the bills after Starveil",
@@ -562,7 +562,7 @@ void StoryCommandMarks() {
         cam.Watch("story4-masquerade", "story vs Wenna: Masquerade and its line",
                   [](const Picture& p) { return HasText(p, DeadlineCaption); });
         cam.Watch("story4-deadline-cpu", "story vs Wenna: the deadline set",
-                  [](const Picture& p) { return HasText(p, "call(enemy)") && HasText(p, "期限"); });
+                  [](const Picture& p) { return HasText(p, "相手のコール") && HasText(p, "期限"); });
         cam.Watch("story4-deadline-last", "story vs Wenna: the deadline's last turn",
                   [](const Picture& p) { return TurnFrame(p) && HasText(p, "期限 あと1ターン"); });
         cam.Watch("story4-deadline-over", "story vs Wenna: the deadline's own turn, no call can win",
