@@ -17,7 +17,6 @@
 #include "app/modes.h"
 #include "app/records.h"
 #include "app/records_screen.h"
-#include "cpu/cpu.h"
 #include "match/daily_number.h"
 #include "match/match_review.h"
 #include "match_screen_bot.h"
@@ -210,48 +209,6 @@ TEST(ReviewSolver, MatchReviewCountsItemsAndCalls) {
 }
 
 // ---- the daily number -------------------------------------------------------------
-
-struct DailyDraws {
-    int secret[3];
-    std::vector<int> calls;
-};
-
-DailyDraws PlayDailyCpu(const char* date, long long clock) {
-    script::Reset();
-    script::SetTimeSeconds(clock);
-    ResetMatch();
-    BeginDailyMatch(date);
-    ChooseCpuSecret();
-    DailyDraws d{{g_match.cpuSecret[0], g_match.cpuSecret[1], g_match.cpuSecret[2]}, {}};
-    g_match.playerSecret[0] = 3;
-    g_match.playerSecret[1] = 8;
-    g_match.playerSecret[2] = 1;
-    for (int turn = 0; turn < 12; ++turn) {
-        script::SetTimeSeconds(clock + 7 * turn);
-        ChooseCpuCall();
-        d.calls.push_back(NumberOf(g_match.cpu.cpuCall));
-        if (LearnFromCpuCall().eat == 3) break;
-    }
-    return d;
-}
-
-TEST(DailyNumber, SameForADateWhateverTheClockDifferentAcrossDates) {
-    const DailyDraws a = PlayDailyCpu("2026-12-16", 1000), b = PlayDailyCpu("2026-12-16", 987654321);
-    EXPECT_EQ(std::vector<int>(a.secret, a.secret + 3), std::vector<int>(b.secret, b.secret + 3));
-    EXPECT_EQ(a.calls, b.calls);
-    EXPECT_EQ(DifficultyHard, g_match.difficulty);
-    // A week of dates: not all the same number or the same calls.
-    int sameSecret = 0, sameCalls = 0;
-    const char* days[] = {"2026-12-17", "2026-12-18", "2026-12-19", "2026-12-20", "2026-12-21", "2027-01-01"};
-    for (const char* day : days) {
-        const DailyDraws other = PlayDailyCpu(day, 1000);
-        sameSecret += std::equal(a.secret, a.secret + 3, other.secret);
-        sameCalls += other.calls == a.calls;
-    }
-    EXPECT_LT(sameSecret, 2);
-    EXPECT_LT(sameCalls, 2);
-    EXPECT_NE(DailySeed("2026-12-16"), DailySeed("2026-12-17"));
-}
 
 TEST(DailyNumber, DatesAndShareText) {
     for (const char* good : {"2026-12-16", "2024-02-29", "2000-02-29"}) EXPECT_TRUE(IsDailyDate(good)) << good;

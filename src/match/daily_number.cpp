@@ -9,7 +9,7 @@
 #include "match/match_state.h"
 #include "platform/platform.h"
 
-DailyState g_daily = {"", ""};
+DailyState g_daily = {"", "", {1u}};
 
 namespace {
 // The share text's heading and its rows for the items.
@@ -37,19 +37,29 @@ std::string DailyDate() {
     return text;
 }
 
-unsigned DailySeed(const char* date) {
+std::uint32_t DailySeed(const char* date) {
     // FNV-1a over the date; the same on every machine.
-    unsigned hash = 2166136261u;
+    std::uint32_t hash = 2166136261u;
     for (const char* c = "keldrum daily "; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
     for (const char* c = date; c && *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
     return hash ? hash : 1u;
+}
+
+int DailyDraw(DailyRandom* random, int n) {
+    std::uint32_t x = random->state;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    random->state = x;
+    // The draw's high bits scaled to 0..n-1: xorshift's low bits are its weakest.
+    return static_cast<int>((static_cast<std::uint64_t>(x) * static_cast<std::uint32_t>(n)) >> 32);
 }
 
 void BeginDailyMatch(const char* date) {
     std::snprintf(g_daily.date, sizeof g_daily.date, "%s", date);
     g_match.difficulty = DailyDifficulty;
     g_match.dailyMatch = 1;
-    g_match.cpuSeed = DailySeed(g_daily.date);
+    g_daily.random.state = DailySeed(g_daily.date);
 }
 
 std::string DailyShareText(const char* date) {
