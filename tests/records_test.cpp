@@ -212,7 +212,9 @@ TEST(ReviewSolver, MatchReviewCountsItemsAndCalls) {
 
 TEST(DailyNumber, DatesAndShareText) {
     for (const char* good : {"2026-12-16", "2024-02-29", "2000-02-29"}) EXPECT_TRUE(IsDailyDate(good)) << good;
-    for (const char* bad : {"2026-13-01", "2023-02-29", "1900-02-29", "2026-1-16", "2026-12-16x", "", "today"})
+    for (const char* bad : {"2026-13-01", "2025-00-10", "2025-02-30", "2025-04-31", "2025-01-00", "2023-02-29",
+                            "1900-02-29", "2026-1-16", "2026-12-16x", "2026-12-16 ", " 2026-12-16", "2024-+2-01",
+                            "2024- 2-01", "+024-02-01", "-024-02-01", "2024-02-+1", "2024/02/01", "", "today"})
         EXPECT_FALSE(IsDailyDate(bad)) << bad;
 
     FillWonMatch();

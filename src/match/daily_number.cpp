@@ -17,10 +17,18 @@ const char* const kShareHeading = N_("Keldrum 今日の一問 ");
 }  // namespace
 
 int IsDailyDate(const char* text) {
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    if (!text || std::sscanf(text, "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return 0;
-    if (text[4] != '-' || text[7] != '-' || text[10] != '\0') return 0;
+    // Digits and dashes only, by place: scanf's numbers would take signs,
+    // spaces and short fields ("2024-+2-01").
+    if (!text) return 0;
+    int value[3] = {0, 0, 0};
+    // (The text's end stops the walk: it is neither a digit nor a dash.)
+    for (int i = 0; i < 10; ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return 0;
+        if (!dash) value[i / 4] = value[i / 4] * 10 + (text[i] - '0');  // year, month, day
+    }
+    if (text[10] != '\0') return 0;
+    const int y = value[0], m = value[1], d = value[2];
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (y < 1970 || m < 1 || m > 12 || d < 1) return 0;
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
