@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/data_paths.h"
 #include "app/modes.h"
 #include "app/records.h"
 #include "app/records_screen.h"
+#include "app/settings.h"
 #include "match/daily_number.h"
 #include "match/match_review.h"
 #include "match_screen_bot.h"
@@ -228,6 +230,43 @@ TEST(DailyNumber, DatesAndShareText) {
     g_match.matchOutcome = OutcomeCpuWon;
     EXPECT_EQ(0u, DailyShareText("2026-12-16").find("Keldrum 今日の一問 2026-12-16 X/20\n"));
     EXPECT_EQ(std::string::npos, DailyShareText("2026-12-16").find("123"));  // no number is given away
+}
+
+// Where no history can be kept, the day's one try is kept in the settings
+// file: once a daily match is begun the entry is closed, for a run later
+// too, and the file keeps its own choices, not the run's.
+TEST_F(Records, TheDailyTryHoldsWithoutAHistory) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    StartGameState();
+    const DataPaths savedPaths = g_paths;
+    g_paths.settingsFile = dir_.path + "/config/settings";
+    ASSERT_EQ(0, WriteSettingsFile(g_paths.settingsFile, PlayerSettings{1, 0}));
+    g_settings = PlayerSettings{0, 0};  // as with --windowed
+    Bot bot;
+    bot.difficulty = 5;
+    bot.escapeWhen = [](const Frame& f, int turns) { return f.screen == Screen::Turn && turns == 1; };
+    script::SetTimeSeconds(1700000000);
+    bot.Attach();
+    EXPECT_EQ(-1, RunVsMatch());
+    script::OnPoll(nullptr);
+    EXPECT_EQ(1, g_match.dailyMatch);
+    const PlayerSettings kept = ReadSettingsFile(g_paths.settingsFile);
+    EXPECT_EQ(DailyDate(), kept.dailyTried);
+    EXPECT_EQ(1, kept.fullscreen);
+
+    g_settings = kept;
+    script::Reset();
+    ResetMatch();
+    script::SetTimeSeconds(1700000000 + 3600);
+    const ScreenPoint daily = DifficultySpot(5);
+    script::MoveMouse(daily.x, daily.y);
+    script::AtPoll(3, [] { script::SetKey(KeyDigit0 + 5, 1); });
+    script::AtPoll(6, [] { script::SetKey(KeyEscape, 1); });
+    EXPECT_EQ(ScreenMatchLeft, SelectDifficulty());
+    EXPECT_GT(CountTexts("(今日は挑戦済み。また明日)"), 0);
+    EXPECT_EQ(0, g_match.dailyMatch);
+    g_paths = savedPaths;
 }
 
 // ---- the history file ------------------------------------------------------------------

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/data_paths.h"
 #include "app/language.h"
 #include "app/posix_compat.h"
+#include "app/records.h"
+#include "app/settings.h"
 #include "match/item_rules.h"
 #include "match/match_state.h"
 #include "platform/platform.h"
@@ -61,6 +64,18 @@ int DailyDraw(DailyRandom* random, int n) {
     random->state = x;
     // The draw's high bits scaled to 0..n-1: xorshift's low bits are its weakest.
     return static_cast<int>((static_cast<std::uint64_t>(x) * static_cast<std::uint32_t>(n)) >> 32);
+}
+
+int DailyTaken(const char* date) { return DailyTried(date) || g_settings.dailyTried == date; }
+
+void NoteDailyTry(const char* date) {
+    if (!g_daily.forcedDate.empty()) return;
+    g_settings.dailyTried = date;
+    if (g_paths.settingsFile.empty()) return;
+    // The file's own choices, not this run's (--windowed, --fullscreen), are written back.
+    PlayerSettings kept = ReadSettingsFile(g_paths.settingsFile);
+    kept.dailyTried = date;
+    WriteSettingsFile(g_paths.settingsFile, kept);
 }
 
 void BeginDailyMatch(const char* date) {

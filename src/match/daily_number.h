@@ -34,6 +34,12 @@ std::string DailyDate();
 std::uint32_t DailySeed(const char* date);
 // The generator's next draw, 0..n-1 (n from 1 to 2^31 - 1).
 int DailyDraw(DailyRandom* random, int n);
+// 1 when the day's one try is taken: in the match history, or in the
+// settings file, which keeps the day where no history can be kept.
+int DailyTaken(const char* date);
+// Notes in the settings file that today's try is taken. A day chosen with
+// --daily-date is not noted: that entry is open whatever was tried.
+void NoteDailyTry(const char* date);
 // Makes the match about to start the daily number of `date`.
 void BeginDailyMatch(const char* date);
 // The result to share: the date, the turns and a grid of the answers by
