@@ -122,27 +122,37 @@ TEST_F(Desktop, CommandLineOptions) {
 }
 
 TEST_F(Desktop, HelpVersionAndBadOptionsEndWithoutStartingTheGame) {
+    // A --data-dir that names nothing or a file stops too, rather than play
+    // from the working folder.
+    WriteFileText("a-file", "not a folder");
     struct Case {
-        const char* arg;
+        std::string arg;
         int status;
-    } cases[] = {{"--help", 0}, {"--version", 0}, {"--bogus", 2}};
+        const char* said;  // on stderr, for a status of 2
+    } cases[] = {
+        {"--help", 0, ""},
+        {"--version", 0, ""},
+        {"--bogus", 2, "'--bogus'"},
+        {"--data-dir=" + dir_.path + "/none", 2, "/none: no such folder"},
+        {"--data-dir=" + dir_.path + "/a-file", 2, "/a-file: not a folder"},
+    };
     for (const Case& c : cases) {
-        const char* argv[] = {"keldrum", c.arg};
+        const char* argv[] = {"keldrum", c.arg.c_str()};
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         EXPECT_EQ(c.status, RunProgram(2, argv)) << c.arg;
         std::string out = testing::internal::GetCapturedStdout();
         std::string err = testing::internal::GetCapturedStderr();
-        if (std::string(c.arg) == "--help") {
+        if (c.arg == "--help") {
             EXPECT_NE(std::string::npos, out.find("Usage: keldrum")) << out;
             EXPECT_NE(std::string::npos, out.find("使い方")) << out;
             EXPECT_NE(std::string::npos, out.find("--data-dir DIR")) << out;
         }
-        if (std::string(c.arg) == "--version") {
+        if (c.arg == "--version") {
             EXPECT_EQ("keldrum " + std::string(GameVersion) + "\n", out);
         }
         if (c.status == 2) {
-            EXPECT_NE(std::string::npos, err.find("'--bogus'")) << err;
+            EXPECT_NE(std::string::npos, err.find(c.said)) << err;
         }
         EXPECT_EQ(0u, script::Draws().size()) << c.arg;
     }

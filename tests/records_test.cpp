@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/data_paths.h"
 #include "app/files.h"
 #include "app/modes.h"
 #include "app/records.h"
 #include "app/records_screen.h"
-#include "cpu/cpu.h"
+#include "app/settings.h"
 #include "match/daily_number.h"
 #include "match/match_review.h"
 #include "match_screen_bot.h"
@@ -215,51 +216,11 @@ TEST(ReviewSolver, MatchReviewCountsItemsAndCalls) {
 
 // ---- the daily number -------------------------------------------------------------
 
-struct DailyDraws {
-    int secret[3];
-    std::vector<int> calls;
-};
-
-DailyDraws PlayDailyCpu(const char* date, long long clock) {
-    script::Reset();
-    script::SetTimeSeconds(clock);
-    ResetMatch();
-    BeginDailyMatch(date);
-    ChooseCpuSecret();
-    DailyDraws d{{g_match.cpuSecret[0], g_match.cpuSecret[1], g_match.cpuSecret[2]}, {}};
-    g_match.playerSecret[0] = 3;
-    g_match.playerSecret[1] = 8;
-    g_match.playerSecret[2] = 1;
-    for (int turn = 0; turn < 12; ++turn) {
-        script::SetTimeSeconds(clock + 7 * turn);
-        ChooseCpuCall();
-        d.calls.push_back(NumberOf(g_match.cpu.cpuCall));
-        if (LearnFromCpuCall().eat == 3) break;
-    }
-    return d;
-}
-
-TEST(DailyNumber, SameForADateWhateverTheClockDifferentAcrossDates) {
-    const DailyDraws a = PlayDailyCpu("2026-12-16", 1000), b = PlayDailyCpu("2026-12-16", 987654321);
-    EXPECT_EQ(std::vector<int>(a.secret, a.secret + 3), std::vector<int>(b.secret, b.secret + 3));
-    EXPECT_EQ(a.calls, b.calls);
-    EXPECT_EQ(DifficultyHard, g_match.difficulty);
-    // A week of dates: not all the same number or the same calls.
-    int sameSecret = 0, sameCalls = 0;
-    const char* days[] = {"2026-12-17", "2026-12-18", "2026-12-19", "2026-12-20", "2026-12-21", "2027-01-01"};
-    for (const char* day : days) {
-        const DailyDraws other = PlayDailyCpu(day, 1000);
-        sameSecret += std::equal(a.secret, a.secret + 3, other.secret);
-        sameCalls += other.calls == a.calls;
-    }
-    EXPECT_LT(sameSecret, 2);
-    EXPECT_LT(sameCalls, 2);
-    EXPECT_NE(DailySeed("2026-12-16"), DailySeed("2026-12-17"));
-}
-
 TEST(DailyNumber, DatesAndShareText) {
     for (const char* good : {"2026-12-16", "2024-02-29", "2000-02-29"}) EXPECT_TRUE(IsDailyDate(good)) << good;
-    for (const char* bad : {"2026-13-01", "2023-02-29", "1900-02-29", "2026-1-16", "2026-12-16x", "", "today"})
+    for (const char* bad : {"2026-13-01", "2025-00-10", "2025-02-30", "2025-04-31", "2025-01-00", "2023-02-29",
+                            "1900-02-29", "2026-1-16", "2026-12-16x", "2026-12-16 ", " 2026-12-16", "2024-+2-01",
+                            "2024- 2-01", "+024-02-01", "-024-02-01", "2024-02-+1", "2024/02/01", "", "today"})
         EXPECT_FALSE(IsDailyDate(bad)) << bad;
 
     FillWonMatch();
@@ -273,6 +234,43 @@ TEST(DailyNumber, DatesAndShareText) {
     g_match.matchOutcome = OutcomeCpuWon;
     EXPECT_EQ(0u, DailyShareText("2026-12-16").find("Keldrum 今日の一問 2026-12-16 X/20\n"));
     EXPECT_EQ(std::string::npos, DailyShareText("2026-12-16").find("123"));  // no number is given away
+}
+
+// Where no history can be kept, the day's one try is kept in the settings
+// file: once a daily match is begun the entry is closed, for a run later
+// too, and the file keeps its own choices, not the run's.
+TEST_F(Records, TheDailyTryHoldsWithoutAHistory) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    StartGameState();
+    const DataPaths savedPaths = g_paths;
+    g_paths.settingsFile = dir_.path + "/config/settings";
+    ASSERT_EQ(0, WriteSettingsFile(g_paths.settingsFile, PlayerSettings{1, 0}));
+    g_settings = PlayerSettings{0, 0};  // as with --windowed
+    Bot bot;
+    bot.difficulty = 5;
+    bot.escapeWhen = [](const Frame& f, int turns) { return f.screen == Screen::Turn && turns == 1; };
+    script::SetTimeSeconds(1700000000);
+    bot.Attach();
+    EXPECT_EQ(-1, RunVsMatch());
+    script::OnPoll(nullptr);
+    EXPECT_EQ(1, g_match.dailyMatch);
+    const PlayerSettings kept = ReadSettingsFile(g_paths.settingsFile);
+    EXPECT_EQ(DailyDate(), kept.dailyTried);
+    EXPECT_EQ(1, kept.fullscreen);
+
+    g_settings = kept;
+    script::Reset();
+    ResetMatch();
+    script::SetTimeSeconds(1700000000 + 3600);
+    const ScreenPoint daily = DifficultySpot(5);
+    script::MoveMouse(daily.x, daily.y);
+    script::AtPoll(3, [] { script::SetKey(KeyDigit0 + 5, 1); });
+    script::AtPoll(6, [] { script::SetKey(KeyEscape, 1); });
+    EXPECT_EQ(ScreenMatchLeft, SelectDifficulty());
+    EXPECT_GT(CountTexts("(今日は挑戦済み。また明日)"), 0);
+    EXPECT_EQ(0, g_match.dailyMatch);
+    g_paths = savedPaths;
 }
 
 // ---- the history file ------------------------------------------------------------------

@@ -149,6 +149,13 @@ int RunProgram(int argc, const char* const* argv) {
             return 2;
         default: break;
     }
+    // A mistyped folder must not leave the game playing without its media
+    // from wherever it was started.
+    const char* dataDirProblem = line.dataDir.empty() ? nullptr : DataDirProblem(line.dataDir);
+    if (dataDirProblem) {
+        std::fprintf(stderr, "keldrum: option '--data-dir': %s: %s\n", line.dataDir.c_str(), dataDirProblem);
+        return 2;
+    }
     const PathInputs inputs = CurrentPathInputs(line.dataDir);
     SetUpDataPaths(ResolveDataPaths(inputs));
     g_settings = ReadSettingsFile(g_paths.settingsFile);

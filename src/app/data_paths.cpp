@@ -103,6 +103,11 @@ void ReportMissingMedia(const std::string& folder) {
 
 }  // namespace
 
+const char* DataDirProblem(const std::string& dir) {
+    if (IsFolder(dir)) return nullptr;
+    return Exists(dir) ? "not a folder" : "no such folder";
+}
+
 DataPaths ResolveDataPaths(const PathInputs& in) {
     DataPaths paths = {"", "", "", "", 0};
     std::string dataHome = XdgFolder(in.xdgDataHome, in.home, ".local/share");

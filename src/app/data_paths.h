@@ -33,6 +33,10 @@ struct DataPaths {
 // is loga.gfa in the working directory and no settings are kept.
 extern DataPaths g_paths;
 
+// Why `dir` cannot be the folder --data-dir names (nothing is there, or
+// a file), or null when it is a folder.
+const char* DataDirProblem(const std::string& dir);
+
 DataPaths ResolveDataPaths(const PathInputs& in);
 PathInputs CurrentPathInputs(const std::string& dataDir);
 

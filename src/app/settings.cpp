@@ -11,6 +11,7 @@
 #include "app/files.h"
 #include "app/language.h"
 #include "app/posix_compat.h"
+#include "match/daily_number.h"
 #include "platform/platform.h"
 
 PlayerSettings g_settings = {0, 0, -1};
@@ -41,6 +42,10 @@ void ApplyLine(const std::string& line, PlayerSettings* settings) {
     std::string value = Trim(line.substr(equals + 1));
     if (name == "language") {
         if (LanguageFromCode(value.c_str()) != -1) settings->language = LanguageFromCode(value.c_str());
+        return;
+    }
+    if (name == "daily") {
+        if (IsDailyDate(value.c_str())) settings->dailyTried = value;
         return;
     }
     if (value != "0" && value != "1") return;
@@ -85,15 +90,19 @@ PlayerSettings ReadSettingsFile(const std::string& path) {
 
 int WriteSettingsFile(const std::string& path, const PlayerSettings& settings) {
     if (path.empty()) return -1;
-    char content[200];
+    char content[320];
     int length = std::snprintf(content, sizeof content,
                                "# Keldrum's window and sound, as F11 and M last left them\n"
                                "fullscreen=%d\nmute=%d\n",
                                settings.fullscreen ? 1 : 0, settings.muted ? 1 : 0);
     if (settings.language != -1)
+        length += std::snprintf(content + length, sizeof content - length,
+                                "# the language chosen with L on the title screen\nlanguage=%s\n",
+                                LanguageCode(settings.language));
+    if (IsDailyDate(settings.dailyTried.c_str()))
         std::snprintf(content + length, sizeof content - length,
-                      "# the language chosen with L on the title screen\nlanguage=%s\n",
-                      LanguageCode(settings.language));
+                      "# the latest day whose daily number was tried: one try a day\ndaily=%s\n",
+                      settings.dailyTried.c_str());
     std::string why;
     if (WriteFileSafely(path, content, &why) != 0) {
         std::fprintf(stderr, "keldrum: cannot write the settings file %s: %s\n", path.c_str(), why.c_str());

@@ -8,13 +8,16 @@ struct PlayerSettings {
     int fullscreen;     // 1: start in full screen
     int muted;          // 1: every sound silent
     int language = -1;  // Language chosen with L on the title screen; -1: none, the locale decides
+    // The latest day whose daily number was begun, YYYY-MM-DD ("" none): its
+    // one try holds even where the match history cannot be kept.
+    std::string dailyTried = "";
 };
 
 // Program-wide: the choices the game starts with. Both 0 until read.
 extern PlayerSettings g_settings;
 
 // Reads "name=value" lines; anything missing or unreadable keeps its default
-// (0, and -1 for the language).
+// (0, -1 for the language, "" for the day tried).
 PlayerSettings ParseSettingsText(const char* text);
 // A missing or unreadable file gives the defaults.
 PlayerSettings ReadSettingsFile(const std::string& path);

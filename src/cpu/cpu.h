@@ -3,10 +3,13 @@
 
 #include "match/match_state.h"
 
-// The seed of every srand of the CPU: the whole-second clock, or in the
-// daily number a value that follows from the date and the calls made.
-// forCall: 1 for a call, 0 for the hidden number.
-unsigned CpuRandomSeed(int forCall);
+// Where a draw of the CPU comes from outside the daily number: rand(), as
+// the CPU seeds it from the whole-second clock, or the platform's RandomUpTo.
+enum CpuDrawSource { DrawFromRand, DrawFromPlatform };
+// One random draw of the CPU, 0..n-1: rand() % n or RandomUpTo(n - 1) as
+// `usual` says, but in the daily number the day's own generator, so that
+// every system meets the same CPU on the same day.
+int CpuDraw(int n, CpuDrawSource usual);
 // Draws cpuSecret (re-seeds srand from the whole-second clock).
 void ChooseCpuSecret();
 // Chooses this turn's call into g_match.cpu.cpuCall.

@@ -3,31 +3,29 @@
 #include <cstdlib>
 
 #include "cpu/cpu.h"
+#include "match/daily_number.h"
 #include "platform/platform.h"
 
-unsigned CpuRandomSeed(int forCall) {
-    const MatchState& m = g_match;
-    if (m.cpuSeed == 0) return (unsigned)CurrentTimeSeconds();
-    // The daily number: the same draws for everyone on the same day.
-    const unsigned calls = (unsigned)m.cpuCallLog.count;
-    return forCall ? m.cpuSeed + (calls + 1) * 7919u : m.cpuSeed;
+int CpuDraw(int n, CpuDrawSource usual) {
+    if (g_match.dailyMatch) return DailyDraw(&g_daily.random, n);
+    return usual == DrawFromPlatform ? RandomUpTo(n - 1) : rand() % n;
 }
 
 void ChooseCpuSecret() {
     int* s = g_match.cpuSecret;
     // A fresh sequence from the current second: two matches begun within
     // the same second get the same number.
-    srand(CpuRandomSeed(0));
+    srand((unsigned)CurrentTimeSeconds());
     for (;;) {
         if (PumpMessages() == -1) return;
-        s[0] = rand() % 10;
-        s[1] = rand() % 10;
+        s[0] = CpuDraw(10, DrawFromRand);
+        s[1] = CpuDraw(10, DrawFromRand);
         while (s[1] == s[0]) {
             if (PumpMessages() == -1) break;
-            s[1] = rand() % 10;
+            s[1] = CpuDraw(10, DrawFromRand);
         }
         for (;;) {
-            s[2] = rand() % 10;
+            s[2] = CpuDraw(10, DrawFromRand);
             if (PumpMessages() == -1) break;
             if (s[2] != s[0] && s[2] != s[1]) break;
         }

@@ -25,7 +25,7 @@ static const int kRotations[2][3] = {
     {2, 0, 1},  // RotateRight: (c, a, b)
 };
 
-static int DrawDigit() { return rand() % 10; }
+static int DrawDigit() { return CpuDraw(10, DrawFromRand); }
 
 static int IsAllowed(int digit) { return g_match.cpu.absentDigits[digit] != -1; }
 
@@ -83,7 +83,7 @@ static void CallRotation() {
         } else if (k.lastRotation == RotateRight) {
             rotation = RotateLeft;
         } else {
-            rotation = rand() % 2 == 1 ? RotateRight : RotateLeft;
+            rotation = CpuDraw(2, DrawFromRand) == 1 ? RotateRight : RotateLeft;
         }
         CallFrom(set, kRotations[rotation]);
         k.lastRotation = rotation;
@@ -99,7 +99,8 @@ static void CallRefinement() {
     int ref[3];
     DigitsByPlace(k.refCallPosition, ref);
     for (;;) {
-        const int r = k.refinePhase == RefineAfterTwoEats ? RandomUpTo(2) : RandomUpTo(5) % 3;
+        const int r =
+            k.refinePhase == RefineAfterTwoEats ? CpuDraw(3, DrawFromPlatform) : CpuDraw(6, DrawFromPlatform) % 3;
         int x = DrawDigit();
         while (x == ref[0] || x == ref[1] || x == ref[2] || !IsAllowed(x)) x = DrawDigit();
         // r 0 changes the units, 1 the tens, 2 the hundreds.
@@ -131,7 +132,7 @@ static void CallRandom() {
 }
 
 void ChooseCpuCall() {
-    srand(CpuRandomSeed(1));
+    srand((unsigned)CurrentTimeSeconds());
     const CpuKnowledge& k = g_match.cpu;
     if (k.forceRandomCall == RandomCallThisTurn) {
         CallRandom();

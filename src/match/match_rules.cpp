@@ -27,7 +27,6 @@ void ResetMatch() {
     m.freezeEndTurn = 0;
     m.opponentIndex = 0;
     m.dailyMatch = 0;
-    m.cpuSeed = 0;
     m.oldNumberRows = 0;
     m.extraCallRow = 0;
     // playerSecret, cpuSecret, currentCall, bills, commandKind, hlLetters,

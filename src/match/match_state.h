@@ -84,8 +84,7 @@ struct MatchState {
     int opponentIndex;
     int padTop;            // y of the number pad's first row; set by the mode
     int maskDeadlineTurn;  // story's extra match; set by the story
-    int dailyMatch;        // 1: the daily number (VS at Hard, the CPU's draws follow the date)
-    unsigned cpuSeed;      // 0: the CPU seeds rand from the clock; else from this and its calls so far
+    int dailyMatch;        // 1: the daily number (VS at Hard, the CPU's draws from g_daily.random)
     // What the board marks after an opponent's command (0: nothing).
     int oldNumberRows;  // the player's first rows, answered against the CPU's number before it changed
     int extraCallRow;   // 1 + the CPU row of an extra call; the row after it is the same turn's

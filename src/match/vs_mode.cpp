@@ -159,7 +159,7 @@ static const int kLevelKeys[] = {KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, Ke
 ScreenResult SelectDifficulty() {
     g_match.difficulty = DifficultyNone;
     const std::string today = DailyDate();
-    const bool dailyOpen = !g_daily.forcedDate.empty() || !DailyTried(today.c_str());
+    const bool dailyOpen = !g_daily.forcedDate.empty() || !DailyTaken(today.c_str());
     // Level keys typed before the screen was shown (the menu's own key) do
     // not choose a level.
     DropPresses(kLevelKeys, 4);
@@ -237,7 +237,8 @@ ScreenResult RunVsMatch() {
     // A day replayed with --daily-date keeps its first try in the records.
     if (!m.dailyMatch) {
         BeginRecordedMatch(RecordModeVs, m.difficulty, nullptr);
-    } else if (!DailyTried(g_daily.date)) {
+    } else if (!DailyTaken(g_daily.date)) {
+        NoteDailyTry(g_daily.date);
         BeginRecordedMatch(RecordModeDaily, m.difficulty, g_daily.date);
     }
     m.bills = VsStartBills;

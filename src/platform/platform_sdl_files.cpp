@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "app/posix_compat.h"
 #include "platform/platform_sdl_state.h"
@@ -54,11 +55,32 @@ int MediaClose(SDL_RWops* rw)
     return status == 0 ? 0 : -1;
 }
 
+// The files already said to be unusable. Never freed: a loader may still
+// report while the process ends.
+struct MediaReports {
+    std::mutex mutex;
+    std::set<std::string> paths;
+};
+MediaReports& g_mediaReports = *new MediaReports;
+
+bool MediaReported(const char* path)
+{
+    std::lock_guard<std::mutex> lock(g_mediaReports.mutex);
+    return g_mediaReports.paths.count(path) != 0;
+}
+
 }  // namespace
+
+void SdlReportUnusableMedia(const std::string& path, const char* kind, const std::string& why)
+{
+    std::lock_guard<std::mutex> lock(g_mediaReports.mutex);
+    if (!g_mediaReports.paths.insert(path).second) return;
+    std::fprintf(stderr, "keldrum: the %s file %s %s\n", kind, path.c_str(), why.c_str());
+}
 
 SDL_RWops* SdlOpenMediaFile(const char* path)
 {
-    if (!path) return nullptr;
+    if (!path || MediaReported(path)) return nullptr;
     // Without O_NONBLOCK a FIFO would hold the open until a writer came.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;

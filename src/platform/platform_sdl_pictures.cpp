@@ -4,6 +4,8 @@
 // once); the texture of an image is made on the game's thread.
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/picture_header.h"
@@ -25,13 +27,28 @@ size_t ReadMediaAt(void* file, long long offset, unsigned char* buffer, size_t c
 }
 
 // Reads a picture's size from its header (PNG, JPEG or BMP) and rewinds.
-// False for any other kind of file, a short header, or a picture larger
-// than MaxPictureSide on a side: such a file is never decoded.
-bool PictureSizeAcceptable(SDL_RWops* rw, int* width, int* height)
+// Says why the file cannot be used ("" when it can): empty, of any other
+// kind or with a short header, or larger than any game picture. Such a file
+// is never decoded.
+std::string PictureProblem(SDL_RWops* rw, int* width, int* height)
 {
-    if (ReadPictureHeader(ReadMediaAt, rw, width, height) == PictureUnknown) return false;
-    if (*width <= 0 || *height <= 0 || *width > MaxPictureSide || *height > MaxPictureSide) return false;
-    return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0;
+    const Sint64 bytes = SDL_RWsize(rw);
+    if (bytes == 0) return "is empty";
+    char why[160];
+    if (bytes > MaxPictureFileBytes) {
+        std::snprintf(why, sizeof why, "is too large (%lld MB; a picture file of the game is at most %lld MB)",
+                      static_cast<long long>((bytes + (1 << 20) - 1) >> 20),
+                      static_cast<long long>(MaxPictureFileBytes >> 20));
+        return why;
+    }
+    if (ReadPictureHeader(ReadMediaAt, rw, width, height) == PictureUnknown || *width <= 0 || *height <= 0)
+        return "is not a PNG, JPEG or BMP picture the game can read";
+    if (*width > MaxPictureSide || *height > MaxPictureSide) {
+        std::snprintf(why, sizeof why, "is too large (%d x %d pixels; a picture of the game is at most %d on a side)",
+                      *width, *height, static_cast<int>(MaxPictureSide));
+        return why;
+    }
+    return SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 ? "" : "cannot be read";
 }
 
 // Decodes to 32-bit ARGB and notes whether any pixel is see-through. A
@@ -76,8 +93,10 @@ Uint8* SdlReadPictureFile(const std::string& path, size_t* size, int* width, int
     *size = 0;
     SDL_RWops* rw = SdlOpenMediaFile(path.c_str());
     if (!rw) return nullptr;
-    if (!PictureSizeAcceptable(rw, width, height) || SDL_RWsize(rw) > MaxPictureFileBytes) {
+    const std::string problem = PictureProblem(rw, width, height);
+    if (!problem.empty()) {
         SDL_RWclose(rw);
+        SdlReportUnusableMedia(path, "picture", problem);
         return nullptr;
     }
     return SdlReadOpenedFile(rw, size);
@@ -85,17 +104,19 @@ Uint8* SdlReadPictureFile(const std::string& path, size_t* size, int* width, int
 
 namespace {
 
-// Decodes a picture file held in memory (its header is checked again).
-SdlDecodedImage DecodeBytes(const Uint8* bytes, size_t size)
+// Decodes the picture file at `path`, held in memory (its header is checked again).
+SdlDecodedImage DecodeBytes(const Uint8* bytes, size_t size, const std::string& path)
 {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return SdlDecodedImage();
     int width = 0, height = 0;
-    if (!PictureSizeAcceptable(rw, &width, &height)) {
+    if (!PictureProblem(rw, &width, &height).empty()) {
         SDL_RWclose(rw);
         return SdlDecodedImage();
     }
-    return DecodeLoaded(IMG_Load_RW(rw, 1));
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) SdlReportUnusableMedia(path, "picture", std::string("cannot be decoded: ") + IMG_GetError());
+    return DecodeLoaded(loaded);
 }
 
 }  // namespace
@@ -106,7 +127,7 @@ SdlDecodedImage SdlDecodeImage(const std::string& path)
     int width = 0, height = 0;
     Uint8* bytes = SdlReadPictureFile(path, &size, &width, &height);
     if (!bytes) return SdlDecodedImage();
-    SdlDecodedImage image = DecodeBytes(bytes, size);
+    SdlDecodedImage image = DecodeBytes(bytes, size, path);
     SDL_free(bytes);
     return image;
 }
@@ -118,8 +139,9 @@ SdlDecodedImage SdlDecodeHeldFile(std::unique_lock<std::mutex>& lock, SdlResourc
     res.decoding = true;
     const Uint8* bytes = res.fileBytes;
     size_t size = res.fileSize;
+    const std::string path = res.path;
     lock.unlock();
-    SdlDecodedImage image = DecodeBytes(bytes, size);
+    SdlDecodedImage image = DecodeBytes(bytes, size, path);
     lock.lock();
     return image;
 }

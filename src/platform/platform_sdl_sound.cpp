@@ -208,10 +208,16 @@ const Uint64 MaxSoundBytes = 64ull * 1024 * 1024;
 
 void ReportTooLarge(const std::string& path, Uint64 bytes, const char* how)
 {
-    std::fprintf(stderr,
-                 "keldrum: the sound file %s is too large (%s%llu MB; a sound of the game is at most %llu MB)\n",
-                 path.c_str(), how, static_cast<unsigned long long>((bytes + (1 << 20) - 1) >> 20),
-                 static_cast<unsigned long long>(MaxSoundBytes >> 20));
+    char why[160];
+    std::snprintf(why, sizeof why, "is too large (%s%llu MB; a sound of the game is at most %llu MB)", how,
+                  static_cast<unsigned long long>((bytes + (1 << 20) - 1) >> 20),
+                  static_cast<unsigned long long>(MaxSoundBytes >> 20));
+    SdlReportUnusableMedia(path, "sound", why);
+}
+
+void ReportUndecodable(const std::string& path)
+{
+    SdlReportUnusableMedia(path, "sound", std::string("cannot be decoded: ") + Mix_GetError());
 }
 
 // The largest size that a WAV (RIFF, RIFX, RF64) or AIFF (FORM) header
@@ -266,6 +272,11 @@ SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
     SDL_RWops* rw = SdlOpenMediaFile(path.c_str());  // regular files only
     if (!rw) return file;
     const Sint64 size = SDL_RWsize(rw);
+    if (size == 0) {
+        SDL_RWclose(rw);
+        SdlReportUnusableMedia(path, "sound", "is empty");
+        return file;
+    }
     // What the header declares, from the file's head (a long file is not
     // read whole here).
     Uint8 head[64 * 1024];
@@ -283,12 +294,16 @@ SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
         if (!bytes) return file;
         file.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(read)), 1);
         SDL_free(bytes);
+        if (!file.chunk) ReportUndecodable(path);
         return file;
     }
     // Music: only checked here (the decoder reads its head); opened again
     // from the file when it plays.
     Mix_Music* check = Mix_LoadMUS_RW(rw, 1);
-    if (!check) return file;
+    if (!check) {
+        ReportUndecodable(path);
+        return file;
+    }
     Mix_FreeMusic(check);
     file.streamed = true;
     return file;

@@ -346,7 +346,8 @@ void SdlReleaseUnusedImages();
 
 // ---- media files (platform_sdl_files.cpp) -----------------------------------
 // Opens a media file for reading, without blocking; null unless it is a
-// regular file. Every loader (pictures, sounds, music, fonts) reads through it.
+// regular file not found unusable before (SdlReportUnusableMedia). Every
+// loader (pictures, sounds, music, fonts) reads through it.
 SDL_RWops* SdlOpenMediaFile(const char* path);
 // Reads an opened media file whole into memory (SDL_malloc) and closes it;
 // null when it cannot be read or the loaders stop meanwhile.
@@ -354,6 +355,12 @@ Uint8* SdlReadOpenedFile(SDL_RWops* rw, size_t* size);
 bool SdlIsRegularFile(const char* path);
 // Reads a whole file into memory (SDL_malloc); null when it cannot be read.
 Uint8* SdlReadWholeFile(const std::string& path, size_t* size);
+// Says on stderr that a media file that is there cannot be used: "keldrum:
+// the <kind> file <path> <why>". Once a run for each file: it is not opened
+// again (SdlOpenMediaFile), so neither this nor a decoder's own complaint
+// comes back at each load of it. (A missing file is named at start-up, with
+// the others the media folder lacks.)
+void SdlReportUnusableMedia(const std::string& path, const char* kind, const std::string& why);
 
 // ---- pictures read (platform_sdl_pictures.cpp) ------------------------------
 struct SdlDecodedImage {

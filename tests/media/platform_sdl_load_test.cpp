@@ -90,6 +90,61 @@ TEST_F(SdlPlatform, PicturesDeclaringHugeSizesAreRefusedBeforeDecoding) {
     EXPECT_EQ(width, 4096);
 }
 
+TEST_F(SdlPlatform, UnusableMediaIsNamedOnStderrOnceAFile) {
+    // Loaded at once, in the background and deferred, then drawn or played
+    // again and again: one line for each file, saying what is wrong with it.
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool picture;
+        const char* why;
+    } cases[] = {
+        {"empty.png", {}, true, "is empty"},
+        {"words.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}, true, "is not a PNG"},
+        {"wide.png", PngDeclaring(4097, 1), true, "is too large (4097 x 1 pixels"},
+        {"no-pixels.png", PngDeclaring(4, 3), true, "cannot be decoded"},
+        {"empty.wav", {}, false, "is empty"},
+        {"words.wav", std::vector<unsigned char>(300, 'x'), false, "cannot be decoded"},
+    };
+    const std::string printed = StderrOf([&] {
+        for (const Case& c : cases) {
+            const std::string path = dir + "/" + c.name;
+            WriteFile(path, c.bytes.empty() ? "" : static_cast<const void*>(c.bytes.data()), c.bytes.size());
+            auto load = c.picture ? LoadImageFile : LoadSoundFile;
+            EXPECT_EQ(load(path.c_str()), -1) << c.name;
+            SetAsyncLoading(1);
+            EXPECT_EQ(WaitForLoad(load(path.c_str())), -1) << c.name;
+            SetAsyncLoading(0);
+            SetDeferredDecoding(1);
+            const int deferred = load(path.c_str());
+            SetDeferredDecoding(0);
+            for (int i = 0; i < 3; ++i) {
+                if (c.picture) DrawImage(0, 0, deferred, 1);
+                if (!c.picture) PlaySoundHandle(deferred, PlayInBackground, 1);
+                FlipScreen();
+            }
+        }
+        EXPECT_EQ(WaitForLoad(LoadImageFile(good.c_str())), 0);
+    });
+    // (The PNG decoder has its own say, on a line without the file's name:
+    // once too, as the file is not decoded again.)
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = printed.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(printed.substr(at, end - at));
+    EXPECT_LE(lines.size(), sizeof cases / sizeof cases[0] + 1) << printed;
+    for (const Case& c : cases) {
+        const std::string said = std::string("keldrum: the ") + (c.picture ? "picture" : "sound") + " file " + dir +
+                                 "/" + c.name + " " + c.why;
+        int naming = 0, saying = 0;
+        for (const std::string& line : lines) {
+            naming += line.find(dir + "/" + c.name) != std::string::npos;
+            saying += line.rfind(said, 0) == 0;
+        }
+        EXPECT_EQ(naming, 1) << c.name << "\n" << printed;
+        EXPECT_EQ(saying, 1) << c.name << "\n" << printed;
+    }
+}
+
 TEST_F(SdlPlatform, OnlyRegularFilesReachTheLoaders) {
     // A folder or a FIFO in place of a picture, a sound or a MIDI file is a
     // failed load: no crash (a folder once sized as 2^63 bytes), no hang.

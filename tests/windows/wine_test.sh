@@ -72,6 +72,16 @@ VERSION=$(sed -n 's/^project(Keldrum VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLis
 got=$(cd "$GAME_DIR" && wine keldrum.exe --version 2>>"$OUT/game.log" | tr -d '\r')
 if [ "$got" = "keldrum $VERSION" ]; then pass "keldrum.exe --version prints the version"; else fail "keldrum.exe --version prints the version (got '$got')"; fi
 
+# The daily number's CPU draws as pinned in tests/daily_draws_test.cpp: the
+# same under Windows' C runtime (tools/build-windows builds the test beside
+# the game; it finds the game's DLLs through WINEPATH).
+DRAWS="$ROOT/build-windows/daily_draws_test.exe"
+if [ -f "$DRAWS" ] && WINEPATH="$GAME_DIR" wine "$DRAWS" >"$OUT/daily-draws.log" 2>&1; then
+    pass "the daily number's draws are the pinned ones under Windows"
+else
+    fail "the daily number's draws are the pinned ones under Windows (see $OUT/daily-draws.log)"
+fi
+
 # Started from another folder than its own, as a shortcut may: it finds
 # its media beside the program.
 # Under Wine the process also waits for Wine's own shutdown after the game
