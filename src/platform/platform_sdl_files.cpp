@@ -59,6 +59,9 @@ int MediaClose(SDL_RWops* rw)
 SDL_RWops* SdlOpenMediaFile(const char* path)
 {
     if (!path) return nullptr;
+#ifdef __EMSCRIPTEN__
+    SdlWebAwaitFile(path);
+#endif
     // Without O_NONBLOCK a FIFO would hold the open until a writer came.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
