@@ -81,6 +81,9 @@ void SdlReportUnusableMedia(const std::string& path, const char* kind, const std
 SDL_RWops* SdlOpenMediaFile(const char* path)
 {
     if (!path || MediaReported(path)) return nullptr;
+#ifdef __EMSCRIPTEN__
+    SdlWebAwaitFile(path);
+#endif
     // Without O_NONBLOCK a FIFO would hold the open until a writer came.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;

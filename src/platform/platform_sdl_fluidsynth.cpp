@@ -3,7 +3,7 @@
 // a MIDI file that no shipped or cached rendering matches comes here (see
 // platform_sdl_jingles.cpp): a run that plays only those never creates a
 // synthesizer nor reads the SoundFont.
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include "platform/platform_sdl_fluidsynth.h"
 
 #include <fluidsynth.h>

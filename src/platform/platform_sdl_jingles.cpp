@@ -134,7 +134,7 @@ std::vector<std::string> ShippedPlaces(const std::string& midiPath)
     return places;
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // $XDG_CACHE_HOME/keldrum, else ~/.cache/keldrum; empty when neither is
 // known. Relative values are ignored, as the base directory rules say.
 std::string CacheFolder()
@@ -233,7 +233,7 @@ void RenderHere(const Uint8* midi, size_t size, Uint64 hash, SdlSoundFile* file)
         SDL_RWclose(rw);
     }
 }
-#endif  // _WIN32
+#endif  // neither Windows nor the browser
 
 }  // namespace
 
@@ -249,7 +249,7 @@ SdlSoundFile SdlRenderJingle(const std::string& path)
         file.renderedFile = place;
         break;
     }
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     if (file.renderedFile.empty()) RenderHere(midi, size, hash, &file);
 #endif
     SDL_free(midi);
@@ -272,7 +272,7 @@ Mix_Chunk* SdlJingleSamples(const std::string& path)
     return file.chunk ? file.chunk : SdlLoadRenderedJingle(file.renderedFile);
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 bool SdlWriteJingleRendering(const std::string& midiPath, int rate, const std::string& renderedFile)
 {
     size_t size = 0;

@@ -165,5 +165,8 @@ void SetWindowIcon(const char* pngPath)
 int SetClipboardText(const char* utf8Text)
 {
     if (!g_video.started || !utf8Text) return -1;
+#ifdef __EMSCRIPTEN__
+    return SdlWebSetClipboard(utf8Text);
+#endif
     return SDL_SetClipboardText(utf8Text) == 0 ? 0 : -1;
 }

@@ -20,7 +20,11 @@
 // Deferred pictures (SetDeferredDecoding): the workers only read the file
 // and check its kind; it is decoded when PrepareImages hands it to them or
 // at its first draw, whichever comes first, and only once.
-#ifndef _WIN32
+//
+// The browser has no threads for the page as it is served: there the jobs
+// wait in the same queue and run on the game's thread between its frames
+// (SdlRunLoaderJobHere), each once its file has been fetched.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -37,7 +41,11 @@ SdlResources& g_res = *new SdlResources;
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+enum { LoaderThreads = 0 };
+#else
 enum { LoaderThreads = 2 };
+#endif
 
 bool FileReadable(const std::string& path) { return SdlIsRegularFile(path.c_str()); }
 
@@ -104,7 +112,7 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job)
     } else {
         // Rendering a MIDI file takes a while and nothing waits for it: it
         // gives way to the game's own threads (this loader stays so).
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
         if (job.kind == ResourceMidi) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
         SdlSoundFile file = SdlReadSoundFile(job.path, job.kind == ResourceMidi);
@@ -179,14 +187,14 @@ int QueueLoad(SdlResourceKind kind, const char* path)
 
 void StartLoading()
 {
-    if (!g_res.workers.empty()) return;
+    if (g_res.loadersStarted) return;
     if (!g_video.started) g_video.closed = false;  // a new run: its window is still to come
         // Pictures and sounds come and go in blocks of a megabyte or so: such
         // blocks are always mapped on their own, so that each goes back to the
         // system when it is freed rather than staying in the heap. (The
         // allocator would otherwise raise this bound as the first ones are freed.)
         // Windows' heap manages large blocks so by itself.
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     // The decoders are made ready here, before any loader can use them.
@@ -199,6 +207,7 @@ void StartLoading()
     g_res.soundDecided = false;
     g_res.jobs.clear();
     g_res.busy = 0;
+    g_res.loadersStarted = true;
     for (int i = 0; i < LoaderThreads; ++i)
         g_res.workers.emplace_back(LoaderMain);
 }
@@ -220,7 +229,33 @@ void SdlStopLoaders()
     for (std::thread& worker : g_res.workers)
         worker.join();
     g_res.workers.clear();
+    g_res.loadersStarted = false;
 }
+
+#ifdef __EMSCRIPTEN__
+bool SdlRunLoaderJobHere()
+{
+    std::unique_lock<std::mutex> lock(g_res.mutex);
+    if (g_res.cancel || !g_res.soundDecided) return false;
+    for (auto job = g_res.jobs.begin(); job != g_res.jobs.end(); ++job) {
+        // A deferred picture's decode needs its held file only.
+        const bool decode = job->kind == ResourceImage && job->deferred &&
+                            job->handle < static_cast<int>(g_res.items.size()) &&
+                            g_res.items[job->handle].state != ResourceLoading;
+        if (!decode && !SdlWebFileArrived(job->path.c_str())) {
+            SdlWebWantFile(job->path.c_str());
+            continue;
+        }
+        const SdlLoadJob taken = *job;
+        g_res.jobs.erase(job);
+        ++g_res.busy;
+        RunJob(lock, taken);
+        --g_res.busy;
+        return true;
+    }
+    return false;
+}
+#endif
 
 bool SdlLoadersBusy()
 {
@@ -302,7 +337,7 @@ int LoadImageFile(const char* path)
     {
         std::lock_guard<std::mutex> lock(g_res.mutex);
         async = g_res.async;
-        loaders = !g_res.workers.empty();
+        loaders = g_res.loadersStarted;
         deferred = g_res.deferDecoding;
     }
     // Before the window is made, pictures load in the background only.
@@ -340,7 +375,7 @@ int LoadSoundFile(const char* path)
         std::lock_guard<std::mutex> lock(g_res.mutex);
         async = g_res.async;
         audio = g_res.audioOpen;
-        loaders = !g_res.workers.empty();
+        loaders = g_res.loadersStarted;
     }
     // Before the window is made, sounds load in the background only, once
     // StartPlatform has opened the sound device.

@@ -141,6 +141,9 @@ void WaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
         if (showing && SdlNextPresentTime() < wake) wake = SdlNextPresentTime();
         int ms = MillisecondsUntil(wake);
         if (ms <= 0) continue;
+#ifdef __EMSCRIPTEN__
+        if (SdlRunLoaderJobHere()) continue;  // the browser's loaders use the time a wait leaves
+#endif
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, ms)) {
             if (SdlHandleEvent(event) && wakeOnInput) {
@@ -278,5 +281,8 @@ void ShowBackScreen()
 void FlipScreen()
 {
     ShowBackScreen();
+#ifdef __EMSCRIPTEN__
+    SdlWebAfterFrame();
+#endif
     if (g_toolHooks.afterFlip) g_toolHooks.afterFlip();
 }

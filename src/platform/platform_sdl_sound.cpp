@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #endif
 #include <sys/stat.h>
@@ -326,7 +326,7 @@ void SdlFreeSound(SdlResource& res)
 
 namespace {
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 void SilentAlsaReport(const char*, int, const char*, int, const char*, ...) {}
 #endif
 
@@ -334,10 +334,10 @@ void SilentAlsaReport(const char*, int, const char*, int, const char*, ...) {}
 // without a sound card gets a dozen "ALSA lib ..." lines at start-up, while
 // SDL simply goes on without sound (as the game does, silently). Its
 // reports are turned off before SDL loads it; the library stays loaded.
-// (Windows has no ALSA.)
+// (Windows and the browser have no ALSA.)
 void QuietAlsa()
 {
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     static bool done = false;
     if (done) return;
     done = true;

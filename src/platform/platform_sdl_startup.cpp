@@ -45,13 +45,18 @@ void SdlBeginFontSearch()
 {
     g_fontSearch.found = false;
     g_fontSearch.libraryProblem.clear();
-    g_fontSearch.thread = std::thread([] {
+    auto search = [] {
         if (TTF_Init() != 0) {
             g_fontSearch.libraryProblem = TTF_GetError();  // SDL's error texts are per thread
             return;
         }
         g_fontSearch.found = SdlOpenDefaultFont();
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    search();  // no threads in the browser
+#else
+    g_fontSearch.thread = std::thread(search);
+#endif
 }
 
 bool SdlStartupChecks(bool sdlStarted)

@@ -2,7 +2,7 @@
 // start-up (the shipped one, else one fontconfig offers that draws the
 // game's text); each line drawn is rendered once and kept for the frames
 // that draw it again.
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -38,7 +38,7 @@ size_t PictureBytes(const SdlTextEntry& entry)
 // resort, and must draw the Latin part.
 const char* const GameTextSample = "Now Loading 0123456789 EAT BITE HIGH&LOW ファイルが読み込めないよ！勝負開始";
 
-const char* const LatinTextSample = "Now Loading 0123456789 EAT BITE HIGH&LOW";
+[[maybe_unused]] const char* const LatinTextSample = "Now Loading 0123456789 EAT BITE HIGH&LOW";
 
 // False when a table of the face lies past the end of the file, as in a
 // file cut short. Files other than TrueType or OpenType pass.
@@ -140,6 +140,8 @@ bool FindSystemFont()
     }
     return false;
 }
+#elif defined(__EMSCRIPTEN__)
+bool FindSystemFont() { return false; }  // the page lends the game no fonts: only the shipped one
 #else
 bool FindSystemFont()
 {

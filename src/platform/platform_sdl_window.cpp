@@ -1,7 +1,7 @@
 // SDL implementation of platform.h: start and end, the window with its
 // renderer and its two screen textures, and the time.
 #include <SDL_image.h>
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #include <glob.h>
 #include <link.h>
@@ -69,8 +69,8 @@ void KeepLibrariesLoaded()
 
 bool GpuRenderNodePresent()
 {
-#ifdef _WIN32
-    return true;  // Windows draws through Direct3D, a GPU or not
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    return true;  // Windows draws through Direct3D, the browser through WebGL, a GPU or not
 #else
     glob_t found;
     bool any = glob("/dev/dri/renderD*", 0, nullptr, &found) == 0 && found.gl_pathc > 0;
@@ -168,7 +168,11 @@ void AbandonStart()
 void SetWindowedMode(int windowed)
 {
     g_video.windowed = windowed != 0;
+#ifdef __EMSCRIPTEN__
+    if (g_video.window) SdlWebSetFullscreen(!g_video.windowed);
+#else
     if (g_video.window) SDL_SetWindowFullscreen(g_video.window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+#endif
 }
 
 int StartPlatform()
@@ -196,8 +200,14 @@ int StartPlatform()
     }
     g_res.done.notify_all();
 
+#ifdef __EMSCRIPTEN__
+    // The page scales the 640 x 480 canvas to the browser's window itself.
+    Uint32 flags = 0;
+    g_video.windowed = true;  // full screen waits for the player's own press
+#else
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!g_video.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
     g_video.window = SDL_CreateWindow(g_video.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, GameWidth,
                                       GameHeight, flags);
     if (!g_video.window || !CreateRenderer(softwareOnly) || !CreateScreens()) {
