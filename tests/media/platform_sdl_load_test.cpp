@@ -206,6 +206,44 @@ TEST_F(SdlPlatform, PicturesLetGoDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
     }
 }
 
+// A picture pointed at another file (the other language's) lets go of all
+// it held, decoded or still on a loader, and is decoded again only when drawn.
+TEST_F(SdlPlatform, APictureGivenAnotherFileKeepsItsHandleAndHoldsOnlyTheNewOne) {
+    std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1000, 1000);
+    int shown = LoadImageFile(big.c_str());
+    SetAsyncLoading(1);
+    int onALoader = LoadImageFile(big.c_str());
+    SetAsyncLoading(0);
+    ASSERT_GE(shown, 0);
+    EXPECT_GE(SdlPicturesBytes(), 1000u * 1000 * 4);
+
+    SetDeferredDecoding(1);
+    EXPECT_EQ(ReplaceImageFile(shown, good.c_str()), 0);
+    EXPECT_EQ(ReplaceImageFile(onALoader, good.c_str()), 0);
+    SetDeferredDecoding(0);
+    EXPECT_EQ(SdlPicturesBytes(), 0u);  // the big ones went, the new ones wait for their draws
+    for (int handle : {shown, onALoader}) {
+        EXPECT_EQ(IsLoading(handle), 0);
+        ClearScreen();
+        DrawImage(10, 10, handle, 1);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+        int width = 0, height = 0;
+        EXPECT_EQ(GetImageSize(handle, &width, &height), 0);
+        EXPECT_EQ(width, 4);
+    }
+
+    // A file that cannot be loaded leaves the handle invalid, drawing nothing.
+    EXPECT_EQ(ReplaceImageFile(shown, missing.c_str()), -1);
+    EXPECT_EQ(IsLoading(shown), -1);
+    ClearScreen();
+    DrawImage(10, 10, shown, 1);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0u);
+    EXPECT_EQ(ReplaceImageFile(shown, good.c_str()), 0);  // and a good one makes it valid again
+    EXPECT_EQ(IsLoading(shown), 0);
+    EXPECT_EQ(ReplaceImageFile(-1, good.c_str()), -1);
+}
+
 TEST_F(SdlPlatform, AStoryOpponentsPicturesTakeMemoryOnlyFromTheirDrawsUntilTheBudgetLetsThemGo) {
     // No list names an opponent's set to the budget: drawn and then unseen,
     // its pictures go as any other does, and draw as before when they come back.
