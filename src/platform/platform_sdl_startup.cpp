@@ -46,11 +46,13 @@ void SdlBeginFontSearch()
     g_fontSearch.found = false;
     g_fontSearch.libraryProblem.clear();
     g_fontSearch.thread = std::thread([] {
-        if (TTF_Init() != 0) {
+        if (TTF_Init() != 0)
             g_fontSearch.libraryProblem = TTF_GetError();  // SDL's error texts are per thread
-            return;
-        }
-        g_fontSearch.found = SdlOpenDefaultFont();
+        else
+            g_fontSearch.found = SdlOpenDefaultFont();
+        // A face that cannot be read leaves SDL's error text of this
+        // thread behind, which only threads SDL started free by themselves.
+        SDL_TLSCleanup();
     });
 }
 
