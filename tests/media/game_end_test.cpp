@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "scratch_home.h"
+
 namespace {
 
 bool OnPath(const char* program) {
@@ -38,10 +40,8 @@ struct GameRun {
 class GameEnd : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/keldrum-end-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = MakeTempFolder("end");
+        ASSERT_NE(dir, "");
         std::ofstream(dir + "/loga.gfa") << "keldrumshut00\n0\n";
     }
     void TearDown() override {

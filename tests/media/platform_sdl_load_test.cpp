@@ -16,6 +16,7 @@
 #include "platform/platform_sdl_probe.h"
 #include "story/story.h"
 #include "platform_sdl_fixture.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -379,9 +380,8 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
 TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/keldrum-busy-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const std::string dir = MakeTempFolder("busy");
+    ASSERT_NE(dir, "");
     const std::string big = dir + "/big.bmp";
     WriteBigBmp(big, 1200, 1200);
     WriteMidi(dir + "/long.mid", 240);  // two minutes of sound to render
@@ -431,9 +431,8 @@ TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem) {
 TEST(SdlPlatformLifetime, ClosingTheWindowDropsTheFilesNotYetBegun) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/keldrum-close-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const std::string dir = MakeTempFolder("close");
+    ASSERT_NE(dir, "");
     const std::string big = dir + "/big.bmp";
     WriteBigBmp(big, 1500, 1500);
     ASSERT_EQ(StartPlatform(), 0);
@@ -456,9 +455,8 @@ TEST(SdlPlatformLifetime, CuttingLoadsShortPrintsNothing) {
     // no decoder may see a file cut short and complain about it.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/keldrum-cut-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const std::string dir = MakeTempFolder("cut");
+    ASSERT_NE(dir, "");
     const std::string noise = dir + "/noise.png";
     const std::vector<unsigned char> png = NoisePng(800, 600);
     WriteFile(noise, png.data(), png.size());

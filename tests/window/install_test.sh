@@ -13,9 +13,10 @@ SCRATCH=$(mktemp -d)
 PREFIX="$SCRATCH/prefix"
 GAME_PID=""
 XVFB_PID=""
+# The game and the X server are gone before their folder goes.
 cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$SCRATCH"
 }
 trap cleanup EXIT
@@ -46,6 +47,8 @@ if "$PREFIX/bin/keldrum" --version | grep -q '^keldrum [0-9]'; then pass "--vers
 PLACE="$SCRATCH/somewhere"
 mkdir -p "$PLACE"
 export XDG_DATA_HOME="$SCRATCH/xdg-data" XDG_CONFIG_HOME="$SCRATCH/xdg-config" XDG_CACHE_HOME="$SCRATCH/xdg-cache"
+mkdir -p "$SCRATCH/home" "$SCRATCH/tmp"
+export HOME="$SCRATCH/home" TMPDIR="$SCRATCH/tmp"
 # A display nobody uses, unless INSTALL_TEST_DISPLAY gives one.
 start_xvfb "${INSTALL_TEST_DISPLAY:-}" || exit 1
 
