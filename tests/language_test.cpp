@@ -275,10 +275,11 @@ TEST_F(Language, EnglishPicturesFallBackToTheJapaneseOnes) {
     LoadPictureInto(&room, "media/heya.jpg");
     EXPECT_EQ(script::NameOf(button), "media/en/tyuto.png");
     EXPECT_EQ(script::NameOf(room), "media/heya.jpg");
-    // Back in Japanese the English picture is replaced; the other stays.
-    const int roomBefore = room;
+    // Back in Japanese the English picture is replaced in its handle; the other stays.
+    const int buttonBefore = button, roomBefore = room;
     SetLanguage(LanguageJapanese);
     EXPECT_EQ(script::NameOf(button), "media/tyuto.png");
+    EXPECT_EQ(button, buttonBefore);
     EXPECT_EQ(room, roomBefore);
     ForgetLocalisedPictures();
     LeaveScratchDir(dir);
@@ -286,24 +287,35 @@ TEST_F(Language, EnglishPicturesFallBackToTheJapaneseOnes) {
 
 // L on the title screen switches, redraws the title in the other language,
 // reloads its pictures and remembers the choice; one press is one switch.
+// A picture keeps its handle across a switch, and is only read: the title
+// decodes its own picture as it draws it, the menu's wait for the menu.
 TEST_F(Language, TheLKeyOnTheTitleSwitchesAndIsRemembered) {
     ScratchDir dir = EnterScratchDir();
     WriteShellMediaPlaceholders();
     mkdir("media/en", 0755);
     WriteFileText("media/en/title4.png", "en");
+    WriteFileText("media/en/vs1.png", "en");
     g_paths.settingsFile = dir.path + "/settings";
     ResetAssets();
     StartPlatform();
     SetAsyncLoading(0);
+    RequestTitleFiles();
     RequestStartupBatch();
     EXPECT_EQ(script::NameOf(g_assets.title), "media/title4.png");
+    const int title = g_assets.title, button = g_assets.buttonVs;
 
     script::AtMs(100, [] { script::SetKey(KeyL, 1); });
     script::AtMs(400, [] { script::SetKey(KeyL, 0); });  // held for a while: still one switch
     script::ClickAt(600, 320, 240);
     RunTitleScreen();
     EXPECT_EQ(g_language, LanguageEnglish);
+    EXPECT_EQ(g_assets.title, title);
+    EXPECT_EQ(g_assets.buttonVs, button);
     EXPECT_EQ(script::NameOf(g_assets.title), "media/en/title4.png");
+    EXPECT_EQ(script::NameOf(g_assets.buttonVs), "media/en/vs1.png");
+    EXPECT_TRUE(script::IsDeferred(g_assets.title));
+    EXPECT_TRUE(script::IsDeferred(g_assets.buttonVs));
+    EXPECT_TRUE(script::Shows(script::ShownPicture(), "media/en/title4.png"));
     EXPECT_EQ(CountTexts("L: English"), 1);
     EXPECT_EQ(CountTexts("L: 日本語"), 1);
     EXPECT_EQ(ReadSettingsFile(g_paths.settingsFile).language, LanguageEnglish);
@@ -315,6 +327,7 @@ TEST_F(Language, TheLKeyOnTheTitleSwitchesAndIsRemembered) {
     script::ClickAt(script::NowMs() + 200, 320, 240);
     RunTitleScreen();
     EXPECT_EQ(g_language, LanguageJapanese);
+    EXPECT_EQ(g_assets.title, title);
     EXPECT_EQ(script::NameOf(g_assets.title), "media/title4.png");
     EXPECT_EQ(ReadSettingsFile(g_paths.settingsFile).language, LanguageJapanese);
 

@@ -10,15 +10,15 @@
 #include <unistd.h>
 
 #include "platform/script_platform.h"
+#include "scratch_home.h"
 
 ScratchDir EnterScratchDir() {
     ScratchDir dir;
     char buffer[4096];
     if (!getcwd(buffer, sizeof buffer)) throw std::runtime_error("getcwd failed");
     dir.oldCwd = buffer;
-    char pattern[] = "/tmp/keldrum-test-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    dir.path = pattern;
+    dir.path = MakeTempFolder("test");
+    if (dir.path.empty()) throw std::runtime_error("mkdtemp failed");
     if (chdir(dir.path.c_str()) != 0) throw std::runtime_error("chdir failed");
     mkdir("media", 0755);
     script::Reset();

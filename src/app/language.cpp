@@ -202,12 +202,15 @@ void ForgetLocalisedPictures() { g_pictures.clear(); }
 
 void SetLanguage(int language) {
     g_language = language == LanguageEnglish ? LanguageEnglish : LanguageJapanese;
+    // Each picture keeps its handle and lets go of the other language's
+    // pixels. Only read here: the screen on show decodes what it draws
+    // when it draws it, and the rest waits for the screens that draw it.
+    SetDeferredDecoding(1);
     for (LocalisedPicture& kept : g_pictures) {
         const std::string file = LocalisedMediaPath(kept.path.c_str());
         if (file == kept.loaded || *kept.handle == -1) continue;
-        // Loaded at once: the screens that draw it come after a key press.
-        SetAsyncLoading(0);
-        *kept.handle = LoadImageFile(file.c_str());
+        ReplaceImageFile(*kept.handle, file.c_str());
         kept.loaded = file;
     }
+    SetDeferredDecoding(0);
 }

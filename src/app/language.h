@@ -48,5 +48,6 @@ void LoadPictureInto(int* handle, const char* path);
 // Forgets the pictures kept (the catalogue's handles were reset).
 void ForgetLocalisedPictures();
 // Makes `language` the one in use. Pictures already loaded that differ
-// between the languages are loaded again, at once.
+// between the languages are read again into the same handles, each decoded
+// at its next draw.
 void SetLanguage(int language);

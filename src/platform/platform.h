@@ -108,6 +108,12 @@ void SetAsyncLoading(int on);
 int IsLoading(int handle);            // 1 loading, 0 ready, -1 invalid
 int LoadImageFile(const char* path);  // paths relative to the working directory
 int LoadSoundFile(const char* path);
+// Points a picture's handle at another file (the same picture in another
+// language): all the handle held goes, and the file is read at once,
+// decoded at its first draw while SetDeferredDecoding is on (else now). The
+// handle stays the picture's; 0, or -1 when the file cannot be loaded (the
+// handle is then invalid).
+int ReplaceImageFile(int image, const char* path);
 // While on, pictures loaded (in the background or at once) are only read
 // and checked; each is decoded when PrepareImages hands it to the loaders or
 // at its first draw, and only once. IsLoading counts them ready once read.

@@ -266,6 +266,17 @@ int LoadImageFile(const char* path)
 
 int LoadSoundFile(const char* path) { return LoadFile(HandleKind::Sound, path); }
 
+int ReplaceImageFile(int image, const char* path)
+{
+    HandleRecord* h = FindHandle(image);
+    if (!h || h->kind != HandleKind::Image || !path) return -1;
+    h->path = path;
+    h->fileOk = FileUsable(path);
+    h->readyPoll = 0;
+    h->deferred = g_script.deferDecoding;
+    return h->fileOk ? 0 : -1;
+}
+
 int GetImageSize(int image, int* width, int* height)
 {
     int w = 0, h = 0;

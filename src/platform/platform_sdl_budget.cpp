@@ -51,14 +51,7 @@ void LetGoOf(const std::vector<int>& images)
             SDL_free(bytes);
             continue;
         }
-        if (res.texture) SDL_DestroyTexture(res.texture);
-        res.texture = nullptr;
-        if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
-        res.opaqueTexture = nullptr;
-        if (res.surface) SDL_FreeSurface(res.surface);
-        res.surface = nullptr;
-        if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
-        res.opaqueSurface = nullptr;
+        SdlFreePicture(res);
         res.state = ResourceReady;
         res.fileBytes = bytes;
         res.fileSize = size;

@@ -49,6 +49,17 @@ enum { LoaderThreads = 2 };
 
 bool FileReadable(const std::string& path) { return SdlIsRegularFile(path.c_str()); }
 
+// A deferred picture's file, read: held until it is decoded. Caller holds g_res.mutex.
+void StoreReadPicture(SdlResource& res, Uint8* bytes, size_t size, int width, int height)
+{
+    res.fileBytes = bytes;
+    res.fileSize = size;
+    res.width = width;
+    res.height = height;
+    res.deferred = bytes != nullptr;
+    res.state = bytes ? ResourceReady : ResourceInvalid;
+}
+
 // Tells the game's thread, which may be asleep on a still screen.
 void WakeGame()
 {
@@ -75,13 +86,7 @@ void RunJob(std::unique_lock<std::mutex>& lock, const SdlLoadJob& job)
             int width = 0, height = 0;
             Uint8* bytes = SdlReadPictureFile(job.path, &size, &width, &height);
             lock.lock();
-            SdlResource& read = g_res.items[job.handle];
-            read.fileBytes = bytes;
-            read.fileSize = size;
-            read.width = width;
-            read.height = height;
-            read.deferred = bytes != nullptr;
-            read.state = bytes ? ResourceReady : ResourceInvalid;
+            StoreReadPicture(g_res.items[job.handle], bytes, size, width, height);
             return;
         }
         // Decode the held file, unless that is done or being done.
@@ -183,6 +188,27 @@ int QueueLoad(SdlResourceKind kind, const char* path)
     return handle;
 }
 
+// Loads a picture's file into its record now, on the game's thread: read
+// only (deferred) or decoded and made a texture. False when it cannot be
+// loaded; the record is then invalid.
+bool LoadPictureNow(int handle, const std::string& path, bool deferred)
+{
+    if (deferred) {
+        size_t size = 0;
+        int width = 0, height = 0;
+        Uint8* bytes = SdlReadPictureFile(path, &size, &width, &height);
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        StoreReadPicture(g_res.items[handle], bytes, size, width, height);
+        return bytes != nullptr;
+    }
+    SdlDecodedImage image = SdlDecodeImage(path);
+    std::lock_guard<std::mutex> lock(g_res.mutex);
+    SdlResource& res = g_res.items[handle];
+    SdlStoreImage(res, image);
+    if (image.surface) SdlFinishImage(res);
+    return res.state == ResourceReady;
+}
+
 }  // namespace
 
 void StartLoading()
@@ -282,12 +308,7 @@ void SdlReleaseResources()
 {
     std::lock_guard<std::mutex> lock(g_res.mutex);
     for (SdlResource& res : g_res.items) {
-        if (res.surface) SDL_FreeSurface(res.surface);
-        if (res.opaqueSurface) SDL_FreeSurface(res.opaqueSurface);
-        if (res.texture) SDL_DestroyTexture(res.texture);
-        if (res.opaqueTexture) SDL_DestroyTexture(res.opaqueTexture);
-        if (res.kind == ResourceImage && res.fileBytes) SDL_free(res.fileBytes);
-        if (res.kind == ResourceImage) res.fileBytes = nullptr;
+        SdlFreePicture(res);
         SdlFreeSound(res);
         if (res.font) TTF_CloseFont(res.font);
     }
@@ -343,28 +364,39 @@ int LoadImageFile(const char* path)
     // Before the window is made, pictures load in the background only.
     if (async && loaders) return QueueLoad(ResourceImage, path);
     if (!g_video.started) return -1;
-    if (deferred) {
-        // Read and checked now, decoded when first needed.
-        size_t size = 0;
-        int width = 0, height = 0;
-        Uint8* bytes = SdlReadPictureFile(path, &size, &width, &height);
-        if (!bytes) return -1;
+    int handle;
+    {
         std::lock_guard<std::mutex> lock(g_res.mutex);
-        int handle = SdlAddResource(ResourceImage, ResourceReady, path);
-        g_res.items[handle].fileBytes = bytes;
-        g_res.items[handle].fileSize = size;
-        g_res.items[handle].width = width;
-        g_res.items[handle].height = height;
-        g_res.items[handle].deferred = true;
-        return handle;
+        handle = SdlAddResource(ResourceImage, ResourceLoading, path);
     }
-    SdlDecodedImage image = SdlDecodeImage(path);
-    if (!image.surface) return -1;
-    std::lock_guard<std::mutex> lock(g_res.mutex);
-    int handle = SdlAddResource(ResourceImage, ResourceLoading, path);
-    SdlStoreImage(g_res.items[handle], image);
-    SdlFinishImage(g_res.items[handle]);
-    return g_res.items[handle].state == ResourceReady ? handle : -1;
+    return LoadPictureNow(handle, path, deferred) ? handle : -1;
+}
+
+int ReplaceImageFile(int image, const char* path)
+{
+    if (!path || g_video.closed || !g_video.started) return -1;
+    std::unique_lock<std::mutex> lock(g_res.mutex);
+    if (image < 0 || image >= static_cast<int>(g_res.items.size()) || g_res.items[image].kind != ResourceImage)
+        return -1;
+    // A loader still at the old file finishes with it first: what it
+    // stores would otherwise land over the new one.
+    if (!g_res.workers.empty()) {
+        g_res.done.wait(lock, [image] {
+            const SdlResource& res = g_res.items[image];
+            return res.state != ResourceLoading && !res.decoding;
+        });
+    }
+    SdlResource& res = g_res.items[image];
+    SdlFreePicture(res);
+    if (res.writable) SdlNoteTextWritten();  // the texts written into it went with it
+    res.writable = false;
+    res.path = path;
+    // (Invalid, not loading, while it is read: a decode asked for earlier
+    // that a loader takes up meanwhile finds nothing to do.)
+    res.state = ResourceInvalid;
+    const bool deferred = g_res.deferDecoding;
+    lock.unlock();
+    return LoadPictureNow(image, path, deferred) ? 0 : -1;
 }
 
 int LoadSoundFile(const char* path)

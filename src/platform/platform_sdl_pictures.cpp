@@ -209,6 +209,22 @@ SDL_Texture* TextureByBands(SDL_Surface* surface, bool writable)
 
 }  // namespace
 
+void SdlFreePicture(SdlResource& res)
+{
+    for (SDL_Texture** texture : {&res.texture, &res.opaqueTexture}) {
+        if (*texture) SDL_DestroyTexture(*texture);
+        *texture = nullptr;
+    }
+    for (SDL_Surface** surface : {&res.surface, &res.opaqueSurface}) {
+        SDL_FreeSurface(*surface);
+        *surface = nullptr;
+    }
+    if (res.kind == ResourceImage && res.fileBytes) SDL_free(res.fileBytes);
+    if (res.kind == ResourceImage) res.fileBytes = nullptr;
+    res.fileSize = 0;
+    res.deferred = false;
+}
+
 // Makes the textures of a decoded image (game thread only, once the window is made).
 void SdlFinishImage(SdlResource& res)
 {

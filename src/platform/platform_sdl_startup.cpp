@@ -46,16 +46,20 @@ void SdlBeginFontSearch()
     g_fontSearch.found = false;
     g_fontSearch.libraryProblem.clear();
     auto search = [] {
-        if (TTF_Init() != 0) {
+        if (TTF_Init() != 0)
             g_fontSearch.libraryProblem = TTF_GetError();  // SDL's error texts are per thread
-            return;
-        }
-        g_fontSearch.found = SdlOpenDefaultFont();
+        else
+            g_fontSearch.found = SdlOpenDefaultFont();
     };
 #ifdef __EMSCRIPTEN__
     search();  // no threads in the browser
 #else
-    g_fontSearch.thread = std::thread(search);
+    g_fontSearch.thread = std::thread([search] {
+        search();
+        // A face that cannot be read leaves SDL's error text of this
+        // thread behind, which only threads SDL started free by themselves.
+        SDL_TLSCleanup();
+    });
 #endif
 }
 

@@ -379,6 +379,9 @@ SdlDecodedImage SdlDecodeImage(const std::string& path);
 SdlDecodedImage SdlDecodeHeldFile(std::unique_lock<std::mutex>& lock, SdlResource& res);
 void SdlStoreDeferredDecode(SdlResource& res, SdlDecodedImage& image);
 void SdlStoreImage(SdlResource& res, const SdlDecodedImage& image);
+// Lets go of all a picture holds, decoded or as its file (game thread only:
+// textures go too).
+void SdlFreePicture(SdlResource& res);
 // Makes the textures of a decoded image (game thread only).
 void SdlFinishImage(SdlResource& res);
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/platform_sdl_probe.h"
+#include "scratch_home.h"
 
 // A 4 x 3 RGBA picture: red everywhere but a fully see-through green pixel
 // at (0, 0).
@@ -261,8 +262,9 @@ std::vector<unsigned char> NoisePng(int width, int height) {
 // What the code writes to stderr (the decoders' libraries print there).
 std::string StderrOf(const std::function<void()>& code) {
     std::fflush(stderr);
-    char path[] = "/tmp/keldrum-stderr-XXXXXX";
-    const int file = mkstemp(path);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/keldrum-stderr-XXXXXX";
+    const int file = mkstemp(path.data());
     if (file < 0) return "could not capture stderr";
     const int saved = dup(2);
     dup2(file, 2);
@@ -276,7 +278,7 @@ std::string StderrOf(const std::function<void()>& code) {
     lseek(file, 0, SEEK_SET);
     while ((got = read(file, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
     close(file);
-    unlink(path);
+    unlink(path.c_str());
     return text;
 }
 
@@ -299,9 +301,8 @@ bool CloseTheWindow() {
 bool Lit(Colour c) { return c != 0; }
 
 void SdlPlatform::SetUp() {
-    char pattern[] = "/tmp/keldrum-platform-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = MakeTempFolder("platform");
+    ASSERT_NE(dir, "");
     good = dir + "/tiny.png";
     garbage = dir + "/garbage.png";
     missing = dir + "/missing.png";
@@ -311,10 +312,8 @@ void SdlPlatform::SetUp() {
     // Headless by default, with a sound device that plays in real time.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Rendered jingles go to a cache folder of the test's own (given back
-    // at the end: the tests after it must not inherit a removed folder).
-    const char* cache = getenv("XDG_CACHE_HOME");
-    savedCache = cache ? cache : "";
+    // Rendered jingles go to a cache folder in the test's own (the scratch
+    // home gives the variable back after the test).
     setenv("XDG_CACHE_HOME", (dir + "/cache").c_str(), 1);
     SetWindowedMode(1);
     ASSERT_EQ(StartPlatform(), 0);
@@ -323,10 +322,6 @@ void SdlPlatform::SetUp() {
 
 void SdlPlatform::TearDown() {
     EndPlatform();
-    if (savedCache.empty())
-        unsetenv("XDG_CACHE_HOME");
-    else
-        setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
     std::string command = "rm -rf '" + dir + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 }

@@ -64,5 +64,4 @@ protected:
     void SetUp() override;
     void TearDown() override;
     std::string dir, good, garbage, missing;
-    std::string savedCache;  // XDG_CACHE_HOME before the test ("" when unset)
 };

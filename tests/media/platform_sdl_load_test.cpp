@@ -16,6 +16,7 @@
 #include "platform/platform_sdl_probe.h"
 #include "story/story.h"
 #include "platform_sdl_fixture.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -261,6 +262,44 @@ TEST_F(SdlPlatform, PicturesLetGoDrawAsBeforeAndOnesThatCannotBeReadBackAreKept)
     }
 }
 
+// A picture pointed at another file (the other language's) lets go of all
+// it held, decoded or still on a loader, and is decoded again only when drawn.
+TEST_F(SdlPlatform, APictureGivenAnotherFileKeepsItsHandleAndHoldsOnlyTheNewOne) {
+    std::string big = dir + "/big.bmp";
+    WriteBigBmp(big, 1000, 1000);
+    int shown = LoadImageFile(big.c_str());
+    SetAsyncLoading(1);
+    int onALoader = LoadImageFile(big.c_str());
+    SetAsyncLoading(0);
+    ASSERT_GE(shown, 0);
+    EXPECT_GE(SdlPicturesBytes(), 1000u * 1000 * 4);
+
+    SetDeferredDecoding(1);
+    EXPECT_EQ(ReplaceImageFile(shown, good.c_str()), 0);
+    EXPECT_EQ(ReplaceImageFile(onALoader, good.c_str()), 0);
+    SetDeferredDecoding(0);
+    EXPECT_EQ(SdlPicturesBytes(), 0u);  // the big ones went, the new ones wait for their draws
+    for (int handle : {shown, onALoader}) {
+        EXPECT_EQ(IsLoading(handle), 0);
+        ClearScreen();
+        DrawImage(10, 10, handle, 1);
+        EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0xFF0000u);
+        int width = 0, height = 0;
+        EXPECT_EQ(GetImageSize(handle, &width, &height), 0);
+        EXPECT_EQ(width, 4);
+    }
+
+    // A file that cannot be loaded leaves the handle invalid, drawing nothing.
+    EXPECT_EQ(ReplaceImageFile(shown, missing.c_str()), -1);
+    EXPECT_EQ(IsLoading(shown), -1);
+    ClearScreen();
+    DrawImage(10, 10, shown, 1);
+    EXPECT_EQ(SdlProbePixel(BackScreen, 11, 10), 0u);
+    EXPECT_EQ(ReplaceImageFile(shown, good.c_str()), 0);  // and a good one makes it valid again
+    EXPECT_EQ(IsLoading(shown), 0);
+    EXPECT_EQ(ReplaceImageFile(-1, good.c_str()), -1);
+}
+
 TEST_F(SdlPlatform, AStoryOpponentsPicturesTakeMemoryOnlyFromTheirDrawsUntilTheBudgetLetsThemGo) {
     // No list names an opponent's set to the budget: drawn and then unseen,
     // its pictures go as any other does, and draw as before when they come back.
@@ -396,9 +435,8 @@ TEST_F(SdlPlatform, PicturesOverTheBudgetGoLongestUnseenFirstSparingTheRecentOne
 TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/keldrum-busy-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const std::string dir = MakeTempFolder("busy");
+    ASSERT_NE(dir, "");
     const std::string big = dir + "/big.bmp";
     WriteBigBmp(big, 1200, 1200);
     WriteMidi(dir + "/long.mid", 240);  // two minutes of sound to render
@@ -448,9 +486,8 @@ TEST(SdlPlatformLifetime, EndingWhileTheLoadersAreBusyDoesNotWaitForThem) {
 TEST(SdlPlatformLifetime, ClosingTheWindowDropsTheFilesNotYetBegun) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/keldrum-close-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const std::string dir = MakeTempFolder("close");
+    ASSERT_NE(dir, "");
     const std::string big = dir + "/big.bmp";
     WriteBigBmp(big, 1500, 1500);
     ASSERT_EQ(StartPlatform(), 0);
@@ -473,9 +510,8 @@ TEST(SdlPlatformLifetime, CuttingLoadsShortPrintsNothing) {
     // no decoder may see a file cut short and complain about it.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/keldrum-cut-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const std::string dir = MakeTempFolder("cut");
+    ASSERT_NE(dir, "");
     const std::string noise = dir + "/noise.png";
     const std::vector<unsigned char> png = NoisePng(800, 600);
     WriteFile(noise, png.data(), png.size());

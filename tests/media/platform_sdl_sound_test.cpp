@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
 #include "platform_sdl_fixture.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -99,14 +100,14 @@ TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits) 
     std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ASSERT_EQ(StartPlatform(), 0);
-    char pattern[] = "/tmp/keldrum-silent-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string tone = std::string(pattern) + "/tone.wav";
+    const std::string dir = MakeTempFolder("silent");
+    ASSERT_NE(dir, "");
+    std::string tone = dir + "/tone.wav";
     WriteToneWav(tone, 500);
     int sound = LoadSoundFile(tone.c_str());
     EXPECT_NE(IsLoading(sound), 1);
-    EXPECT_EQ(LoadSoundFile((std::string(pattern) + "/missing.wav").c_str()), -1);
-    EXPECT_EQ(LoadSoundFile(pattern), -1);  // a folder is no sound, even a silent one
+    EXPECT_EQ(LoadSoundFile((dir + "/missing.wav").c_str()), -1);
+    EXPECT_EQ(LoadSoundFile(dir.c_str()), -1);  // a folder is no sound, even a silent one
     Clock::time_point start = Clock::now();
     PlaySoundHandle(sound, PlayAndWait, 1);
     PlaySoundHandle(sound, PlayLooped, 1);
@@ -115,7 +116,7 @@ TEST(SdlPlatformLifetime, WithoutASoundDeviceEverythingIsSilentAndNothingWaits) 
     EXPECT_LT(SecondsSince(start), 0.1);
     EndPlatform();
     std::remove(tone.c_str());
-    rmdir(pattern);
+    rmdir(dir.c_str());
     if (before)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/platform_sdl_probe.h"
 #include "platform_sdl_fixture.h"
+#include "scratch_home.h"
 
 namespace {
 
@@ -126,9 +127,8 @@ TEST(SdlPlatformLifetime, EndIsSafeTwiceAndPumpsThenReportClosed) {
 TEST(SdlPlatformLifetime, AClosedWindowLoadsNothingMoreAndLeavesTheSoundDevice) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/keldrum-leave-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const std::string dir = MakeTempFolder("leave");
+    ASSERT_NE(dir, "");
     const std::string music = dir + "/music.wav", picture = dir + "/tiny.png";
     WriteRampWav(music, 66 * RampPeriod);
     WriteFile(picture, TinyPng, TinyPngSize);

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "scratch_home.h"
+
 namespace {
 
 struct GameRun {
@@ -40,9 +42,8 @@ GameRun RunGameWith(const std::string& folder, const std::string& environment, i
 class StartupFailure : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/keldrum-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = MakeTempFolder("startup");
+        ASSERT_NE(dir, "");
         mkdir((dir + "/media").c_str(), 0755);
         std::ofstream(dir + "/loga.gfa") << "keldrumshut00\n0\n";
     }

@@ -27,9 +27,10 @@ SCRATCH=$(mktemp -d)
 GAME_PID=""
 XVFB_PID=""
 SYSROOT=""  # the Debian root, while its /proc and /dev are mounted
+# The game and the X server are gone before their folder goes.
 cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     if [ -n "$SYSROOT" ]; then
         umount "$SYSROOT/dev" "$SYSROOT/proc" 2>/dev/null
         # Never remove the host's /dev through a mount left behind.
@@ -65,7 +66,7 @@ run_installed() {
             sh -c 'cd "$0" && exec "$@"' "$PLACE" "$@"
     else
         (cd "$VIEW$PLACE" && PATH="$INSTALLED/$BIN:$PATH" SDL_AUDIODRIVER=dummy \
-            XDG_DATA_HOME="$VIEW$HOME_DIR/data" XDG_CONFIG_HOME="$VIEW$HOME_DIR/config" \
+            HOME="$VIEW$HOME_DIR" TMPDIR="$VIEW$HOME_DIR" XDG_DATA_HOME="$VIEW$HOME_DIR/data" XDG_CONFIG_HOME="$VIEW$HOME_DIR/config" \
             XDG_CACHE_HOME="$VIEW$HOME_DIR/cache" "$@" $DATA_OPTION)
     fi
 }

@@ -18,17 +18,23 @@ cp "$ROOT/loga.gfa" "$WORK/loga.gfa"
 
 GAME_PID=""
 XVFB_PID=""
+# The game and the X server are gone before their folder goes: nothing
+# they write on the way out lands in a folder made again.
 cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 # A display nobody uses, unless WINDOW_TEST_DISPLAY gives one.
 start_xvfb "${WINDOW_TEST_DISPLAY:-}" || exit 1
 
-# Choices made with F11 and M, and any jingle the game renders, are kept in the scratch folder too.
+# Choices made with F11 and M, and any jingle the game renders, are kept in
+# the scratch folder too, as is whatever the libraries keep in the home and
+# the temporary folder.
+mkdir -p "$WORK/home" "$WORK/tmp"
 export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
+export HOME="$WORK/home" TMPDIR="$WORK/tmp"
 # The game starts in Japanese whatever the machine's locale; the English
 # steps switch with L.
 unset LANGUAGE LC_ALL LC_MESSAGES
