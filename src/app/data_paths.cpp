@@ -205,6 +205,11 @@ int SetUpDataPaths(const DataPaths& paths) {
     return 0;
 }
 
+std::string FileBeside(const std::string& path, const char* name, const char* separators) {
+    size_t slash = path.find_last_of(separators);
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
 void ReportSaveFileProblem(const char* doing, const char* reason) {
     int error = errno;
     if (g_paths.saveFile.empty()) {

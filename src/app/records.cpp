@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "app/data_paths.h"
 #include "app/posix_compat.h"
 #include "match/item_rules.h"
 
@@ -360,11 +361,7 @@ int OutcomeOf(const char* name) {
 
 }  // namespace
 
-std::string RecordsPathBesideSave(const std::string& saveFile) {
-    size_t slash = saveFile.rfind('/');
-    if (slash == std::string::npos) return "records.sqlite3";
-    return saveFile.substr(0, slash + 1) + "records.sqlite3";
-}
+std::string RecordsPathBesideSave(const std::string& saveFile) { return FileBeside(saveFile, "records.sqlite3"); }
 
 int OpenRecords(const std::string& path, int busyWaitMs) {
     CloseRecords();

@@ -2,8 +2,9 @@
 # The Windows zip as a player meets it, under Wine on an Xvfb of its own:
 # unpacked into a scratch folder, keldrum.exe prints its version, opens its
 # window with the title picture, a click reaches the main menu, closing the
-# window ends it with status 0, and the save file is in the Wine user's
-# application-data folder. Usage: wine_test.sh dist/keldrum-<version>-windows-x64.zip
+# window ends it with status 0, and every file it keeps (the save, the
+# settings, the story's progress, the records) is in the Wine user's
+# application-data folder, none beside the program. Usage: wine_test.sh dist/keldrum-<version>-windows-x64.zip
 # Screenshots and logs are kept in build-windows/wine-test/.
 set -u
 ZIP=$(readlink -f "${1:?usage: wine_test.sh path/to/keldrum-...-windows-x64.zip}")
@@ -68,6 +69,12 @@ wineboot --init >"$OUT/wineboot.log" 2>&1
 wineserver -w
 echo "(the Wine prefix took $(( $(date +%s) - started )) s to make)"
 
+WINE_USER=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+KEPT="$WINE_USER/AppData/Roaming/Keldrum"
+# A story lost at its first match, for the game to find where it keeps it.
+mkdir -p "$KEPT" && printf 'match=1\r\n' >"$KEPT/story-progress"
+(cd "$WORK" && find . -path ./prefix -prune -o -print | LC_ALL=C sort) >"$OUT/files-before.txt"
+
 VERSION=$(sed -n 's/^project(Keldrum VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 got=$(cd "$GAME_DIR" && wine keldrum.exe --version 2>>"$OUT/game.log" | tr -d '\r')
 if [ "$got" = "keldrum $VERSION" ]; then pass "keldrum.exe --version prints the version"; else fail "keldrum.exe --version prints the version (got '$got')"; fi
@@ -86,10 +93,15 @@ click 320 240
 expect_text "a click reaches the main menu" menu 400x20+40+350 10
 expect_region "main menu shows its background" menu "$ROOT/media/heya.jpg" 360x280+270+20
 
+# M is remembered in the settings; the story, with a match lost, offers to
+# start again from it before its opening.
+key m
+click 150 135
+expect_region "the story offers to start again from the lost match" story-start "$ROOT/media/heya.jpg" 360x140+270+160 10
+
 close_game
 
-WINE_USER=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
-SAVE="$WINE_USER/AppData/Roaming/Keldrum/loga.gfa"
+SAVE="$KEPT/loga.gfa"
 # The fresh save: locked, no high score, with Windows' line breaks.
 if printf '%s\r\n0\r\n' "$(head -n 1 "$ROOT/loga.gfa")" | cmp -s - "$SAVE"; then
     pass "a fresh save file is in the application-data folder (${SAVE#"$WINEPREFIX/"})"
@@ -97,7 +109,17 @@ else
     fail "a fresh save file is in the application-data folder (${SAVE#"$WINEPREFIX/"})"
     find "$WINEPREFIX/drive_c/users" -name 'loga.gfa' -exec od -c {} + >&2
 fi
-[ -e "$GAME_DIR/loga.gfa" ] && fail "nothing is written beside the program"
+for file in settings records.sqlite3; do
+    if [ -s "$KEPT/$file" ]; then pass "$file is in the application-data folder"; else fail "$file is in the application-data folder"; fi
+done
+grep -q '^mute=1' "$KEPT/settings" 2>/dev/null || fail "the settings file keeps M's choice"
+(cd "$WORK" && find . -path ./prefix -prune -o -print | LC_ALL=C sort) >"$OUT/files-after.txt"
+if cmp -s "$OUT/files-before.txt" "$OUT/files-after.txt"; then
+    pass "nothing is written beside the program or in the folder it was started from"
+else
+    fail "nothing is written beside the program or in the folder it was started from"
+    diff "$OUT/files-before.txt" "$OUT/files-after.txt" >&2
+fi
 
 echo "wine-test: $PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]
