@@ -42,6 +42,25 @@ else
     exit 1
 fi
 
+# Every name beyond ASCII (the Japanese media names) carries the zip's UTF-8
+# flag, so every unzip tool reads it as written; and keldrum.exe names its
+# version in its properties.
+VERSION=$(sed -n 's/^project(Keldrum VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+if python3 - "$ZIP" "$GAME_DIR/keldrum.exe" "$VERSION" <<'EOF'
+import sys, zipfile
+names = [i for i in zipfile.ZipFile(sys.argv[1]).infolist() if not i.filename.isascii()]
+unflagged = [i.filename for i in names if not i.flag_bits & 0x800]
+print('(%d names beyond ASCII, %d without the UTF-8 flag %s)' % (len(names), len(unflagged), unflagged[:3]))
+exe = open(sys.argv[2], 'rb').read()
+version = ('ProductVersion\0' + sys.argv[3] + '\0').encode('utf-16-le')
+sys.exit(not names or unflagged or version not in exe)
+EOF
+then
+    pass "the Japanese names carry the UTF-8 flag, and keldrum.exe its version"
+else
+    fail "the Japanese names carry the UTF-8 flag, and keldrum.exe its version"
+fi
+
 # Each MIDI jingle comes rendered beside it: the rendering's header names
 # the MIDI file's bytes (their FNV-1a hash and number; the game plays no
 # rendering for a MIDI file it does not name), then 44100 Hz, signed 16-bit,
@@ -75,7 +94,6 @@ KEPT="$WINE_USER/AppData/Roaming/Keldrum"
 mkdir -p "$KEPT" && printf 'match=1\r\n' >"$KEPT/story-progress"
 (cd "$WORK" && find . -path ./prefix -prune -o -print | LC_ALL=C sort) >"$OUT/files-before.txt"
 
-VERSION=$(sed -n 's/^project(Keldrum VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
 got=$(cd "$GAME_DIR" && wine keldrum.exe --version 2>>"$OUT/game.log" | tr -d '\r')
 if [ "$got" = "keldrum $VERSION" ]; then pass "keldrum.exe --version prints the version"; else fail "keldrum.exe --version prints the version (got '$got')"; fi
 
