@@ -237,8 +237,7 @@ TEST_F(Desktop, FilesBesideOthersKeepTheirFolderInEitherSeparator) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.beside, FileBeside(c.path, "records.sqlite3", c.separators)) << c.path;
 
-    EXPECT_EQ(dir_.path + "/data/keldrum/records.sqlite3",
-              RecordsPathBesideSave(dir_.path + "/data/keldrum/loga.gfa"));
+    EXPECT_EQ(dir_.path + "/data/keldrum/records.sqlite3", RecordsPathBesideSave(dir_.path + "/data/keldrum/loga.gfa"));
     EXPECT_EQ("records.sqlite3", RecordsPathBesideSave("loga.gfa"));
     g_paths.settingsFile = dir_.path + "/config/keldrum/settings";
     EXPECT_EQ(dir_.path + "/config/keldrum/story-progress", StoryProgressPath());

@@ -96,6 +96,12 @@ mkdir -p "$KEPT" && printf 'match=1\r\n' >"$KEPT/story-progress"
 
 got=$(cd "$GAME_DIR" && wine keldrum.exe --version 2>>"$OUT/game.log" | tr -d '\r')
 if [ "$got" = "keldrum $VERSION" ]; then pass "keldrum.exe --version prints the version"; else fail "keldrum.exe --version prints the version (got '$got')"; fi
+help=$(cd "$GAME_DIR" && wine keldrum.exe --help 2>>"$OUT/game.log" | tr -d '\r')
+if printf '%s' "$help" | grep -qF '%APPDATA%\Keldrum\loga.gfa' && ! printf '%s' "$help" | grep -q 'local/share'; then
+    pass "keldrum.exe --help names the Windows folders"
+else
+    fail "keldrum.exe --help names the Windows folders"
+fi
 
 # Started from another folder than its own, as a shortcut may: it finds
 # its media beside the program.
