@@ -125,6 +125,21 @@ expect_region "the story offers to start again from the lost match" story-start 
 
 close_game
 
+# Direct3D 9, SDL's first choice on Windows, loses the picture's texture at a
+# switch to full screen or back: the title, which waits without drawing
+# again, is on show at once after F11 and after Alt+Enter.
+SDL_RENDER_DRIVER=direct3d start_game
+expect_region "title screen under Direct3D shows the title picture" d3d-title "$ROOT/media/title4.png" 640x480+0+0 30
+key F11
+sleep 2
+shot d3d-fullscreen
+check_level "after F11 under Direct3D the title is on show" d3d-fullscreen 400x300+200+150 0.05
+key alt+Return
+sleep 2
+shot d3d-window
+check_level "after Alt+Enter under Direct3D the title is on show" d3d-window 400x300+120+90 0.05
+close_game
+
 SAVE="$KEPT/loga.gfa"
 # The fresh save: locked, no high score, with Windows' line breaks.
 if printf '%s\r\n0\r\n' "$(head -n 1 "$ROOT/loga.gfa")" | cmp -s - "$SAVE"; then
