@@ -51,6 +51,13 @@ int SetUpDataPaths(const DataPaths& paths);
 // would land in the working directory (the program's folder there).
 std::string FileBeside(const std::string& path, const char* name, const char* separators = PathSeparators);
 
+// Start-up stopped (no window, or no font to draw the game's text): says
+// why, and what to do, in a message box in the language in use, for a
+// player who started the game with no terminal to read stderr on. A missing
+// or foreign media folder, which stderr has named already, is the reason
+// given when there is one.
+void ShowStartupProblem();
+
 // Says on stderr, in English, which save file could not be opened and why:
 // `reason`, or errno as it is when called when that is null. `doing` is
 // "reading" or "writing". With no save file to use, says that neither HOME

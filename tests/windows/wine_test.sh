@@ -160,5 +160,28 @@ else
     diff "$OUT/files-before.txt" "$OUT/files-after.txt" >&2
 fi
 
+# Started by a double click where it finds no media (keldrum.exe copied out
+# of its folder), it has no console for stderr: a box says what is wrong
+# and what to do, and OK ends it with status 255 (-1).
+mkdir -p "$WORK/alone" && cp "$GAME_DIR"/*.exe "$GAME_DIR"/*.dll "$WORK/alone/"
+(cd "$WORK/alone" && exec wine keldrum.exe) >>"$OUT/game.log" 2>&1 &
+GAME_PID=$!
+WID=$($XWIN wait Keldrum 60)
+if [ -n "$WID" ]; then
+    pass "with no media a message box says so"
+    sleep 1
+    shot no-media-box
+    xdotool windowfocus "$WID" 2>/dev/null
+    key Return
+    CLOSE_WAIT=15
+    for _ in $(seq 150); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=""
+    if [ "$STATUS" -eq 255 ]; then pass "OK on the box ends the game with status 255"; else fail "OK on the box ends the game with status 255 (got $STATUS)"; fi
+else
+    fail "with no media a message box says so"
+fi
+
 echo "wine-test: $PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]
