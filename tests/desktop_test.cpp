@@ -15,9 +15,11 @@
 #include "app/command_line.h"
 #include "app/data_paths.h"
 #include "app/game.h"
+#include "app/records.h"
 #include "app/save_file.h"
 #include "app/settings.h"
 #include "platform/script_platform.h"
+#include "story/story_progress.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -217,6 +219,40 @@ TEST_F(Desktop, WhereMediaAndTheSaveFileAreFound) {
     EXPECT_EQ(dir_.path + "/built-in", windows.mediaRoot);
     in.workingDir = dir_.path + "/own";
     EXPECT_EQ("loga.gfa", ResolveDataPaths(in).saveFile);
+}
+
+// The records and the story's progress lie beside the save file and the
+// settings, in whatever form the system writes its folders: Windows gives
+// the application-data folder with backslashes, and takes either slash.
+TEST_F(Desktop, FilesBesideOthersKeepTheirFolderInEitherSeparator) {
+    const char* const Windows = "/\\";
+    struct Case {
+        const char* path;
+        const char* separators;
+        const char* beside;
+    } cases[] = {
+        {"C:\\Users\\ann\\AppData\\Roaming\\Keldrum\\loga.gfa", Windows,
+         "C:\\Users\\ann\\AppData\\Roaming\\Keldrum\\records.sqlite3"},
+        {"C:/Users/ann/AppData/Roaming/Keldrum/loga.gfa", Windows,
+         "C:/Users/ann/AppData/Roaming/Keldrum/records.sqlite3"},
+        {"C:\\Users\\ann/Keldrum\\loga.gfa", Windows, "C:\\Users\\ann/Keldrum\\records.sqlite3"},
+        {"\\\\server\\share\\Keldrum\\loga.gfa", Windows, "\\\\server\\share\\Keldrum\\records.sqlite3"},
+        {"C:\\loga.gfa", Windows, "C:\\records.sqlite3"},
+        {"loga.gfa", Windows, "records.sqlite3"},
+        {"/home/ann/.local/share/keldrum/loga.gfa", "/", "/home/ann/.local/share/keldrum/records.sqlite3"},
+        {"/loga.gfa", "/", "/records.sqlite3"},
+        {"loga.gfa", "/", "records.sqlite3"},
+        // A backslash is a letter of a name where only '/' separates.
+        {"/home/ann/odd\\name", "/", "/home/ann/records.sqlite3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.beside, FileBeside(c.path, "records.sqlite3", c.separators)) << c.path;
+
+    EXPECT_EQ(dir_.path + "/data/keldrum/records.sqlite3", RecordsPathBesideSave(dir_.path + "/data/keldrum/loga.gfa"));
+    EXPECT_EQ("records.sqlite3", RecordsPathBesideSave("loga.gfa"));
+    g_paths.settingsFile = dir_.path + "/config/keldrum/settings";
+    EXPECT_EQ(dir_.path + "/config/keldrum/story-progress", StoryProgressPath());
+    g_paths.settingsFile = "";
+    EXPECT_EQ("", StoryProgressPath());
 }
 
 TEST_F(Desktop, FirstRunWritesAFreshSaveFileAndKeepsAnExistingOne) {

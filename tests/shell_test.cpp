@@ -2,11 +2,15 @@
 // scripted platform.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/assets.h"
 #include "app/colours.h"
+#include "app/data_paths.h"
 #include "app/game.h"
+#include "app/language.h"
 #include "app/main_menu.h"
 #include "app/save_file.h"
 #include "platform/script_platform.h"
@@ -293,6 +297,41 @@ TEST_F(ShellTest, PlatformFailureReturnsMinusOneWithoutDrawing) {
     script::SetStartFails(true);
     EXPECT_EQ(RunGame(), -1);
     EXPECT_TRUE(script::Draws().empty());
+}
+
+// A game that cannot start says why in a box too, in the player's language:
+// started from a menu or by a double click, it has no terminal for stderr.
+TEST_F(ShellTest, AStartThatFailsSaysWhyInABoxInThePlayersLanguage) {
+    const DataPaths saved = g_paths;
+    ASSERT_EQ(LoadTranslations(KELDRUM_BINARY_DIR "/locale/en/LC_MESSAGES/keldrum.mo"), 0);
+    struct Case {
+        const char* what;
+        std::string mediaRoot;
+        int language;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"no media folder", "", LanguageJapanese, {"media が見つかりません", "/nowhere, /elsewhere"}},
+        {"no media folder", "", LanguageEnglish, {"folder media", "cannot be found", "/nowhere, /elsewhere"}},
+        {"the game's media, so no font or no window", dir_.path, LanguageEnglish, {"no font", "command line"}},
+        // With the title picture gone: a media folder of another program.
+        {"a foreign media folder", dir_.path, LanguageJapanese, {dir_.path + "/media", "1 個がありません"}},
+        {"a foreign media folder", dir_.path, LanguageEnglish, {dir_.path + "/media", "lacks 1 of this game's files"}},
+    };
+    for (const Case& c : cases) {
+        script::Reset();
+        script::SetStartFails(true);
+        if (std::string(c.what) == "a foreign media folder") std::remove("media/title4.png");
+        g_paths.mediaRoot = c.mediaRoot;
+        g_paths.looked = "/nowhere, /elsewhere";
+        SetLanguage(c.language);
+        EXPECT_EQ(RunGame(), -1) << c.what;
+        const std::string box = script::MessageBoxText();
+        EXPECT_EQ(0u, box.rfind("Keldrum\n", 0)) << c.what << ": " << box;
+        for (const std::string& part : c.says) EXPECT_NE(box.find(part), std::string::npos) << c.what << ": " << box;
+    }
+    SetLanguage(LanguageJapanese);
+    LoadTranslations("");
+    g_paths = saved;
 }
 
 TEST_F(ShellTest, MissingSaveFileEndsTheGameWithStatusZero) {

@@ -19,6 +19,36 @@
 
 const char* const GameVersion = KELDRUM_VERSION;
 
+// Where the player's files are kept, in the folders of the system the game
+// runs on.
+#ifdef _WIN32
+#define KeptFilesEnglish                                                               \
+    "The save file is %APPDATA%\\Keldrum\\loga.gfa, or loga.gfa beside media\\ when\n" \
+    "the game is started from its own folder. Full screen, sound and language\n"       \
+    "choices are kept in %APPDATA%\\Keldrum\\settings, the story's progress in\n"      \
+    "%APPDATA%\\Keldrum\\story-progress. Every match is kept in records.sqlite3\n"     \
+    "beside the save file; R on the main menu shows the records.\n"
+#define KeptFilesJapanese                                                                                                                    \
+    "セーブファイルは %APPDATA%\\Keldrum\\loga.gfa です。\n"                                                                      \
+    "ゲームのフォルダー (media と loga.gfa のある場所) から起動したときは、そこの loga.gfa を使います。\n" \
+    "フルスクリーン、音、言語の設定は %APPDATA%\\Keldrum\\settings、\n"                                                     \
+    "ストーリーの進み具合は %APPDATA%\\Keldrum\\story-progress に残ります。\n"                                              \
+    "対戦の記録はセーブファイルと同じ場所の records.sqlite3 に残り、メインメニューの R で見られます。\n"
+#else
+#define KeptFilesEnglish                                                            \
+    "The save file is $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/),\n" \
+    "or loga.gfa beside media/ when the game is started from its own folder.\n"     \
+    "Full screen, sound and language choices are kept in\n"                         \
+    "$XDG_CONFIG_HOME/keldrum/settings.\n"                                          \
+    "Every match is kept in records.sqlite3 beside the save file; R on the main\n"  \
+    "menu shows the records.\n"
+#define KeptFilesJapanese                                                                                                                     \
+    "セーブファイルは $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/) です。\n"                                          \
+    "ゲームのフォルダー (media/ と loga.gfa のある場所) から起動したときは、そこの loga.gfa を使います。\n" \
+    "フルスクリーン、音、言語の設定は $XDG_CONFIG_HOME/keldrum/settings に残ります。\n"                                 \
+    "対戦の記録はセーブファイルと同じ場所の records.sqlite3 に残り、メインメニューの R で見られます。\n"
+#endif
+
 const char* const UsageText =
     "Usage: keldrum [OPTION]...\n"
     "Keldrum: you and the computer each hide a three-digit number and take turns\n"
@@ -39,13 +69,7 @@ const char* const UsageText =
     "menus; Enter to go on. Escape backs out, the space bar pauses, F11 or\n"
     "Alt+Enter switches full screen, M turns the sound off and on, and holding\n"
     "Ctrl hurries the game's waits. Close the window to quit.\n"
-    "\n"
-    "The save file is $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/),\n"
-    "or loga.gfa beside media/ when the game is started from its own folder.\n"
-    "Full screen, sound and language choices are kept in\n"
-    "$XDG_CONFIG_HOME/keldrum/settings.\n"
-    "Every match is kept in records.sqlite3 beside the save file; R on the main\n"
-    "menu shows the records.\n"
+    "\n" KeptFilesEnglish
     "\n"
     "使い方: keldrum [オプション]...\n"
     "コンピューターとお互いに三桁の数を隠し、交互に相手の数を当て合うゲームです。\n"
@@ -66,11 +90,7 @@ const char* const UsageText =
     "メニューでは 1〜4 で選び、Enter で先へ進みます。Esc で戻る、スペースで一時停止、\n"
     "F11 か Alt+Enter でフルスクリーン切り替え、M で音のオン・オフ、\n"
     "Ctrl を押している間は待ち時間が早送りになります。終わるときはウィンドウを閉じてください。\n"
-    "\n"
-    "セーブファイルは $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/) です。\n"
-    "ゲームのフォルダー (media/ と loga.gfa のある場所) から起動したときは、そこの loga.gfa を使います。\n"
-    "フルスクリーン、音、言語の設定は $XDG_CONFIG_HOME/keldrum/settings に残ります。\n"
-    "対戦の記録はセーブファイルと同じ場所の records.sqlite3 に残り、メインメニューの R で見られます。\n";
+    "\n" KeptFilesJapanese;
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine line = {LaunchPlay, -1, "", -1, "", ""};

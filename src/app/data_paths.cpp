@@ -12,6 +12,7 @@
 
 #include "app/assets.h"
 #include "app/files.h"
+#include "app/language.h"
 #include "app/posix_compat.h"
 #include "app/save_file.h"
 #include "platform/platform.h"
@@ -208,6 +209,34 @@ int SetUpDataPaths(const DataPaths& paths) {
         return -1;
     }
     return 0;
+}
+
+std::string FileBeside(const std::string& path, const char* name, const char* separators) {
+    size_t slash = path.find_last_of(separators);
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+void ShowStartupProblem() {
+    char text[2048];
+    const size_t missing = g_paths.mediaRoot.empty() ? 0 : MissingMediaFiles().size();
+    if (g_paths.mediaRoot.empty()) {
+        std::snprintf(text, sizeof text,
+                      Tr("ゲームの画像と音の入ったフォルダー media が見つかりません。\n"
+                         "ゲームをすべて展開するかインストールして、そのフォルダーから起動してください。\n"
+                         "探した場所: %s"),
+                      g_paths.looked.c_str());
+    } else if (missing > 0) {
+        std::snprintf(text, sizeof text,
+                      Tr("フォルダー %s には、このゲームのファイルのうち %zu 個がありません。\n"
+                         "別のプログラムの media フォルダーかもしれません。"
+                         "ゲームを展開したフォルダーから起動してください。"),
+                      Join(g_paths.mediaRoot, "media").c_str(), missing);
+    } else {
+        std::snprintf(text, sizeof text, "%s",
+                      Tr("Keldrum を起動できませんでした。ウィンドウか、文字を描くフォントが使えません。\n"
+                         "コマンドラインから起動すると、理由が表示されます。"));
+    }
+    ShowMessageBox("Keldrum", text);
 }
 
 void ReportSaveFileProblem(const char* doing, const char* reason) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/posix_compat.h"
+
 // What the choice depends on, gathered from the process (CurrentPathInputs)
 // or given by a test.
 struct PathInputs {
@@ -46,6 +48,19 @@ PathInputs CurrentPathInputs(const std::string& dataDir);
 // be written or has no place (reported, or left to the save file's own
 // failure screen, which follows).
 int SetUpDataPaths(const DataPaths& paths);
+
+// The file `name` in the folder that holds `path`: `name` alone when `path`
+// names no folder. Every one of `separators` ends a folder: on Windows the
+// player's folder comes with backslashes, and a file split at '/' alone
+// would land in the working directory (the program's folder there).
+std::string FileBeside(const std::string& path, const char* name, const char* separators = PathSeparators);
+
+// Start-up stopped (no window, or no font to draw the game's text): says
+// why, and what to do, in a message box in the language in use, for a
+// player who started the game with no terminal to read stderr on. A missing
+// or foreign media folder, which stderr has named already, is the reason
+// given when there is one.
+void ShowStartupProblem();
 
 // Says on stderr, in English, which save file could not be opened and why:
 // `reason`, or errno as it is when called when that is null. `doing` is

@@ -112,7 +112,10 @@ static void FinishStartup() {
 }
 
 int RunGame() {
-    if (StartGame() == -1) return -1;
+    if (StartGame() == -1) {
+        ShowStartupProblem();
+        return -1;
+    }
     // The title shows as soon as its own picture and music are in; the
     // rest of the first batch loads meanwhile, and a click quicker than
     // that sees its loading screen before the menu.

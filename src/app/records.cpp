@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/data_paths.h"
 #include "app/records_open.h"
 #include "match/item_rules.h"
 
@@ -211,11 +212,7 @@ int OutcomeOf(const char* name) {
 
 }  // namespace
 
-std::string RecordsPathBesideSave(const std::string& saveFile) {
-    size_t slash = saveFile.rfind('/');
-    if (slash == std::string::npos) return "records.sqlite3";
-    return saveFile.substr(0, slash + 1) + "records.sqlite3";
-}
+std::string RecordsPathBesideSave(const std::string& saveFile) { return FileBeside(saveFile, "records.sqlite3"); }
 
 int OpenRecords(const std::string& path, int busyWaitMs) {
     CloseRecords();

@@ -80,6 +80,13 @@ void SetCursorVisible(int visible);
 
 // Ends the process with the given status. Does not return.
 [[noreturn]] void ExitProgram(int status);
+// A message the player must read, in a box on the desktop, waiting for OK:
+// shown only where nobody reads stderr, as when the game was started from a
+// menu, a shortcut or a double click (stderr is not a terminal), and not
+// while KELDRUM_NO_MESSAGE_BOX is set (the tests, which start the game with
+// stderr in a file). Where no desktop answers, nothing shows. Usable before
+// StartPlatform and after it failed.
+void ShowMessageBox(const char* utf8Title, const char* utf8Text);
 
 // ---- drawing ----------------------------------------------------------------
 void FlipScreen();   // shows the back screen at the next tick (above)

@@ -229,6 +229,11 @@ void SetChoiceListener(void (*listener)()) { g_script.choiceListener = listener;
 
 void SetWindowIcon(const char* pngPath) { g_script.icon = pngPath ? pngPath : ""; }
 
+void ShowMessageBox(const char* utf8Title, const char* utf8Text)
+{
+    g_script.messageBox = std::string(utf8Title ? utf8Title : "") + "\n" + (utf8Text ? utf8Text : "");
+}
+
 int SetClipboardText(const char* utf8Text)
 {
     if (!utf8Text) return -1;
@@ -333,6 +338,7 @@ void PressMuteKey()
 std::string WindowIcon() { return g_script.icon; }
 
 std::string ClipboardText() { return g_script.clipboard; }
+std::string MessageBoxText() { return g_script.messageBox; }
 
 }  // namespace script
 

@@ -68,6 +68,7 @@ struct ScriptState {
     void (*choiceListener)() = nullptr;
     std::string icon;
     std::string clipboard;
+    std::string messageBox;
 
     // Input.
     int mouseX = 0, mouseY = 0;

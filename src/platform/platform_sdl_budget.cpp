@@ -156,3 +156,14 @@ void SdlMakeRoomFor(int image)
     }
     if (incoming) SdlLetGoOfPictures(true, incoming);
 }
+
+void SdlLetGoOfEveryPicture()
+{
+    std::vector<int> handles;
+    {
+        std::lock_guard<std::mutex> lock(g_res.mutex);
+        for (size_t i = 0; i < g_res.items.size(); ++i)
+            if (HeldDecoded(g_res.items[i])) handles.push_back(static_cast<int>(i));
+    }
+    LetGoOf(handles);
+}

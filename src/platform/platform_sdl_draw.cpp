@@ -98,7 +98,7 @@ void ClearScreen()
     if (!g_video.renderer) return;
     SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_video.renderer);
-    SdlSumDraw(true, "clear", 5, nullptr);
+    SdlNoteDraw(SdlDraw{}, true);
 }
 
 void DrawImage(int x, int y, int image, int transparent)
@@ -107,8 +107,7 @@ void DrawImage(int x, int y, int image, int transparent)
     SdlImageDraw draw = SdlImageToDraw(image, transparent, g_video.blend);
     const bool coversAll = draw.texture && !draw.seeThrough && g_video.blend >= 255 && x <= 0 && y <= 0 &&
                            x + draw.width >= GameWidth && y + draw.height >= GameHeight;
-    const int sum[] = {x, y, image, draw.texture != nullptr, transparent, g_video.blend};
-    SdlSumDraw(coversAll, sum, sizeof sum, nullptr);
+    SdlNoteDraw(SdlDraw{SdlDrawImage, x, y, image, transparent, draw.texture != nullptr, g_video.blend, 0}, coversAll);
     SdlDrawImagePicture(x, y, draw, g_video.blend);
 }
 

@@ -106,8 +106,8 @@ bool SdlHandleEvent(const SDL_Event& event)
     case SDL_SYSWMEVENT:
         if (SdlX11WindowDestroyed(event)) MarkClosed();
         return false;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: g_video.exposed = true; return false;
+    case SDL_RENDER_TARGETS_RESET: SdlDrawScreenAgain(false); return false;
+    case SDL_RENDER_DEVICE_RESET: SdlDrawScreenAgain(true); return false;
     default: return false;
     }
 }

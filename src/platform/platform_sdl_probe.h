@@ -46,6 +46,10 @@ void SdlProbeResizeWindow(int width, int height);
 void SdlProbeMovePointer(int windowX, int windowY);
 // Queues the window's close, as the window manager's close button sends it.
 void SdlProbeCloseWindow();
+// The renderer loses the back screen's pixels, as Direct3D 9 does at a
+// switch to full screen: they are overwritten in blue, and SDL's news of
+// it (a reset of its render targets, or of its device) is queued.
+void SdlProbeLoseScreen(int deviceToo);
 
 // Queues a tap of a key (pressed and let go) as the window system would send
 // it, by the key's SDL name ("3", "Keypad 7", "H", "Return", "F11"), with

@@ -101,6 +101,18 @@ void SdlProbeResizeWindow(int width, int height)
     if (g_video.window) SDL_SetWindowSize(g_video.window, width, height);
 }
 
+void SdlProbeLoseScreen(int deviceToo)
+{
+    if (!g_video.renderer) return;
+    SdlTargetBackScreen();
+    SDL_SetRenderDrawColor(g_video.renderer, 0, 0, 255, 255);
+    SDL_RenderClear(g_video.renderer);
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = deviceToo ? SDL_RENDER_DEVICE_RESET : SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&event);
+}
+
 void SdlProbeMovePointer(int windowX, int windowY)
 {
     if (g_video.window) SDL_WarpMouseInWindow(g_video.window, windowX, windowY);

@@ -2,11 +2,19 @@
 // start-up, with a message on stderr, rather than let it run in a state the
 // player cannot use (no window on any display, no font to draw text with).
 // The font is looked for while SDL starts; the display is checked first.
+// And the message box that tells a player without a terminal.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
 
 #include "platform/platform_sdl_state.h"
 
@@ -97,4 +105,11 @@ bool SdlStartupChecks(bool sdlStarted)
         if (TTF_WasInit()) TTF_Quit();
     }
     return ready;
+}
+
+void ShowMessageBox(const char* utf8Title, const char* utf8Text)
+{
+    const char* off = std::getenv("KELDRUM_NO_MESSAGE_BOX");
+    if ((off && *off) || isatty(fileno(stderr))) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Title, utf8Text, g_video.window);
 }

@@ -278,9 +278,27 @@ int SdlGameKeyDown(int key);
 SDL_Scancode SdlPlaceOf(const SdlInputRow& row);
 
 // ---- frames (platform_sdl_frames.cpp) ---------------------------------------
-// Adds a draw to the sum of the frame being drawn; startsAfresh: it covers
-// every pixel (a clear, an opaque picture over the whole screen).
-void SdlSumDraw(bool startsAfresh, const void* draw, size_t size, const char* text);
+// One draw made on the back screen: what the frame's sum is taken from, and
+// what the picture is drawn again from when the renderer has lost it.
+enum SdlDrawKind { SdlDrawClear, SdlDrawImage, SdlDrawText };
+struct SdlDraw {
+    int kind = SdlDrawClear;
+    int x = 0, y = 0;
+    int handle = -1;      // the image, or the font key of a text (-1 the default font)
+    int transparent = 0;  // an image's
+    int shown = 0;        // an image's: it had a picture to draw
+    int blend = 255;
+    Colour colour = 0;  // a text's
+};
+// Adds a draw (with a text's letters) to the frame being drawn and to what
+// the back screen holds; startsAfresh: it covers every pixel (a clear, an
+// opaque picture over the whole screen).
+void SdlNoteDraw(const SdlDraw& draw, bool startsAfresh, const char* text = nullptr);
+// The renderer has lost the back screen's pixels (SDL's render targets or
+// its device were reset, as Direct3D 9 does at a switch to full screen or a
+// resize): the draws that made its picture are made again, and the window
+// is painted from it.
+void SdlDrawScreenAgain(bool deviceLost);
 // The back screen's picture is to be shown, unless it shows nothing new
 // (platform.h, a screen's pass). True when the picture changed.
 bool SdlFlipBackScreen();
@@ -305,6 +323,9 @@ void SdlDrawImagePicture(int x, int y, const SdlImageDraw& draw, int blend);
 bool SdlOpenDefaultFont();
 void SdlReleaseText();
 TTF_Font* SdlFontOf(int fontKey);  // -1: the default font
+// A text drawn again as DrawTextAt / DrawTextWithFont drew it (SdlDrawScreenAgain).
+void SdlDrawTextAgain(int x, int y, const char* text, int fontKey, Colour colour);
+void SdlForgetTextPictures();  // made again at their next draw (the renderer's device was lost)
 
 // ---- loading (platform_sdl_load.cpp) ----------------------------------------
 // Stops loading (the window closed): files not yet begun are dropped and
@@ -341,6 +362,9 @@ void SdlLetGoOfPictures(bool overBudgetOnly, size_t incoming);
 // (which for a moment holds it twice), room is made for it within the
 // budget. A deferred picture's size is known from its header once read.
 void SdlMakeRoomFor(int image);
+// Every decoded picture is read back as its file, to be decoded at its next
+// draw: the renderer's device was lost, and its textures with it.
+void SdlLetGoOfEveryPicture();
 // SdlLetGoOfPictures as the game runs: over the budget at once, the long
 // unseen pictures every few seconds; looks a few times a second at most.
 void SdlReleaseUnusedImages();

@@ -273,12 +273,19 @@ void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
     if (!g_video.renderer || !text || !*text || g_video.blend <= 0) return;
     TTF_Font* font = SdlFontOf(fontKey);
     if (!font) return;
-    const int sum[] = {x, y, fontKey, g_video.blend, static_cast<int>(colour)};
-    SdlSumDraw(false, sum, sizeof sum, text);
+    SdlNoteDraw(SdlDraw{SdlDrawText, x, y, fontKey, 0, 0, g_video.blend, colour}, false, text);
     DrawLine(TextPicture(font, fontKey, text, colour), x, y);
 }
 
 }  // namespace
+
+void SdlDrawTextAgain(int x, int y, const char* text, int fontKey, Colour colour)
+{
+    TTF_Font* font = SdlFontOf(fontKey);
+    if (font) DrawLine(TextPicture(font, fontKey, text, colour), x, y);
+}
+
+void SdlForgetTextPictures() { ForgetTexts(); }
 
 TTF_Font* SdlFontOf(int fontKey)
 {

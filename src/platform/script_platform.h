@@ -120,8 +120,10 @@ long long HandleUsesAfterEnd();
 // full screen, M the sound; either then calls the choice listener.
 void PressFullscreenKey();
 void PressMuteKey();
-std::string WindowIcon();        // path given to SetWindowIcon, "" if none
-std::string ClipboardText();     // what SetClipboardText put there last, "" if nothing
+std::string WindowIcon();     // path given to SetWindowIcon, "" if none
+std::string ClipboardText();  // what SetClipboardText put there last, "" if nothing
+// The last box ShowMessageBox showed: its title, a line feed, its text; "" if none.
+std::string MessageBoxText();
 std::string NameOf(int handle);  // file path of a handle, "" if none
 // Pictures handed to PrepareImages and MIDI files to PrepareMusicFile, in order.
 std::vector<std::string> Prepared();

@@ -45,9 +45,7 @@ StoryProgress ParseStoryProgressText(const char* text) {
 
 std::string StoryProgressPath() {
     const std::string& settings = g_paths.settingsFile;
-    if (settings.empty()) return "";
-    size_t slash = settings.rfind('/');
-    return slash == std::string::npos ? ProgressFileName : settings.substr(0, slash + 1) + ProgressFileName;
+    return settings.empty() ? "" : FileBeside(settings, ProgressFileName);
 }
 
 // Opened without blocking and read only when it is a regular file: a FIFO or

@@ -246,4 +246,53 @@ TEST_F(SdlPlatform, TextsWrittenIntoAPictureScrollWithItUntilItIsReleased) {
     ASSERT_EQ(WaitForLoad(loading), 0);
 }
 
+// Direct3D 9 loses the back screen's pixels at a switch to full screen or a
+// resize; a screen waiting on its picture does not draw it again, so the
+// platform makes the picture again from its draws and paints the window.
+TEST_F(SdlPresents, APictureTheRendererLostIsDrawnAgainAndShown) {
+    int image = LoadImageFile(good.c_str());
+    ASSERT_GE(image, 0);
+    struct Case {
+        const char* what;
+        void (*draw)(int image);
+    } cases[] = {
+        {"a picture and a text",
+         [](int image) {
+             ClearScreen();
+             DrawImage(100, 100, image, 0);
+             DrawTextAt(20, 20, "Now Loading", 0xE1E1E1u);
+             FlipScreen();
+         }},
+        {"a frame drawn over the last at part opacity",
+         [](int image) {
+             SetBlendMode(BlendAlpha, 128);
+             DrawImage(120, 110, image, 0);
+             DrawTextAt(20, 40, "HIGH", 0xE1E1E1u);
+             SetBlendMode(BlendNone, 0);
+             FlipScreen();
+         }},
+        {"more draws over one another than are kept",
+         [](int image) {
+             ClearScreen();
+             for (int i = 0; i < 5000; ++i) {
+                 DrawImage(100 + i % 7, 100, image, 0);
+                 DrawTextAt(20 + i % 5, 20, i % 2 ? "EAT" : "BITE", 0xE1E1E1u);
+             }
+             FlipScreen();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.draw(image);
+        const std::vector<Colour> shown = SdlProbeScreen(FrontScreen);
+        for (int deviceToo : {0, 1}) {
+            NewPresents();
+            SdlProbeLoseScreen(deviceToo);
+            EXPECT_FALSE(SdlProbeScreen(BackScreen) == shown) << c.what;
+            WaitMs(50);  // reads the window system's news
+            EXPECT_TRUE(SdlProbeScreen(BackScreen) == shown) << c.what << ", device lost: " << deviceToo;
+            EXPECT_GE(NewPresents(), 1) << c.what << ", device lost: " << deviceToo;
+        }
+    }
+}
+
 }  // namespace

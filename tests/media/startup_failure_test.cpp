@@ -25,9 +25,12 @@ struct GameRun {
 
 // Runs the game in `folder` with the environment changes given (as for
 // env(1)); a game that does not stop within `seconds` is killed (status 124).
+// Its stderr goes to a file, so the box a failed start shows a player
+// without a terminal is kept from waiting for a click.
 GameRun RunGameWith(const std::string& folder, const std::string& environment, int seconds = 30) {
     const std::string errors = folder + "/stderr.txt";
-    const std::string command = "cd '" + folder + "' && env " + environment + " ASAN_OPTIONS=detect_leaks=0 timeout " +
+    const std::string command = "cd '" + folder + "' && env " + environment +
+                                " KELDRUM_NO_MESSAGE_BOX=1 ASAN_OPTIONS=detect_leaks=0 timeout " +
                                 std::to_string(seconds) + " '" KELDRUM_GAME_BINARY "' 2>'" + errors + "' >/dev/null";
     int raw = std::system(command.c_str());
     GameRun run;
