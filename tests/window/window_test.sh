@@ -77,6 +77,7 @@ fi
 [ -f "$ROOT/tests/window/bonus_steps.sh" ] && . "$ROOT/tests/window/bonus_steps.sh" && close_game
 [ -f "$ROOT/tests/window/records_steps.sh" ] && . "$ROOT/tests/window/records_steps.sh" && close_game
 [ -f "$ROOT/tests/window/close_steps.sh" ] && . "$ROOT/tests/window/close_steps.sh"
+[ -f "$ROOT/tests/window/startup_box_steps.sh" ] && . "$ROOT/tests/window/startup_box_steps.sh"
 
 echo "window-test: $PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]
