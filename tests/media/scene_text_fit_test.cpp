@@ -235,9 +235,11 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
     // Lines with several values, filled in with the widest they take, inside
     // the frame of the records screen and the review (its inner edge at x 612).
     char line[256];
-    std::snprintf(line, sizeof line, Tr("ストーリー　勝った試合 %d　最高 %d連勝（全4戦）　クリア %d回"), 999, 4, 999);
+    const std::string story = std::string(TrN("ストーリー　勝った試合 %d", 999)) + TrN("　最高 %d連勝（全4戦）", 4) +
+                              TrN("　クリア %d回", 999);
+    std::snprintf(line, sizeof line, story.c_str(), 999, 4, 999);
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
-    std::snprintf(line, sizeof line, Tr("%sの勝ち手数（%d勝）"), Tr("今日の一問"), 999);
+    std::snprintf(line, sizeof line, TrN("%sの勝ち手数（%d勝）", 999), Tr("今日の一問"), 999);
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
     std::snprintf(line, sizeof line, Tr("%.1f手"), 19.5);
     EXPECT_LE(530 + SdlTextWidth(line, -1), 600) << line;
