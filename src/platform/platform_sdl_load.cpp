@@ -255,6 +255,7 @@ void SdlReleaseResources()
         if (res.kind == ResourceImage) res.fileBytes = nullptr;
         SdlFreeSound(res);
         if (res.font) TTF_CloseFont(res.font);
+        if (res.latinFont) TTF_CloseFont(res.latinFont);
     }
     g_res.items.clear();
     g_res.async = false;

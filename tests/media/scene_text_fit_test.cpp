@@ -193,13 +193,13 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"共有用の結果をクリップボードにコピーしました", 100, 540, ""},
         // records screen: each heading a space short of the next column, the
         // last short of the frame's corner
-        {"対戦", 180, 224, ""},
-        {"勝利", 228, 272, ""},
-        {"勝率", 276, 328, ""},
-        {"連勝", 332, 376, ""},
-        {"最高連勝", 380, 454, ""},
-        {"ベスト", 458, 526, ""},
-        {"勝ち平均", 530, 600, ""},
+        {"対戦", 180, 232, ""},
+        {"勝利", 238, 278, ""},
+        {"勝率", 284, 332, ""},
+        {"連勝", 338, 370, ""},
+        {"最高連勝", 376, 444, ""},
+        {"ベスト", 450, 510, ""},
+        {"勝ち平均", 516, 600, ""},
         {"1〜5・クリックでグラフ切替　Escで戻る", 322, 630, ""},
         {"まだ勝ちがありません", 230, 612, ""},
         {"戦績ファイルが使えないため、今回は記録されません", 30, 612, ""},
@@ -207,17 +207,17 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         // column like the records' headings
         {"対戦の振り返り", 30, 466, ""},
         {"クリックかEnterで戻る", 466, 630, ""},
-        {"手", 28, 54, ""},
-        {"コール", 58, 110, ""},
-        {"答え", 114, 160, ""},
-        {"候補", 164, 244, ""},
-        {"情報量", 248, 316, ""},
-        {"期待残り", 320, 396, ""},
-        {"最善のコール", 400, 552, ""},
-        {"評価", 556, 600, ""},
-        {"最善", 556, 600, ""},
-        {"好手", 556, 600, ""},
-        {"悪手", 556, 600, ""},
+        {"手", 28, 52, ""},
+        {"コール", 58, 100, ""},
+        {"答え", 106, 166, ""},
+        {"候補", 172, 252, ""},
+        {"情報量", 258, 318, ""},
+        {"期待残り", 324, 394, ""},
+        {"最善のコール", 400, 546, ""},
+        {"評価", 552, 600, ""},
+        {"最善", 552, 600, ""},
+        {"好手", 552, 600, ""},
+        {"悪手", 552, 600, ""},
     };
     for (const Place& place : places) {
         const char* english = Tr(place.japanese);
@@ -242,9 +242,9 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
     std::snprintf(line, sizeof line, TrN("%sの勝ち手数（%d勝）", 999), Tr("今日の一問"), 999);
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
     std::snprintf(line, sizeof line, Tr("%.1f手"), 19.5);
-    EXPECT_LE(530 + SdlTextWidth(line, -1), 600) << line;
+    EXPECT_LE(516 + SdlTextWidth(line, -1), 600) << line;
     std::snprintf(line, sizeof line, Tr("%03d（%.1f）"), 987, 99.9);
-    EXPECT_LE(400 + SdlTextWidth(line, -1), 556) << line;
+    EXPECT_LE(400 + SdlTextWidth(line, -1), 546) << line;
     static MatchReview review;
     review.marks[ReviewBest] = 10;
     review.marks[ReviewGood] = 10;
