@@ -418,7 +418,7 @@ TEST_F(Language, TheMenusAndAMatchDrawNoJapaneseInEnglish) {
         if (text == "(Even its maker loses at times)" || text == "Just you and the CPU") ++hovers;
     }
     EXPECT_GT(hovers, 1);
-    EXPECT_GT(CountTexts("Don't use the same digit twice"), 0);
+    EXPECT_GT(CountTexts("Use each digit only once."), 0);
     EXPECT_GT(CountTexts(" Coins left: 20"), 0);
     ResetAssets();
     LeaveScratchDir(dir);

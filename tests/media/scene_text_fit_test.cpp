@@ -218,6 +218,18 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"最善", 552, 600, ""},
         {"好手", 552, 600, ""},
         {"悪手", 552, 600, ""},
+        // the plates over the turn screens (from their left edge): the text
+        // ends short of the plate's star at x 152
+        {"あなたの数字 %d%d%d", 22, 146, "999"},
+        {"期限 あと%dターン", 22, 146, "17"},
+        {"期限 このターン", 22, 146, ""},
+        {"期限切れ", 22, 146, ""},
+        // High Tide's line under the cut-in
+        {"相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！", 40, 630, ""},
+        // the board's headings: the player's column up to the CPU's, the
+        // CPU's short of the VS frame's star
+        {"Player", 400, 474, ""},
+        {"Enemy", 480, 540, ""},
     };
     for (const Place& place : places) {
         const char* english = Tr(place.japanese);
