@@ -265,12 +265,18 @@ TEST_F(Language, APluralRuleNumbersTheFormsAsGettextDoes) {
         long n;
         long form;
     } cases[] = {
-        {"(n != 1)", 0, 1}, {"(n != 1)", 1, 0},  {"(n != 1)", 2, 1},  {"n > 1", 0, 0},   {"n > 1", 2, 1},
-        {"0", 7, 0},        {polish, 1, 0},      {polish, 3, 1},      {polish, 13, 2},   {polish, 22, 1},
+        {"(n != 1)", 0, 1}, {"(n != 1)", 1, 0},   {"(n != 1)", 2, 1}, {"n > 1", 0, 0},    {"n > 1", 2, 1},
+        {"0", 7, 0},        {polish, 1, 0},       {polish, 3, 1},     {polish, 13, 2},    {polish, 22, 1},
         {polish, 25, 2},    {"!(n % 10)", 20, 1}, {"n / 0", 3, -1},   {"(n != 1", 1, -1}, {"n !! 1", 1, -1},
         {"m != 1", 1, -1},  {"", 1, -1},
     };
+    const std::string deep = std::string(100000, '(') + "n" + std::string(100000, ')');
     for (const Case& c : cases) EXPECT_EQ(PluralFormOf(c.rule, c.n), c.form) << c.rule << " for " << c.n;
+    EXPECT_EQ(PluralFormOf(deep.c_str(), 1), -1);  // a damaged rule, not a crash
+    EXPECT_EQ(PluralFormOf(std::string(100000, '!').append("n").c_str(), 1), -1);
+    std::string chain;
+    for (int i = 0; i < 100000; ++i) chain += "0 ? 0 : ";
+    EXPECT_EQ(PluralFormOf((chain + "n").c_str(), 1), -1);
 }
 
 // A text that counts comes in the catalogue's forms for n; its forms must
@@ -279,8 +285,9 @@ TEST_F(Language, ATextThatCountsIsWordedForItsNumber) {
     const std::string wins = "%d勝", times = "%d回";
     ScratchDir dir = EnterScratchDir();
     WriteFileText("plurals.mo",
-                  Catalogue({{"", "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3; plural=n==1 ? 0 : "
-                                  "n==2 ? 1 : 2;\n"},
+                  Catalogue({{"",
+                              "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3; plural=n==1 ? 0 : "
+                              "n==2 ? 1 : 2;\n"},
                              {wins + '\0' + wins, std::string("%d win") + '\0' + "%d wins, two" + '\0' + "%d wins"},
                              {times + '\0' + times, std::string("%d time") + '\0' + "%s times"}}));
     ASSERT_EQ(LoadTranslations("plurals.mo"), 0);

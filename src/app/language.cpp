@@ -85,12 +85,16 @@ std::vector<std::string> Conversions(const std::string& format) {
 
 // The rule's value for n: a recursive descent over gettext's grammar (C's
 // operators ?:, ||, &&, ==, !=, <, >, <=, >=, +, -, *, /, %, !, n, numbers
-// and brackets). A malformed rule or a division by zero gives -1.
+// and brackets). A malformed rule or a division by zero gives -1, and so
+// does one nested deeper than any language needs (a damaged file must not
+// exhaust the stack).
 struct RuleReader {
     const char* at;
     long n;
     bool failed = false;
+    int depth = 0;
 };
+constexpr int MaxRuleDepth = 32;
 
 bool Take(RuleReader& r, const char* token) {
     while (*r.at == ' ') ++r.at;
@@ -105,18 +109,23 @@ bool Take(RuleReader& r, const char* token) {
 long RuleValue(RuleReader& r);
 
 long RuleOperand(RuleReader& r) {
-    if (Take(r, "!")) return !RuleOperand(r);
-    if (Take(r, "(")) {
-        const long value = RuleValue(r);
+    if (++r.depth > MaxRuleDepth) r.failed = true;
+    if (r.failed) return 0;
+    long value = 0;
+    if (Take(r, "!")) {
+        value = !RuleOperand(r);
+    } else if (Take(r, "(")) {
+        value = RuleValue(r);
         if (!Take(r, ")")) r.failed = true;
-        return value;
-    }
-    if (Take(r, "n")) return r.n;
-    if (*r.at < '0' || *r.at > '9') {
+    } else if (Take(r, "n")) {
+        value = r.n;
+    } else if (*r.at >= '0' && *r.at <= '9') {
+        value = std::strtol(r.at, const_cast<char**>(&r.at), 10);
+    } else {
         r.failed = true;
-        return 0;
     }
-    return std::strtol(r.at, const_cast<char**>(&r.at), 10);
+    --r.depth;
+    return value;
 }
 
 // The binary operators by precedence, loosest first; each level's operands
@@ -128,17 +137,17 @@ constexpr int RuleLevelCount = sizeof RuleLevels / sizeof RuleLevels[0];
 
 long Apply(RuleReader& r, const char* op, long a, long b) {
     switch (op[0] + op[1] * 256) {
-    case '|' + '|' * 256: return a || b;
-    case '&' + '&' * 256: return a && b;
-    case '=' + '=' * 256: return a == b;
-    case '!' + '=' * 256: return a != b;
-    case '<' + '=' * 256: return a <= b;
-    case '>' + '=' * 256: return a >= b;
-    case '<': return a < b;
-    case '>': return a > b;
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
+        case '|' + '|' * 256: return a || b;
+        case '&' + '&' * 256: return a && b;
+        case '=' + '=' * 256: return a == b;
+        case '!' + '=' * 256: return a != b;
+        case '<' + '=' * 256: return a <= b;
+        case '>' + '=' * 256: return a >= b;
+        case '<': return a < b;
+        case '>': return a > b;
+        case '+': return a + b;
+        case '-': return a - b;
+        case '*': return a * b;
     }
     if (b == 0) {
         r.failed = true;
@@ -163,12 +172,17 @@ long RuleLevel(RuleReader& r, int level) {
 }
 
 long RuleValue(RuleReader& r) {
-    const long condition = RuleLevel(r, 0);
-    if (!Take(r, "?")) return condition;
-    const long yes = RuleValue(r);
-    if (!Take(r, ":")) r.failed = true;
-    const long no = RuleValue(r);
-    return condition ? yes : no;
+    if (++r.depth > MaxRuleDepth) r.failed = true;
+    if (r.failed) return 0;
+    long value = RuleLevel(r, 0);
+    if (Take(r, "?")) {
+        const long yes = RuleValue(r);
+        if (!Take(r, ":")) r.failed = true;
+        const long no = RuleValue(r);
+        value = value ? yes : no;
+    }
+    --r.depth;
+    return value;
 }
 
 // The plural rule of a catalogue's header ("plural=...;" in Plural-Forms).
@@ -177,7 +191,8 @@ std::string PluralRuleOf(const std::string& header) {
     if (line == std::string::npos) return DefaultPluralRule;
     const size_t rule = header.find("plural=", line);
     const size_t end = rule == std::string::npos ? rule : header.find_first_of(";\n", rule);
-    if (rule == std::string::npos || end == std::string::npos || end > header.find('\n', line)) return DefaultPluralRule;
+    if (rule == std::string::npos || end == std::string::npos || end > header.find('\n', line))
+        return DefaultPluralRule;
     return header.substr(rule + 7, end - rule - 7);
 }
 
@@ -251,7 +266,7 @@ int LoadTranslations(const std::string& moPath) {
         const size_t plural = japanese.find('\0');
         japanese = japanese.substr(0, plural);
         std::vector<std::string> forms;
-        for (size_t from = 0;; ) {
+        for (size_t from = 0;;) {
             const size_t end = english.find('\0', from);
             forms.push_back(english.substr(from, end == std::string::npos ? end : end - from));
             if (end == std::string::npos || plural == std::string::npos) break;
