@@ -224,6 +224,15 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"期限 あと%dターン", 22, 146, "17"},
         {"期限 このターン", 22, 146, ""},
         {"期限切れ", 22, 146, ""},
+        // the story's start choice after a lost match: its lines on the room,
+        // the hints right of the buttons
+        {"どこから始めますか？", 40, 630, ""},
+        {"（つづきからは、負けた試合の前の場面から始まります）", 40, 630, ""},
+        {"オープニングから始めます", 255, 630, ""},
+        {"一回戦（vs Pelli）から始めます", 255, 630, ""},
+        {"二回戦（vs Velka）から始めます", 255, 630, ""},
+        {"決勝戦（vs Tomine）から始めます", 255, 630, ""},
+        {"初代チャンピオン戦（vs Wenna）から始めます", 255, 630, ""},
         // High Tide's line under the cut-in
         {"相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！", 40, 630, ""},
         // the board's headings: the player's column up to the CPU's, the
