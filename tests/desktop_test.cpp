@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,9 @@ TEST_F(Desktop, HelpVersionAndBadOptionsEndWithoutStartingTheGame) {
             EXPECT_NE(std::string::npos, out.find("Usage: keldrum")) << out;
             EXPECT_NE(std::string::npos, out.find("使い方")) << out;
             EXPECT_NE(std::string::npos, out.find("--data-dir DIR")) << out;
+            // The English half fits a terminal of 80 columns.
+            std::istringstream english(out.substr(0, out.find("使い方")));
+            for (std::string line; std::getline(english, line);) EXPECT_LT(line.size(), 80u) << line;
         }
         if (c.arg == "--version") {
             EXPECT_EQ("keldrum " + std::string(GameVersion) + "\n", out);

@@ -256,6 +256,58 @@ TEST_F(Language, ATranslationAskingForOtherValuesThanItsTextIsRefused) {
     EXPECT_STREQ(Tr("相手のナンバーは%d%d%dでした。"), "Your opponent's number was %d%d%d.");
 }
 
+// Plural forms as gettext numbers them: the header's rule picks the form for
+// n, and a malformed rule picks none.
+TEST_F(Language, APluralRuleNumbersTheFormsAsGettextDoes) {
+    const char* const polish = "(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)";
+    struct Case {
+        const char* rule;
+        long n;
+        long form;
+    } cases[] = {
+        {"(n != 1)", 0, 1}, {"(n != 1)", 1, 0},   {"(n != 1)", 2, 1}, {"n > 1", 0, 0},    {"n > 1", 2, 1},
+        {"0", 7, 0},        {polish, 1, 0},       {polish, 3, 1},     {polish, 13, 2},    {polish, 22, 1},
+        {polish, 25, 2},    {"!(n % 10)", 20, 1}, {"n / 0", 3, -1},   {"(n != 1", 1, -1}, {"n !! 1", 1, -1},
+        {"m != 1", 1, -1},  {"", 1, -1},
+    };
+    const std::string deep = std::string(100000, '(') + "n" + std::string(100000, ')');
+    for (const Case& c : cases) EXPECT_EQ(PluralFormOf(c.rule, c.n), c.form) << c.rule << " for " << c.n;
+    EXPECT_EQ(PluralFormOf(deep.c_str(), 1), -1);  // a damaged rule, not a crash
+    EXPECT_EQ(PluralFormOf(std::string(100000, '!').append("n").c_str(), 1), -1);
+    std::string chain;
+    for (int i = 0; i < 100000; ++i) chain += "0 ? 0 : ";
+    EXPECT_EQ(PluralFormOf((chain + "n").c_str(), 1), -1);
+}
+
+// A text that counts comes in the catalogue's forms for n; its forms must
+// ask for the values its text does, like any translation.
+TEST_F(Language, ATextThatCountsIsWordedForItsNumber) {
+    const std::string wins = "%d勝", times = "%d回";
+    ScratchDir dir = EnterScratchDir();
+    WriteFileText("plurals.mo",
+                  Catalogue({{"",
+                              "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3; plural=n==1 ? 0 : "
+                              "n==2 ? 1 : 2;\n"},
+                             {wins + '\0' + wins, std::string("%d win") + '\0' + "%d wins, two" + '\0' + "%d wins"},
+                             {times + '\0' + times, std::string("%d time") + '\0' + "%s times"}}));
+    ASSERT_EQ(LoadTranslations("plurals.mo"), 0);
+    SetLanguage(LanguageEnglish);
+    EXPECT_STREQ(TrN("%d勝", 1), "%d win");
+    EXPECT_STREQ(TrN("%d勝", 2), "%d wins, two");
+    EXPECT_STREQ(TrN("%d勝", 5), "%d wins");
+    EXPECT_STREQ(TrN("%d回", 1), "%d回");  // its second form asks for a string
+    EXPECT_STREQ(Tr("%d勝"), "%d勝");      // a text that counts is not looked up as one that does not
+    SetLanguage(LanguageJapanese);
+    EXPECT_STREQ(TrN("%d勝", 5), "%d勝");
+    LeaveScratchDir(dir);
+    // The shipped catalogue says "1 time" and "2 times".
+    ASSERT_EQ(LoadTranslations(BuiltCatalogue), 0);
+    SetLanguage(LanguageEnglish);
+    EXPECT_STREQ(TrN("　クリア %d回", 1), " · cleared %d time");
+    EXPECT_STREQ(TrN("　クリア %d回", 2), " · cleared %d times");
+    EXPECT_STREQ(TrN("　クリア %d回", 0), " · cleared %d times");
+}
+
 // media/en/ holds a picture of the same name: it is loaded in English; a
 // name it lacks falls back to media/.
 TEST_F(Language, EnglishPicturesFallBackToTheJapaneseOnes) {
@@ -386,7 +438,7 @@ TEST_F(Language, TheMenusAndAMatchDrawNoJapaneseInEnglish) {
         if (text == "(Even its maker loses at times)" || text == "Just you and the CPU") ++hovers;
     }
     EXPECT_GT(hovers, 1);
-    EXPECT_GT(CountTexts("Don't use the same digit twice"), 0);
+    EXPECT_GT(CountTexts("Use each digit only once."), 0);
     EXPECT_GT(CountTexts(" Coins left: 20"), 0);
     ResetAssets();
     LeaveScratchDir(dir);

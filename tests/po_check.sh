@@ -9,7 +9,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT INT TERM
 cd "$SRC"
 find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$WORK/files"
-xgettext --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=N_ --msgid-bugs-address=none \
+xgettext --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=TrN:1,1 --keyword=N_ --msgid-bugs-address=none \
     --files-from="$WORK/files" --output="$WORK/marked.pot"
 status=0
 for po in po/*.po; do

@@ -62,12 +62,17 @@ def outlined_text(x, y, s, size, fill, family="DejaVu Sans", weight="bold", anch
 # versions in media/en/ (make_characters.py --lang en).
 LANG = "ja"
 
+def in_language(ja, en):
+    """The Japanese lettering, or the English one for media/en/."""
+    return en if LANG == "en" else ja
+
+
 # The English subtitles of the banners, by character.
 BANNER_SUB_EN = {
-    "pelli": "ROUND 1  ICE FAIRY",
-    "velka": "ROUND 2  CARD WITCH",
-    "tomine": "FINAL  HEAD MAID",
-    "wenna": "EXTRA  FIRST CHAMPION",
+    "pelli": "Ice Fairy — Round 1",
+    "velka": "Card Witch — Round 2",
+    "tomine": "Head Maid — Final",
+    "wenna": "First Champion — Extra Match",
 }
 
 BANNER = {
@@ -256,7 +261,8 @@ def lantern(x, y, s, colour, lw=2.0):
 def ticket(x, y, angle, lw=2.0):
     items = [path("M 0,0 L 64,0 L 64,34 L 0,34 Z", fill="#fff6d8", stroke=INK, sw=lw),
              path("M 48,0 L 48,34", stroke="#c8323c", sw=1.2, extra='stroke-dasharray="3 3"'),
-             text(24, 24, "食券", 16, "#c8323c", family=JP, anchor="middle"),
+             in_language(text(24, 24, "食券", 16, "#c8323c", family=JP, anchor="middle"),
+                         text(24, 21, "MEAL", 10, "#c8323c", anchor="middle") + text(24, 30, "TICKET", 7, "#c8323c", anchor="middle")),
              circle(56, 17, 4, fill="#f0c040", stroke="none")]
     return group(items, "translate(%s,%s) rotate(%s)" % (num(x), num(y), num(angle)))
 
@@ -287,7 +293,8 @@ def ending():
     hall.append(path("M 300,196 C 360,170 380,136 398,120 L 532,120 C 550,136 570,170 630,196 L 614,200 C 560,184 540,164 526,146 L 404,146 C 390,164 370,184 316,200 Z", fill="#3a3470", stroke=INK, sw=3))
     hall.append(path("M 398,120 L 532,120 L 520,104 L 410,104 Z", fill="#3a3470", stroke=INK, sw=3))
     hall.append(path("M 440,150 L 490,150 L 490,176 L 440,176 Z", fill="#f0c040", stroke=INK, sw=2))
-    hall.append(text(465, 170, "恩高", 16, "#7a1a22", family=JP, anchor="middle"))
+    hall.append(in_language(text(465, 170, "恩高", 16, "#7a1a22", family=JP, anchor="middle"),
+                            text(465, 168, "ONDAKA", 9.5, "#7a1a22", anchor="middle")))
     hall.append(path("M 464,180 L 464,230", stroke="#c8323c", sw=3))
     hall.append(circle(464, 236, 8, fill="#f0c040", stroke=INK, sw=2))
     items += hall
@@ -316,10 +323,12 @@ def ending():
     for i, x in enumerate((540, 590)):
         items.append(path("M %s,252 L %s,252 L %s,320 L %s,320 Z" % (num(x), num(x + 46), num(x + 46), num(x)), fill="#f6efe0", stroke=INK, sw=2.5))
         items.append(path("M %s,262 L %s,262 M %s,310 L %s,310" % (num(x), num(x + 46), num(x), num(x + 46)), stroke="#2a2440", sw=3))
-        items.append(text(x + 23, 296, ("奉", "納")[i], 20, "#c8323c", family=JP, anchor="middle"))
+        items.append(in_language(text(x + 23, 296, ("奉", "納")[i], 20, "#c8323c", family=JP, anchor="middle"),
+                                 text(x + 23, 292, "SAKE", 11, "#c8323c", anchor="middle")))
     box = [path("M 420,282 L 530,282 L 524,336 L 426,336 Z", fill="#8a5a32", stroke=INK, sw=3),
            path("M 412,270 L 538,270 L 530,284 L 420,284 Z", fill="#6a4024", stroke=INK, sw=3),
-           text(475, 320, "賽銭", 18, "#f0c040", family=JP, anchor="middle")]
+           in_language(text(475, 320, "賽銭", 18, "#f0c040", family=JP, anchor="middle"),
+                       text(475, 316, "OFFERINGS", 11, "#f0c040", anchor="middle"))]
     for (x, y) in ((440, 262), (456, 258), (472, 264), (488, 256), (504, 262), (520, 260), (464, 250), (496, 248), (480, 242)):
         box.append(ellipse(x, y, 9, 6, fill="#f0c040", stroke=INK, sw=1.5))
     items += box

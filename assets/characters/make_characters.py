@@ -60,7 +60,7 @@ BANNERS = {"pelli_u2": "pelli", "velka_u": "velka", "tomine_u2": "tomine", "wenn
 
 
 # The pictures that carry Japanese text, made again in English by --lang en.
-LOCALISED = {"title4.png", "pelli_u2.png", "velka_u.png", "tomine_u2.png", "wenna_u.png"}
+LOCALISED = {"title4.png", "pelli_u2.png", "velka_u.png", "tomine_u2.png", "wenna_u.png", "ED.png"}
 
 
 def pictures():

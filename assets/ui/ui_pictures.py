@@ -184,8 +184,8 @@ MENU_BUTTONS = [
     ("vs1.png", "VS CPU", "フリー対戦", "cards", "VS CPU", "FREE MATCH"),
     ("sr.png", "おまけ", "BONUS", "star", "BONUS", "CREDITS"),
     # the story's start choice after a lost match, in the menu's style
-    ("storyfirst.png", "はじめから", "FROM THE START", "torii", "START OVER", "FROM ROUND 1"),
-    ("storyretry.png", "つづきから", "CONTINUE", "star", "CONTINUE", "RETRY THE MATCH"),
+    ("storyfirst.png", "はじめから", "FROM THE START", "torii", "START OVER", "FROM THE OPENING"),
+    ("storyretry.png", "つづきから", "CONTINUE", "star", "RETRY", "THE LOST MATCH"),
 ]
 
 
@@ -219,12 +219,14 @@ def menu_button(label, sub, icon):
     body += menu_icon(icon, 27, 25)
     latin_label = all(ord(ch) < 128 for ch in label)
     latin_sub = all(ord(ch) < 128 for ch in sub)
+    # a long Latin label is set smaller, to keep clear of the badge and the edge
+    latin_size = 21 if len(label) <= 8 else 18
     if latin_label and latin_sub:
-        body += text(123, 29, label, 21, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
+        body += text(123, 29, label, latin_size, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
         body += text(123, 43, sub, 9.5, LATIN, fill=VERMILION_DARK, weight="bold",
-                     anchor="middle", spacing=1.5)
+                     anchor="middle", spacing=1.5 if len(sub) <= 15 else 0.8)
     elif latin_label:
-        body += text(123, 29, label, 21, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
+        body += text(123, 29, label, latin_size, LATIN, fill=OUTLINE, weight="bold", anchor="middle")
         body += jp_bold(123, 43, sub, 11, fill=VERMILION_DARK, anchor="middle", weight_px=0.3)
     else:
         size = 19 if len(label) > 5 else 21

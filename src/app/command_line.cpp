@@ -27,7 +27,7 @@ const char* const GameVersion = KELDRUM_VERSION;
     "the game is started from its own folder. Full screen, sound and language\n"       \
     "choices are kept in %APPDATA%\\Keldrum\\settings, the story's progress in\n"      \
     "%APPDATA%\\Keldrum\\story-progress. Every match is kept in records.sqlite3\n"     \
-    "beside the save file; R on the main menu shows the records.\n"
+    "beside the save file; press R on the main menu to see your records.\n"
 #define KeptFilesJapanese                                                                                                                    \
     "セーブファイルは %APPDATA%\\Keldrum\\loga.gfa です。\n"                                                                      \
     "ゲームのフォルダー (media と loga.gfa のある場所) から起動したときは、そこの loga.gfa を使います。\n" \
@@ -39,9 +39,9 @@ const char* const GameVersion = KELDRUM_VERSION;
     "The save file is $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/),\n" \
     "or loga.gfa beside media/ when the game is started from its own folder.\n"     \
     "Full screen, sound and language choices are kept in\n"                         \
-    "$XDG_CONFIG_HOME/keldrum/settings.\n"                                          \
-    "Every match is kept in records.sqlite3 beside the save file; R on the main\n"  \
-    "menu shows the records.\n"
+    "$XDG_CONFIG_HOME/keldrum/settings. Every match is recorded in\n"               \
+    "records.sqlite3 beside the save file; press R on the main menu to see\n"      \
+    "your records.\n"
 #define KeptFilesJapanese                                                                                                                     \
     "セーブファイルは $XDG_DATA_HOME/keldrum/loga.gfa (~/.local/share/keldrum/) です。\n"                                          \
     "ゲームのフォルダー (media/ と loga.gfa のある場所) から起動したときは、そこの loga.gfa を使います。\n" \
@@ -51,24 +51,26 @@ const char* const GameVersion = KELDRUM_VERSION;
 
 const char* const UsageText =
     "Usage: keldrum [OPTION]...\n"
-    "Keldrum: you and the computer each hide a three-digit number and take turns\n"
-    "guessing the other's. It speaks Japanese or English: the locale chooses\n"
-    "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and L on the title screen switches.\n"
+    "Keldrum is a number-guessing game: you and the computer each hide a\n"
+    "three-digit number and take turns guessing the other's. It is in Japanese\n"
+    "or English: your locale (LANGUAGE, LC_ALL, LC_MESSAGES or LANG) chooses,\n"
+    "and the L key on the title screen switches.\n"
     "\n"
     "  --fullscreen      start in full screen\n"
     "  --windowed        start in a window\n"
     "  --lang ja|en      play in Japanese or English\n"
     "  --data-dir DIR    read the game's pictures and sounds from DIR/media\n"
-    "  --daily-date DATE play the daily number of DATE (YYYY-MM-DD) rather than\n"
-    "                    today's; a day already tried is played without a record\n"
+    "  --daily-date DATE play the daily number of DATE (YYYY-MM-DD) instead of\n"
+    "                    today's; a day you have already played is not recorded\n"
     "  --version         print the version and exit\n"
     "  --help            print this help and exit\n"
     "\n"
-    "Play with the mouse, or with the keys: the digits, H (HIGH&LOW), S (slash),\n"
-    "C (Starveil, once offered) and Backspace (cancel) on the number pad; 1 to 4 in the\n"
-    "menus; Enter to go on. Escape backs out, the space bar pauses, F11 or\n"
-    "Alt+Enter switches full screen, M turns the sound off and on, and holding\n"
-    "Ctrl hurries the game's waits. Close the window to quit.\n"
+    "Play with the mouse or the keyboard. On the number pad: the digit keys,\n"
+    "H (HIGH&LOW), S (Slash), C (Starveil, when offered) and Backspace (cancel).\n"
+    "In the menus: 1 to 4 to choose, Enter to go on. Escape goes back, the space\n"
+    "bar pauses, F11 or Alt+Enter switches full screen, M turns the sound off\n"
+    "and on, and holding Ctrl speeds up the game's pauses. Close the window to\n"
+    "quit.\n"
     "\n" KeptFilesEnglish
     "\n"
     "使い方: keldrum [オプション]...\n"

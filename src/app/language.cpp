@@ -1,7 +1,9 @@
 #include "app/language.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +19,12 @@ namespace {
 
 // Japanese text -> English text, as the catalogue gives them.
 std::unordered_map<std::string, std::string> g_catalogue;
+// Japanese text that counts -> its English forms, in the order the rule numbers them.
+std::unordered_map<std::string, std::vector<std::string>> g_plurals;
+// The catalogue's Plural-Forms rule: a C expression of n giving a form's number.
+// Without one, gettext's own default: the English rule.
+const char* const DefaultPluralRule = "n != 1";
+std::string g_pluralRule = DefaultPluralRule;
 
 struct LocalisedPicture {
     int* handle;
@@ -75,7 +83,127 @@ std::vector<std::string> Conversions(const std::string& format) {
     return found;
 }
 
+// The rule's value for n: a recursive descent over gettext's grammar (C's
+// operators ?:, ||, &&, ==, !=, <, >, <=, >=, +, -, *, /, %, !, n, numbers
+// and brackets). A malformed rule or a division by zero gives -1, and so
+// does one nested deeper than any language needs (a damaged file must not
+// exhaust the stack).
+struct RuleReader {
+    const char* at;
+    long n;
+    bool failed = false;
+    int depth = 0;
+};
+constexpr int MaxRuleDepth = 32;
+
+bool Take(RuleReader& r, const char* token) {
+    while (*r.at == ' ') ++r.at;
+    const size_t length = std::strlen(token);
+    if (std::strncmp(r.at, token, length) != 0) return false;
+    // "<" is not the start of "<=", nor "!" of "!=", nor "=" anything but "==".
+    if (length == 1 && std::strchr("<>!", *token) && r.at[1] == '=') return false;
+    r.at += length;
+    return true;
+}
+
+long RuleValue(RuleReader& r);
+
+long RuleOperand(RuleReader& r) {
+    if (++r.depth > MaxRuleDepth) r.failed = true;
+    if (r.failed) return 0;
+    long value = 0;
+    if (Take(r, "!")) {
+        value = !RuleOperand(r);
+    } else if (Take(r, "(")) {
+        value = RuleValue(r);
+        if (!Take(r, ")")) r.failed = true;
+    } else if (Take(r, "n")) {
+        value = r.n;
+    } else if (*r.at >= '0' && *r.at <= '9') {
+        value = std::strtol(r.at, const_cast<char**>(&r.at), 10);
+    } else {
+        r.failed = true;
+    }
+    --r.depth;
+    return value;
+}
+
+// The binary operators by precedence, loosest first; each level's operands
+// are the next level's.
+const char* const RuleLevels[][4] = {
+    {"||"}, {"&&"}, {"==", "!="}, {"<=", ">=", "<", ">"}, {"+", "-"}, {"*", "/", "%"},
+};
+constexpr int RuleLevelCount = sizeof RuleLevels / sizeof RuleLevels[0];
+
+long Apply(RuleReader& r, const char* op, long a, long b) {
+    switch (op[0] + op[1] * 256) {
+        case '|' + '|' * 256: return a || b;
+        case '&' + '&' * 256: return a && b;
+        case '=' + '=' * 256: return a == b;
+        case '!' + '=' * 256: return a != b;
+        case '<' + '=' * 256: return a <= b;
+        case '>' + '=' * 256: return a >= b;
+        case '<': return a < b;
+        case '>': return a > b;
+        case '+': return a + b;
+        case '-': return a - b;
+        case '*': return a * b;
+    }
+    if (b == 0) {
+        r.failed = true;
+        return 0;
+    }
+    return op[0] == '/' ? a / b : a % b;
+}
+
+long RuleLevel(RuleReader& r, int level) {
+    if (level == RuleLevelCount) return RuleOperand(r);
+    long value = RuleLevel(r, level + 1);
+    for (bool more = true; more && !r.failed;) {
+        more = false;
+        for (const char* op : RuleLevels[level]) {
+            if (!op || !Take(r, op)) continue;
+            value = Apply(r, op, value, RuleLevel(r, level + 1));
+            more = true;
+            break;
+        }
+    }
+    return value;
+}
+
+long RuleValue(RuleReader& r) {
+    if (++r.depth > MaxRuleDepth) r.failed = true;
+    if (r.failed) return 0;
+    long value = RuleLevel(r, 0);
+    if (Take(r, "?")) {
+        const long yes = RuleValue(r);
+        if (!Take(r, ":")) r.failed = true;
+        const long no = RuleValue(r);
+        value = value ? yes : no;
+    }
+    --r.depth;
+    return value;
+}
+
+// The plural rule of a catalogue's header ("plural=...;" in Plural-Forms).
+std::string PluralRuleOf(const std::string& header) {
+    const size_t line = header.find("Plural-Forms:");
+    if (line == std::string::npos) return DefaultPluralRule;
+    const size_t rule = header.find("plural=", line);
+    const size_t end = rule == std::string::npos ? rule : header.find_first_of(";\n", rule);
+    if (rule == std::string::npos || end == std::string::npos || end > header.find('\n', line))
+        return DefaultPluralRule;
+    return header.substr(rule + 7, end - rule - 7);
+}
+
 }  // namespace
+
+long PluralFormOf(const char* rule, long n) {
+    RuleReader r{rule, n};
+    const long value = RuleValue(r);
+    while (*r.at == ' ') ++r.at;
+    return r.failed || *r.at ? -1 : value;
+}
 
 const char* Tr(const char* japanese) {
     if (!japanese || g_language != LanguageEnglish) return japanese;
@@ -83,8 +211,20 @@ const char* Tr(const char* japanese) {
     return it == g_catalogue.end() || it->second.empty() ? japanese : it->second.c_str();
 }
 
+const char* TrN(const char* japanese, long n) {
+    if (!japanese || g_language != LanguageEnglish) return japanese;
+    auto it = g_plurals.find(japanese);
+    if (it == g_plurals.end()) return japanese;
+    const long form = PluralFormOf(g_pluralRule.c_str(), n);
+    const std::vector<std::string>& forms = it->second;
+    if (form < 0 || form >= static_cast<long>(forms.size()) || forms[form].empty()) return japanese;
+    return forms[form].c_str();
+}
+
 int LoadTranslations(const std::string& moPath) {
     g_catalogue.clear();
+    g_plurals.clear();
+    g_pluralRule = DefaultPluralRule;
     std::FILE* file = moPath.empty() ? nullptr : std::fopen(moPath.c_str(), "rb");
     if (!file) return -1;
     std::vector<unsigned char> data;
@@ -112,26 +252,46 @@ int LoadTranslations(const std::string& moPath) {
         std::string japanese, english;
         if (!StringAt(data, originals, i, swapped, &japanese) || !StringAt(data, translations, i, swapped, &english)) {
             g_catalogue.clear();
+            g_plurals.clear();
             return -1;
         }
-        // The header (empty key), texts with a context or plural forms are
-        // not ours: every text here is one string.
-        if (japanese.empty() || japanese.find('\0') != std::string::npos || japanese.find('\x04') != std::string::npos)
+        if (japanese.empty()) {
+            g_pluralRule = PluralRuleOf(english);
             continue;
-        english = english.substr(0, english.find('\0'));
+        }
+        // Texts with a context are not ours.
+        if (japanese.find('\x04') != std::string::npos) continue;
+        // A text that counts holds its plural after a NUL, its translation
+        // every form, NUL-separated.
+        const size_t plural = japanese.find('\0');
+        japanese = japanese.substr(0, plural);
+        std::vector<std::string> forms;
+        for (size_t from = 0;;) {
+            const size_t end = english.find('\0', from);
+            forms.push_back(english.substr(from, end == std::string::npos ? end : end - from));
+            if (end == std::string::npos || plural == std::string::npos) break;
+            from = end + 1;
+        }
         // Texts are used as formats: a translation that asks for other
         // values than its source would read what was never passed.
-        if (Conversions(english) != Conversions(japanese)) {
+        const bool same = std::all_of(forms.begin(), forms.end(), [&japanese](const std::string& form) {
+            return Conversions(form) == Conversions(japanese);
+        });
+        if (!same) {
             std::fprintf(stderr, "keldrum: %s: a translation asks for other values than its text; the text is used\n",
                          moPath.c_str());
             continue;
         }
-        g_catalogue[japanese] = english;
+        if (plural == std::string::npos) {
+            g_catalogue[japanese] = forms[0];
+        } else {
+            g_plurals[japanese] = forms;
+        }
     }
     return 0;
 }
 
-int TranslationCount() { return static_cast<int>(g_catalogue.size()); }
+int TranslationCount() { return static_cast<int>(g_catalogue.size() + g_plurals.size()); }
 
 std::string FindTranslations(const std::string& programDir) {
     const char* const relative = "en/LC_MESSAGES/keldrum.mo";

@@ -3,7 +3,8 @@
 // keldrum.mo in the GNU gettext format).
 //
 // Texts are marked where they are written: Tr("...") where a text is drawn
-// at once, N_("...") in a table whose entries are drawn later through Tr.
+// at once, N_("...") in a table whose entries are drawn later through Tr,
+// TrN("...", n) where the text counts n of something.
 // The Japanese text is the key; tools/update-po gathers the marked texts.
 #pragma once
 
@@ -20,6 +21,14 @@ extern int g_language;
 // The text in the language in use: the catalogue's translation in English,
 // or the text itself (Japanese, or a text the catalogue does not hold).
 const char* Tr(const char* japanese) __attribute__((format_arg(1)));
+// The same for a text that counts n things: English says "1 win", "2 wins".
+// The catalogue's plural form for n, chosen by its Plural-Forms rule;
+// Japanese has one form, the text itself.
+const char* TrN(const char* japanese, long n) __attribute__((format_arg(1)));
+
+// The form number a Plural-Forms rule ("n != 1", "n==1 ? 0 : n%10==2 ? 1 : 2")
+// gives for n; -1 for a rule that is not one.
+long PluralFormOf(const char* rule, long n);
 
 // Reads a compiled catalogue (.mo). 0 read, -1 missing or not a catalogue
 // (the English texts then fall back to Japanese). Replaces the one held.

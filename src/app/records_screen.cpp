@@ -16,8 +16,6 @@ namespace {
 // The screen's own texts.
 const char* const kRecordsTitle = N_("これまでの戦績");
 const char* const kRecordsHint = N_("1〜5・クリックでグラフ切替　Escで戻る");
-const char* const kStoryLine = N_("ストーリー　勝った試合 %d　最高 %d連勝（全4戦）　クリア %d回");
-const char* const kChartTitle = N_("%sの勝ち手数（%d勝）");
 const char* const kChartEmpty = N_("まだ勝ちがありません");
 const char* const kNotKept = N_("戦績ファイルが使えないため、今回は記録されません");
 const char* const kTurnsUnit = N_("%.1f手");
@@ -39,8 +37,8 @@ struct RecordsColumn {
     const char* heading;
 };
 const RecordsColumn kRecordsColumns[] = {
-    {180, N_("対戦")},     {228, N_("勝利")},   {276, N_("勝率")},     {332, N_("連勝")},
-    {380, N_("最高連勝")}, {458, N_("ベスト")}, {530, N_("勝ち平均")},
+    {180, N_("対戦")},     {238, N_("勝利")},   {284, N_("勝率")},     {338, N_("連勝")},
+    {376, N_("最高連勝")}, {450, N_("ベスト")}, {516, N_("勝ち平均")},
 };
 
 enum {
@@ -87,7 +85,7 @@ void DrawRow(const RecordsSummary& s, const RecordsRow& row, int y, bool chosen)
 void DrawChart(const RecordsSummary& s, int level) {
     const LevelRecord& r = RecordOf(s, level);
     char title[96];
-    std::snprintf(title, sizeof title, Tr(kChartTitle), Tr(kRecordsRows[level - 1].name), r.won);
+    std::snprintf(title, sizeof title, TrN("%sの勝ち手数（%d勝）", r.won), Tr(kRecordsRows[level - 1].name), r.won);
     DrawTextAt(30, ChartTitleY, title, Gold());
     int most = 0;
     for (int t = 1; t <= RecordsMaxTurns; ++t)
@@ -134,9 +132,12 @@ void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
     for (const RecordsColumn& c : kRecordsColumns) DrawTextAt(c.x, 49, Tr(c.heading), Gold());
     for (int i = 0; i < RowCount; ++i)
         DrawRow(s, kRecordsRows[i], FirstRowY + RowStep * i, kRecordsRows[i].level == chartLevel);
-    char story[160];
-    std::snprintf(story, sizeof story, Tr(kStoryLine), s.storyWon, s.storyBestRun, s.storyCleared);
-    DrawTextAt(30, StoryLineY, story, ColorLightText);
+    // One line of three counts, each worded for its own number.
+    char story[3][64];
+    std::snprintf(story[0], sizeof story[0], TrN("ストーリー　勝った試合 %d", s.storyWon), s.storyWon);
+    std::snprintf(story[1], sizeof story[1], TrN("　最高 %d連勝（全4戦）", s.storyBestRun), s.storyBestRun);
+    std::snprintf(story[2], sizeof story[2], TrN("　クリア %d回", s.storyCleared), s.storyCleared);
+    DrawTextAt(30, StoryLineY, (std::string(story[0]) + story[1] + story[2]).c_str(), ColorLightText);
     if (!RecordsOpen()) {
         DrawTextAt(30, 390, Tr(kNotKept), ColorLightText);
         return;

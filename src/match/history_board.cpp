@@ -95,10 +95,10 @@ void DrawHistoryBoard(ScreenLayout layout) {
     if (style.backing) DrawImage(kBoardOrigin.x, kBoardOrigin.y, *style.backing, 1);
     const Colour colour = *style.colour;
 
-    DrawTextAt(PlayerColumnX, HeadingY, "Player", colour);
+    DrawTextAt(PlayerColumnX, HeadingY, Tr("Player"), colour);
     DrawPlayerColumn(colour);
 
-    if (m.difficulty != DifficultyPractice) DrawTextAt(CpuColumnX, HeadingY, "Enemy", colour);
+    if (m.difficulty != DifficultyPractice) DrawTextAt(CpuColumnX, HeadingY, Tr("Enemy"), colour);
     for (int j = 0; IsShownCpuRow(j); ++j) {
         const CallEntry& e = m.cpuCallLog.entries[j];
         DrawCallRow(CpuColumnX, FirstRowY + RowStep * j, colour, e.number, e.answer.eat, e.answer.bite);

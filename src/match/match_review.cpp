@@ -12,8 +12,6 @@ namespace {
 
 // The summary's texts.
 const char* const kSummaryMarks = N_("最善%d・好手%d・悪手%d。");
-const char* const kSummarySolved = N_("%s%d手で正解（最善手だけなら平均%.1f手）");
-const char* const kSummaryUnsolved = N_("%s残り%d通り、平均であと%.1f手で解けた");
 
 enum { AnswerCodes = 16 };  // eat * 4 + bite
 
@@ -272,9 +270,11 @@ void ReviewSummary(const MatchReview& r, char* out, int size) {
         std::vector<int> start(NumberCount);
         for (int i = 0; i < NumberCount; ++i) start[i] = i;
         static const double fromStart = BestPlayCalls(start.data(), NumberCount);
-        std::snprintf(out, size, Tr(kSummarySolved), marks, r.turnCount, fromStart);
+        std::snprintf(out, size, TrN("%s%d手で正解（最善手だけなら平均%.1f手）", r.turnCount), marks, r.turnCount,
+                      fromStart);
     } else if (r.possibleLeft > 0) {
-        std::snprintf(out, size, Tr(kSummaryUnsolved), marks, r.possibleLeft, r.bestPlayCallsLeft);
+        std::snprintf(out, size, TrN("%s残り%d通り、平均であと%.1f手で解けた", r.possibleLeft), marks, r.possibleLeft,
+                      r.bestPlayCallsLeft);
     } else {
         std::snprintf(out, size, "%s", marks);
     }

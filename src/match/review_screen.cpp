@@ -26,8 +26,8 @@ struct ReviewColumn {
 // expected numbers left, the mark.
 // Each heading ends a space or more before the next column starts.
 const ReviewColumn kReviewColumns[] = {
-    {28, N_("手")},      {58, N_("コール")},    {114, N_("答え")},         {164, N_("候補")},
-    {240, N_("情報量")}, {316, N_("期待残り")}, {408, N_("最善のコール")}, {556, N_("評価")},
+    {28, N_("手")},      {58, N_("コール")},    {106, N_("答え")},         {172, N_("候補")},
+    {258, N_("情報量")}, {324, N_("期待残り")}, {400, N_("最善のコール")}, {552, N_("評価")},
 };
 enum { ReviewTitleY = 14, ReviewHeadingY = 49, ReviewFirstRowY = 76, ReviewRowStep = 17, ReviewSummaryY = 440 };
 

@@ -311,6 +311,7 @@ void SdlReleaseResources()
         SdlFreePicture(res);
         SdlFreeSound(res);
         if (res.font) TTF_CloseFont(res.font);
+        if (res.latinFont) TTF_CloseFont(res.latinFont);
     }
     g_res.items.clear();
     g_res.async = false;

@@ -52,7 +52,7 @@ int SdlSaveScreen(int screen, const char* pngPath)
 
 int SdlTextWidth(const char* text, int font)
 {
-    TTF_Font* face = SdlFontOf(font);
+    TTF_Font* face = SdlFaceOf(font, text);
     int w = 0, h = 0;
     if (!face || TTF_SizeUTF8(face, text, &w, &h) != 0) return -1;
     return w;

@@ -178,6 +178,7 @@ struct SdlResource {
     std::string renderedFile;
     // fonts
     TTF_Font* font = nullptr;
+    TTF_Font* latinFont = nullptr;  // its face for Latin-only lines
 };
 
 struct SdlLoadJob {
@@ -230,6 +231,8 @@ struct SdlText {
     long fontIndex = 0;
     std::string shippedProblem;  // why the shipped font is not used ("" when it is)
     TTF_Font* defaultFont = nullptr;
+    std::string latinFontFile;      // the proportional face for Latin-only lines ("" when unusable)
+    TTF_Font* latinFont = nullptr;  // the default font's Latin face
     std::unordered_map<std::string, SdlTextEntry> cache;
     size_t cacheBytes = 0;  // the pixels of the cached pictures
 };
@@ -326,6 +329,9 @@ TTF_Font* SdlFontOf(int fontKey);  // -1: the default font
 // A text drawn again as DrawTextAt / DrawTextWithFont drew it (SdlDrawScreenAgain).
 void SdlDrawTextAgain(int x, int y, const char* text, int fontKey, Colour colour);
 void SdlForgetTextPictures();  // made again at their next draw (the renderer's device was lost)
+// The face that draws `text` in that font: the Latin face for a line without
+// Japanese, when there is one.
+TTF_Font* SdlFaceOf(int fontKey, const char* text);
 
 // ---- loading (platform_sdl_load.cpp) ----------------------------------------
 // Stops loading (the window closed): files not yet begun are dropped and

@@ -189,10 +189,14 @@ bool FindFontFile()
     const char* problem = FontProblem(shipped, 0, GameTextSample);
     g_text.shippedProblem = problem ? problem : "";
     if (!problem) {
-        // Kept as a full path: later fonts are opened whatever the working folder.
+        // Kept as full paths: later fonts are opened whatever the working folder.
         char* full = realpath(shipped, nullptr);
         g_text.fontFile = full ? full : shipped;
         g_text.fontIndex = 0;
+        std::free(full);
+        const char* const latin = "media/VL-PGothic-Regular.ttf";
+        full = FontProblem(latin, 0, LatinTextSample) ? nullptr : realpath(latin, nullptr);
+        g_text.latinFontFile = full ? full : "";
         std::free(full);
         return true;
     }
@@ -205,12 +209,31 @@ bool FindFontFile()
     return true;
 }
 
-TTF_Font* OpenFont(int size, int thickness)
+TTF_Font* OpenFontFile(const std::string& file, long index, int size, int thickness)
 {
-    SDL_RWops* rw = g_text.fontFile.empty() || !TTF_WasInit() ? nullptr : SdlOpenMediaFile(g_text.fontFile.c_str());
-    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, g_text.fontIndex) : nullptr;
+    SDL_RWops* rw = file.empty() || !TTF_WasInit() ? nullptr : SdlOpenMediaFile(file.c_str());
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, size, index) : nullptr;
     if (font && thickness >= 7) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     return font;
+}
+
+TTF_Font* OpenFont(int size, int thickness) { return OpenFontFile(g_text.fontFile, g_text.fontIndex, size, thickness); }
+
+// Latin text reads better in the proportional face of the game's family,
+// shipped beside it; without that face the game's face draws everything.
+TTF_Font* OpenLatinFont(int size, int thickness)
+{
+    return OpenFontFile(g_text.latinFontFile, 0, size, thickness);
+}
+
+// A line without Japanese: every character below U+3000, where the CJK
+// blocks begin (in UTF-8 those all start with a byte of 0xE3 or more).
+bool IsLatinLine(const char* text)
+{
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
+        if (*c >= 0xE3) return false;
+    }
+    return true;
 }
 
 // A line of text as a picture. One line per call: a line feed is drawn as a
@@ -271,7 +294,7 @@ const SdlTextEntry& TextPicture(TTF_Font* font, int fontKey, const char* text, C
 void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
 {
     if (!g_video.renderer || !text || !*text || g_video.blend <= 0) return;
-    TTF_Font* font = SdlFontOf(fontKey);
+    TTF_Font* font = SdlFaceOf(fontKey, text);
     if (!font) return;
     SdlNoteDraw(SdlDraw{SdlDrawText, x, y, fontKey, 0, 0, g_video.blend, colour}, false, text);
     DrawLine(TextPicture(font, fontKey, text, colour), x, y);
@@ -281,7 +304,7 @@ void DrawTextLine(int x, int y, const char* text, int fontKey, Colour colour)
 
 void SdlDrawTextAgain(int x, int y, const char* text, int fontKey, Colour colour)
 {
-    TTF_Font* font = SdlFontOf(fontKey);
+    TTF_Font* font = SdlFaceOf(fontKey, text);
     if (font) DrawLine(TextPicture(font, fontKey, text, colour), x, y);
 }
 
@@ -295,18 +318,36 @@ TTF_Font* SdlFontOf(int fontKey)
     return res ? res->font : nullptr;
 }
 
+TTF_Font* SdlFaceOf(int fontKey, const char* text)
+{
+    TTF_Font* latin = nullptr;
+    if (IsLatinLine(text)) {
+        if (fontKey < 0) {
+            latin = g_text.latinFont;
+        } else {
+            std::lock_guard<std::mutex> lock(g_res.mutex);
+            SdlResource* res = SdlReadyResource(fontKey, ResourceFont);
+            latin = res ? res->latinFont : nullptr;
+        }
+    }
+    return latin ? latin : SdlFontOf(fontKey);
+}
+
 bool SdlOpenDefaultFont()
 {
     if (g_text.fontFile.empty() && !FindFontFile()) return false;
     g_text.defaultFont = OpenFont(DefaultFontSize, 6);
+    g_text.latinFont = g_text.defaultFont ? OpenLatinFont(DefaultFontSize, 6) : nullptr;
     return g_text.defaultFont != nullptr;
 }
 
 void SdlReleaseText()
 {
     ForgetTexts();
-    if (g_text.defaultFont) TTF_CloseFont(g_text.defaultFont);
-    g_text.defaultFont = nullptr;
+    for (TTF_Font** font : {&g_text.defaultFont, &g_text.latinFont}) {
+        if (*font) TTF_CloseFont(*font);
+        *font = nullptr;
+    }
 }
 
 // ---- text -------------------------------------------------------------------
@@ -330,9 +371,11 @@ int MakeFont(int size, int thickness)
     if (size <= 0) size = DefaultFontSize;
     TTF_Font* font = OpenFont(size, thickness);
     if (!font) return -1;
+    TTF_Font* latin = OpenLatinFont(size, thickness);
     std::lock_guard<std::mutex> lock(g_res.mutex);
     int handle = SdlAddResource(ResourceFont, ResourceReady, "");
     g_res.items[handle].font = font;
+    g_res.items[handle].latinFont = latin;
     return handle;
 }
 
@@ -345,7 +388,7 @@ void DrawTextWithFont(int x, int y, const char* text, Colour colour, int font)
 int DrawTextOnImage(int image, int x, int y, const char* text, Colour colour, int font)
 {
     if (!g_video.renderer || !text || font < 0) return -1;
-    TTF_Font* ttf = SdlFontOf(font);
+    TTF_Font* ttf = SdlFaceOf(font, text);
     SDL_Texture* picture = ttf ? SdlWritableImage(image) : nullptr;
     if (!picture || SDL_SetRenderTarget(g_video.renderer, picture) != 0) {
         SdlTargetBackScreen();

@@ -64,6 +64,15 @@ TEST_F(SdlPlatform, ScreensSaveAsPicturesAndTextMeasuresAsDrawn) {
     EXPECT_GT(one, 8);
     EXPECT_EQ(SdlTextWidth("ああ", -1), 2 * one);
     EXPECT_EQ(SdlTextWidth("あ", 12345), -1);
+    // A line without Japanese is drawn in the proportional face: its narrow
+    // letters take less than the game face's half-width cells, in the
+    // default font and in a made one alike; a line with Japanese keeps the
+    // game face's cells throughout.
+    EXPECT_LT(SdlTextWidth("iiii", -1), 2 * one);
+    EXPECT_EQ(SdlTextWidth("iiiiあ", -1), 3 * one);
+    const int made = MakeFont(32, 6);
+    ASSERT_NE(made, -1);
+    EXPECT_LT(SdlTextWidth("iiii", made), SdlTextWidth("ああ", made));
 }
 
 }  // namespace

@@ -208,13 +208,13 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"ナンバーは当たりましたが、もう期限切れでした。", 100, 540, ""},
         // records screen: each heading a space short of the next column, the
         // last short of the frame's corner
-        {"対戦", 180, 224, ""},
-        {"勝利", 228, 272, ""},
-        {"勝率", 276, 328, ""},
-        {"連勝", 332, 376, ""},
-        {"最高連勝", 380, 454, ""},
-        {"ベスト", 458, 526, ""},
-        {"勝ち平均", 530, 600, ""},
+        {"対戦", 180, 232, ""},
+        {"勝利", 238, 278, ""},
+        {"勝率", 284, 332, ""},
+        {"連勝", 338, 370, ""},
+        {"最高連勝", 376, 444, ""},
+        {"ベスト", 450, 510, ""},
+        {"勝ち平均", 516, 600, ""},
         {"1〜5・クリックでグラフ切替　Escで戻る", 322, 630, ""},
         {"まだ勝ちがありません", 230, 612, ""},
         {"戦績ファイルが使えないため、今回は記録されません", 30, 612, ""},
@@ -222,17 +222,38 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         // mark in its column, ending a space (8 pixels) short of the next
         {"対戦の振り返り", 30, 466, ""},
         {"クリックかEnterで戻る", 466, 630, ""},
-        {"手", 28, 50, ""},
-        {"コール", 58, 106, ""},
-        {"答え", 114, 156, ""},
-        {"候補", 164, 232, ""},
-        {"情報量", 240, 308, ""},
-        {"期待残り", 316, 400, ""},
-        {"最善のコール", 408, 548, ""},
-        {"評価", 556, 600, ""},
-        {"最善", 556, 600, ""},
-        {"好手", 556, 600, ""},
-        {"悪手", 556, 600, ""},
+        {"手", 28, 52, ""},
+        {"コール", 58, 100, ""},
+        {"答え", 106, 166, ""},
+        {"候補", 172, 252, ""},
+        {"情報量", 258, 318, ""},
+        {"期待残り", 324, 394, ""},
+        {"最善のコール", 400, 546, ""},
+        {"評価", 552, 600, ""},
+        {"最善", 552, 600, ""},
+        {"好手", 552, 600, ""},
+        {"悪手", 552, 600, ""},
+        // the plates over the turn screens (from their left edge): the text
+        // ends short of the plate's star at x 152
+        {"あなたの数字 %d%d%d", 22, 146, "999"},
+        {"期限 あと%dターン", 22, 146, "17"},
+        {"期限 あと1ターン", 22, 146, ""},
+        {"期限切れ", 22, 146, ""},
+        // the story's start choice after a lost match: its lines on the room,
+        // the hints right of the buttons
+        {"どこから始めますか？", 40, 630, ""},
+        {"（つづきからは、負けた試合の前の場面から始まります）", 40, 630, ""},
+        {"オープニングから始めます", 255, 630, ""},
+        {"一回戦（vs Pelli）から始めます", 255, 630, ""},
+        {"二回戦（vs Velka）から始めます", 255, 630, ""},
+        {"決勝戦（vs Tomine）から始めます", 255, 630, ""},
+        {"初代チャンピオン戦（vs Wenna）から始めます", 255, 630, ""},
+        // High Tide's line under the cut-in
+        {"相手のナンバーが、5〜9だけの新しいナンバーに入れ替わった！", 40, 630, ""},
+        // the board's headings: the player's column up to the CPU's, the
+        // CPU's short of the VS frame's star
+        {"Player", 400, 474, ""},
+        {"Enemy", 480, 540, ""},
     };
     for (const Place& place : places) {
         const char* english = Tr(place.japanese);
@@ -250,19 +271,21 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
     // Lines with several values, filled in with the widest they take, inside
     // the frame of the records screen and the review (its inner edge at x 612).
     char line[256];
-    std::snprintf(line, sizeof line, Tr("ストーリー　勝った試合 %d　最高 %d連勝（全4戦）　クリア %d回"), 999, 4, 999);
+    const std::string story = std::string(TrN("ストーリー　勝った試合 %d", 999)) + TrN("　最高 %d連勝（全4戦）", 4) +
+                              TrN("　クリア %d回", 999);
+    std::snprintf(line, sizeof line, story.c_str(), 999, 4, 999);
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
-    std::snprintf(line, sizeof line, Tr("%sの勝ち手数（%d勝）"), Tr("今日の一問"), 999);
+    std::snprintf(line, sizeof line, TrN("%sの勝ち手数（%d勝）", 999), Tr("今日の一問"), 999);
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
     std::snprintf(line, sizeof line, Tr("%.1f手"), 19.5);
-    EXPECT_LE(530 + SdlTextWidth(line, -1), 600) << line;
+    EXPECT_LE(516 + SdlTextWidth(line, -1), 600) << line;
     // HIGH&LOW's row on the board, left of the CPU's column at x 480.
     std::snprintf(line, sizeof line, "%s %s %s", Tr("高"), Tr("低"), Tr("高"));
     EXPECT_LE(400 + SdlTextWidth(line, -1), 476) << line;
     std::snprintf(line, sizeof line, Tr("%.1fビット"), 9.5);  // log2 of 720, the most a turn can teach
-    EXPECT_LE(240 + SdlTextWidth(line, -1), 308) << line;
+    EXPECT_LE(258 + SdlTextWidth(line, -1), 318) << line;
     std::snprintf(line, sizeof line, Tr("%03d（%.1f）"), 987, 719.9);
-    EXPECT_LE(408 + SdlTextWidth(line, -1), 548) << line;
+    EXPECT_LE(400 + SdlTextWidth(line, -1), 546) << line;
     static MatchReview review;
     review.marks[ReviewBest] = 10;
     review.marks[ReviewGood] = 10;
