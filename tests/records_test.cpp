@@ -309,8 +309,8 @@ TEST_F(Records, WrittenReopenedAndCounted) {
     EXPECT_EQ(MatchScore(2, 4), s.vs[DifficultyHard].bestScore);
     EXPECT_DOUBLE_EQ(4.0, s.vs[DifficultyHard].averageWinTurns);
     EXPECT_EQ(1, s.vs[DifficultyHard].winsByTurns[4]);
-    EXPECT_EQ(1, s.vs[DifficultyEasy].played);
-    EXPECT_EQ(0, s.vs[DifficultyEasy].won);
+    EXPECT_EQ(0, s.vs[DifficultyEasy].played);
+    EXPECT_EQ(1, s.vs[DifficultyEasy].abandoned);
 
     RawDb raw(path_);
     EXPECT_EQ(RecordsSchemaVersion, raw.Int("PRAGMA user_version"));
@@ -343,13 +343,74 @@ TEST_F(Records, StoryRunsAndDailyTries) {
     EXPECT_EQ(1, raw.Int("SELECT count(*) FROM matches WHERE daily_date = '2026-12-15'"));
 
     const RecordsSummary s = ReadRecordsSummary("2026-12-16");
-    EXPECT_EQ(6, s.storyWon);
+    EXPECT_EQ(6, s.story.won);
     EXPECT_EQ(4, s.storyBestRun);
     EXPECT_EQ(1, s.storyCleared);
     EXPECT_EQ(2, s.daily.won);
     EXPECT_EQ(2, s.daily.currentStreak);
     EXPECT_TRUE(s.dailyTriedToday);
     EXPECT_EQ(0, ReadRecordsSummary("2026-12-18").daily.currentStreak);  // a day missed
+}
+
+// Left after a first command: counted apart, and the streak runs on through
+// it; left before: no match at all. Losses and draws apart from the wins,
+// and the levels and the daily number added up.
+TEST_F(Records, AbandonedMatchesStandApartFromTheStreaks) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    const int hard[] = {RecordWon, RecordAbandoned, RecordWon, RecordLost, RecordDraw, RecordWon, RecordAbandoned};
+    for (int outcome : hard) ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, outcome, nullptr));
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyEasy, RecordLost, nullptr));
+    // Daily: won, left after a call, won on three days running; a fourth
+    // day's try left before its first call.
+    const char* days[] = {"2026-12-13", "2026-12-14", "2026-12-15"};
+    const int daily[] = {RecordWon, RecordAbandoned, RecordWon};
+    for (int d = 0; d < 3; ++d) ASSERT_EQ(0, RecordCurrentMatch(RecordModeDaily, DifficultyHard, daily[d], days[d]));
+    ResetMatch();
+    BeginRecordedMatch(RecordModeDaily, DifficultyHard, "2026-12-16");
+    FinishRecordedMatch(RecordAbandoned);
+
+    const RecordsSummary s = ReadRecordsSummary("2026-12-16");
+    const LevelRecord& h = s.vs[DifficultyHard];
+    EXPECT_EQ(5, h.played);
+    EXPECT_EQ(3, h.won);
+    EXPECT_EQ(1, h.lost);
+    EXPECT_EQ(1, h.drawn);
+    EXPECT_EQ(2, h.abandoned);
+    EXPECT_EQ(1, h.currentStreak);  // the win after the draw; the last match left
+    EXPECT_EQ(2, h.bestStreak);     // won, left, won
+    EXPECT_EQ(2, s.daily.played);
+    EXPECT_EQ(1, s.daily.abandoned);
+    EXPECT_EQ(2, s.daily.currentStreak);  // three days running, one of them left
+    EXPECT_TRUE(s.dailyTriedToday);       // though the try of today is no match
+    EXPECT_EQ(8, s.total.played);
+    EXPECT_EQ(5, s.total.won);
+    EXPECT_EQ(2, s.total.lost);
+    EXPECT_EQ(1, s.total.drawn);
+    EXPECT_EQ(3, s.total.abandoned);
+    EXPECT_DOUBLE_EQ(4.0, s.total.averageWinTurns);
+    EXPECT_EQ(5, s.total.winsByTurns[4]);
+    EXPECT_EQ(11, CountRecordedMatches());  // the placeholder is not listed
+}
+
+// つづきから: a start from the lost match goes on with the run it left.
+TEST_F(Records, AContinuedTournamentCountsAsClearedWithItsWholeRun) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    const int runs[][2] = {
+        {1, RecordWon}, {2, RecordWon}, {3, RecordLost},  // lost the final,
+        {3, RecordDraw}, {3, RecordWon}, {4, RecordWon},  // continued twice, cleared
+        {1, RecordWon}, {2, RecordAbandoned},             // a new run from the opening, left
+        {2, RecordWon},                                   // and continued from where it was left
+    };
+    for (const auto& r : runs) ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, r[0], r[1], nullptr));
+    const RecordsSummary s = ReadRecordsSummary("2026-12-16");
+    EXPECT_EQ(1, s.storyCleared);
+    EXPECT_EQ(4, s.storyBestRun);
+    EXPECT_EQ(6, s.story.won);
+    EXPECT_EQ(1, s.story.lost);
+    EXPECT_EQ(1, s.story.drawn);
+    EXPECT_EQ(1, s.story.abandoned);
 }
 
 TEST_F(Records, UpgradedInPlaceFromVersion1) {

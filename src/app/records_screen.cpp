@@ -135,7 +135,7 @@ void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
     for (int i = 0; i < RowCount; ++i)
         DrawRow(s, kRecordsRows[i], FirstRowY + RowStep * i, kRecordsRows[i].level == chartLevel);
     char story[160];
-    std::snprintf(story, sizeof story, Tr(kStoryLine), s.storyWon, s.storyBestRun, s.storyCleared);
+    std::snprintf(story, sizeof story, Tr(kStoryLine), s.story.won, s.storyBestRun, s.storyCleared);
     DrawTextAt(30, StoryLineY, story, ColorLightText);
     if (!RecordsOpen()) {
         DrawTextAt(30, 390, Tr(kNotKept), ColorLightText);
