@@ -74,11 +74,20 @@ ScreenResult SelectDifficulty();
 // Enter or Escape.
 void ShowVsResult();
 
-// The review of the match just finished (VS result screens), held until
-// any press.
+// The review of a match (the one just finished, or one of the records),
+// held until any press.
 struct MatchReview;
+struct ReviewCommand;
 void DrawReviewScreen(const MatchReview& review);
-void RunReviewScreen();
+void RunReviewScreen(const ReviewCommand* commands, int count);
+// The review button of a result screen for that matchOutcome, where its
+// picture leaves room.
+void DrawReviewButton(int outcome);
+// Holds a result screen (with its button drawn) until a new click, Enter,
+// Escape or V; gives true when the review of the match just finished was
+// asked for and has been shown: the caller draws its result again and asks
+// once more. False to go on (also once the window is closed).
+bool OfferReview(int outcome);
 
 // A character's command: the table, the cut-in picture and the command
 // sound, an optional pause, the state change, then the command picture with
