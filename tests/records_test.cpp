@@ -275,6 +275,31 @@ TEST(DailyNumber, DatesAndShareText) {
     EXPECT_EQ(std::string::npos, DailyShareText("2026-12-16").find("123"));  // no number is given away
 }
 
+// A daily match says on its turn screens that it is the daily, and for
+// which day, under the player's own number; another Hard match does not.
+TEST_F(Records, TheDailyMatchShowsItsDayOnTheTurnScreens) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    g_daily.forcedDate = "2026-12-16";
+    for (int level : {5, static_cast<int>(DifficultyHard)}) {  // the daily entry is the fifth
+        SCOPED_TRACE(level);
+        StartGameState();
+        script::ClearLogs();
+        Bot bot;
+        bot.difficulty = level;
+        bot.strategy = Strategy::Cheat;
+        bot.winFromTurn = 3;
+        script::OnPoll([&] { bot.OnPoll(); });
+        EXPECT_EQ(0, RunVsMatch());
+        script::OnPoll(nullptr);
+        int shown = 0;
+        for (const auto& d : script::Draws())
+            shown += d.op == script::Op::Text && d.name == "今日の一問 2026-12-16" && d.x == 48 && d.y == 446;
+        EXPECT_EQ(level == DifficultyHard, shown == 0);
+    }
+    g_daily.forcedDate.clear();
+}
+
 // ---- the history file ------------------------------------------------------------------
 
 TEST_F(Records, WrittenReopenedAndCounted) {

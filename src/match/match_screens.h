@@ -53,7 +53,8 @@ int ResolvePlayerCommand(ScreenLayout layout);
 void DrawHistoryBoard(ScreenLayout layout);
 
 // The plate with the player's own number, drawn over the backdrop of the
-// turn screens (nothing at practice, where the player hides no number).
+// turn screens (nothing at practice, where the player hides no number), and
+// under it in a daily match the line with its day.
 void DrawOwnNumberPlate(ScreenLayout layout);
 // Beside it in a story match once the extra match's deadline is set: how
 // many of the player's turns are left to win in.
