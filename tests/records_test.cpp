@@ -18,6 +18,7 @@
 #include "app/files.h"
 #include "app/modes.h"
 #include "app/records.h"
+#include "app/records_list.h"
 #include "app/records_screen.h"
 #include "cpu/cpu.h"
 #include "match/daily_number.h"
@@ -798,16 +799,117 @@ TEST_F(Records, RecordsScreenShowsTheFiguresAndTheChart) {
     EXPECT_GT(CountTexts("4.5手"), 0);
     EXPECT_GT(CountTexts("ストーリー　勝った試合 0　最高 0連勝（全4戦）　クリア 0回"), 0);
 
-    // One frame drawn directly: 10 blocks for the three wins in 4 turns, 3 for the one in 6.
+    // One frame drawn directly: 7 blocks for the three wins in 4 turns, 2 for the one in 6.
     script::ClearLogs();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
     std::vector<int> blocksAtX;
     for (const auto& d : script::Draws())
         if (d.op == script::Op::Image && d.name == "media/bar.png") blocksAtX.push_back(d.x);
-    EXPECT_EQ(10 + 3, static_cast<int>(blocksAtX.size()));
-    EXPECT_EQ(10, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 3));
-    EXPECT_EQ(3, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 5));
+    EXPECT_EQ(7 + 2, static_cast<int>(blocksAtX.size()));
+    EXPECT_EQ(7, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 3));
+    EXPECT_EQ(2, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 5));
     EXPECT_EQ(2, CountTexts("3"));  // the count over the turn-4 bar and the turn label 3
+}
+
+// The pages after the figures list the matches newest first; a click on one
+// opens its review from the calls kept, one on a daily match's share entry
+// puts its share text on the clipboard again.
+TEST_F(Records, PastMatchesArePagedAndEachOpensItsReview) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    for (int i = 0; i < 11; ++i) ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyEasy, RecordLost, nullptr));
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, 3, RecordDraw, nullptr));
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeDaily, DifficultyHard, RecordWon, "2026-12-15"));
+    const std::string share = DailyShareText("2026-12-15");
+    StartGameState();
+    script::ClearLogs();
+
+    // → the newest ten; PageDown the rest; ← back; the daily match's share
+    // entry, then its row: the review; Escape leaves the review, then the screen.
+    int stage = 0;
+    long long at = 200;  // the screen is up
+    script::OnPoll([&] {
+        if (script::NowMs() < at) return;
+        at = script::NowMs() + 100;
+        switch (stage++) {
+            case 0: script::TapKey(KeyRight); break;
+            case 1: EXPECT_GT(CountTexts("2/3"), 0); script::TapKey(KeyPageDown); break;
+            case 2: EXPECT_GT(CountTexts("3/3"), 0); script::TapKey(KeyLeft); break;
+            case 3: script::MoveMouse(540, 72 + 10); script::TapKey(KeyLeftButton); break;
+            case 4: script::MoveMouse(200, 72 + 10); script::TapKey(KeyLeftButton); break;
+            case 5: script::TapKey(KeyEscape); break;
+            case 6: script::TapKey(KeyEscape); break;
+            default: break;
+        }
+    });
+    RunRecordsScreen();
+    script::OnPoll(nullptr);
+    EXPECT_GE(stage, 7);
+    EXPECT_GT(CountTexts("今日の一問 2026-12-15"), 0);
+    EXPECT_GT(CountTexts("ストーリー vs Tomine"), 0);
+    EXPECT_GT(CountTexts("引き分け"), 0);
+    EXPECT_GT(CountTexts("VS Easy"), 0);
+    EXPECT_GT(CountTexts("4手"), 0);
+    EXPECT_EQ(share, script::ClipboardText());
+    EXPECT_GT(CountTexts("コピーしました"), 0);
+    // The daily match's review: 456, HIGH&LOW with its kept answer, 132, 123.
+    EXPECT_GT(CountTexts("対戦の振り返り"), 0);
+    EXPECT_GT(CountTexts("LLL"), 0);
+    EXPECT_GT(CountTexts("720→210"), 0);
+    EXPECT_GT(CountTexts("3-0"), 0);
+}
+
+// A file as this version writes it, its item answers missing: listed whole,
+// and its calls reviewed with the answers from the CPU's number.
+TEST_F(Records, AFileOfTheCurrentVersionListsItsMatchesAndTheirCalls) {
+    {
+        RawDb raw(path_);
+        ASSERT_EQ(
+            SQLITE_OK,
+            raw.Exec("CREATE TABLE matches(id INTEGER PRIMARY KEY, mode TEXT NOT NULL, level INTEGER NOT NULL,"
+                     " played_at TEXT NOT NULL, outcome TEXT NOT NULL, turns INTEGER NOT NULL, score INTEGER NOT NULL,"
+                     " player_number TEXT, cpu_number TEXT NOT NULL, daily_date TEXT);"
+                     "CREATE TABLE calls(match_id INTEGER NOT NULL REFERENCES matches(id) ON DELETE CASCADE,"
+                     " side TEXT NOT NULL, seq INTEGER NOT NULL, command TEXT NOT NULL, eat INTEGER, bite INTEGER,"
+                     " item_answer TEXT, PRIMARY KEY(match_id, side, seq));"
+                     "CREATE UNIQUE INDEX matches_daily_date ON matches(daily_date) WHERE daily_date IS NOT NULL;"
+                     "INSERT INTO matches VALUES(1, 'vs', 3, '2026-01-02 10:00:00', 'won', 3, 7760, '012', '517',"
+                     " NULL);"
+                     "INSERT INTO calls VALUES(1, 'player', 1, 'HIGH&LOW', NULL, NULL, NULL);"
+                     "INSERT INTO calls VALUES(1, 'player', 2, 'slash', NULL, NULL, '4');"
+                     "INSERT INTO calls VALUES(1, 'player', 3, '517', 3, 0, NULL);"
+                     "INSERT INTO calls VALUES(1, 'cpu', 1, '123', 0, 0, NULL);"
+                     "INSERT INTO matches VALUES(2, 'daily', 4, '2026-01-03 09:00:00', 'abandoned', 0, 0, '012',"
+                     " '345', '2026-01-03');"
+                     "INSERT INTO matches VALUES(3, 'story', 2, '2026-01-04 20:00:00', 'abandoned', 2, 0, '012',"
+                     " '345', NULL);"
+                     "PRAGMA user_version = 2;"));
+    }
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    EXPECT_EQ(2, CountRecordedMatches());  // not the daily try left before its first call
+    RecordedMatch list[4];
+    ASSERT_EQ(2, ReadRecordedMatches(0, list, 4));
+    EXPECT_EQ(3, list[0].id);
+    EXPECT_EQ(RecordModeStory, list[0].mode);
+    EXPECT_EQ(RecordAbandoned, list[0].outcome);
+    EXPECT_EQ(1, list[1].id);
+    EXPECT_STREQ("2026-01-02 10:00:00", list[1].playedAt);
+    EXPECT_EQ(RecordWon, list[1].outcome);
+    EXPECT_EQ(3, list[1].turns);
+    ReviewCommand commands[8];
+    ASSERT_EQ(3, ReadRecordedCommands(1, commands, 8));
+    EXPECT_EQ(LogCodeHighLow, commands[0].code);
+    EXPECT_EQ(std::string("HLH"), std::string(commands[0].hl, 3));  // 5, 1, 7 against 0-4 / 5-9
+    EXPECT_EQ(LogCodeSlash, commands[1].code);
+    EXPECT_EQ(4, commands[1].slash);  // as kept, though 517 gives 6: a story command may swap the number
+    EXPECT_EQ(517, commands[2].code);
+    EXPECT_EQ(3, commands[2].eat);
+    CloseRecords();
+    RawDb raw(path_);
+    EXPECT_EQ(2, raw.Int("PRAGMA user_version"));
+    EXPECT_EQ(3, raw.Int("SELECT count(*) FROM matches"));
 }
 
 TEST_F(Records, ReviewFromTheResultScreenWithV) {

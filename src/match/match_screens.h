@@ -75,12 +75,12 @@ ScreenResult SelectDifficulty();
 // Enter or Escape.
 void ShowVsResult();
 
-// The review of a match (the one just finished, or one of the records),
-// held until any press.
+// The review of a match (the one just finished, or one of the records,
+// named by its caption; nullptr: none), held until any press.
 struct MatchReview;
 struct ReviewCommand;
-void DrawReviewScreen(const MatchReview& review);
-void RunReviewScreen(const ReviewCommand* commands, int count);
+void DrawReviewScreen(const MatchReview& review, const char* caption);
+void RunReviewScreen(const ReviewCommand* commands, int count, const char* caption);
 // The review button of a result screen for that matchOutcome, where its
 // picture leaves room.
 void DrawReviewButton(int outcome);

@@ -31,6 +31,8 @@ const ReviewColumn kReviewColumns[] = {
     {28, N_("手")},      {58, N_("コール")},    {114, N_("答え")},         {164, N_("候補")},
     {240, N_("情報量")}, {316, N_("期待残り")}, {408, N_("最善のコール")}, {556, N_("評価")},
 };
+// A past match's review names it between the title and the leave hint.
+enum { ReviewCaptionX = 170 };
 enum { ReviewTitleY = 14, ReviewHeadingY = 49, ReviewFirstRowY = 76, ReviewRowStep = 17, ReviewSummaryY = 440 };
 
 // The result screens' review button, by matchOutcome: at the bottom right,
@@ -111,9 +113,10 @@ void DrawReviewRow(int row, const ReviewTurn& t) {
 
 }  // namespace
 
-void DrawReviewScreen(const MatchReview& review) {
+void DrawReviewScreen(const MatchReview& review, const char* caption) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
     DrawTextAt(30, ReviewTitleY, Tr(kReviewTitle), ColorLightText);
+    if (caption) DrawTextAt(ReviewCaptionX, ReviewTitleY, caption, MakeColor(247, 218, 138));
     DrawTextAt(466, ReviewTitleY, Tr(kReviewLeave), ColorLightText);
     for (const ReviewColumn& c : kReviewColumns)
         DrawTextAt(c.x, ReviewHeadingY, Tr(c.heading), MakeColor(247, 218, 138));
@@ -123,12 +126,12 @@ void DrawReviewScreen(const MatchReview& review) {
     DrawTextAt(28, ReviewSummaryY, summary, MakeColor(247, 218, 138));
 }
 
-void RunReviewScreen(const ReviewCommand* commands, int count) {
+void RunReviewScreen(const ReviewCommand* commands, int count, const char* caption) {
     static MatchReview review;
     ReviewMatch(commands, count, &review);
     ClearScreen();
     ScreenShown();
-    DrawReviewScreen(review);
+    DrawReviewScreen(review, caption);
     FlipScreen();
     WaitClickOrEscape();
 }
@@ -143,7 +146,7 @@ bool OfferReview(int outcome) {
     // call must not hide the CPU's number.
     if (!WaitResultOrReview(ReviewButtonAt(outcome)) || !WindowIsOpen()) return false;
     static ReviewCommand commands[ReviewTurnCapacity];
-    RunReviewScreen(commands, CommandsOfCurrentMatch(commands, ReviewTurnCapacity));
+    RunReviewScreen(commands, CommandsOfCurrentMatch(commands, ReviewTurnCapacity), nullptr);
     ScreenShown();
     return WindowIsOpen() != 0;
 }
