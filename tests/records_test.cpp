@@ -424,10 +424,10 @@ TEST_F(Records, AContinuedTournamentCountsAsClearedWithItsWholeRun) {
     ASSERT_EQ(0, OpenRecords(path_, 100));
     FillWonMatch();
     const int runs[][2] = {
-        {1, RecordWon}, {2, RecordWon}, {3, RecordLost},  // lost the final,
-        {3, RecordDraw}, {3, RecordWon}, {4, RecordWon},  // continued twice, cleared
-        {1, RecordWon}, {2, RecordAbandoned},             // a new run from the opening, left
-        {2, RecordWon},                                   // and continued from where it was left
+        {1, RecordWon},  {2, RecordWon},       {3, RecordLost},  // lost the final,
+        {3, RecordDraw}, {3, RecordWon},       {4, RecordWon},   // continued twice, cleared
+        {1, RecordWon},  {2, RecordAbandoned},                   // a new run from the opening, left
+        {2, RecordWon},                                          // and continued from where it was left
     };
     for (const auto& r : runs) ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, r[0], r[1], nullptr));
     const RecordsSummary s = ReadRecordsSummary("2026-12-16");
@@ -835,10 +835,22 @@ TEST_F(Records, PastMatchesArePagedAndEachOpensItsReview) {
         at = script::NowMs() + 100;
         switch (stage++) {
             case 0: script::TapKey(KeyRight); break;
-            case 1: EXPECT_GT(CountTexts("2/3"), 0); script::TapKey(KeyPageDown); break;
-            case 2: EXPECT_GT(CountTexts("3/3"), 0); script::TapKey(KeyLeft); break;
-            case 3: script::MoveMouse(540, 72 + 10); script::TapKey(KeyLeftButton); break;
-            case 4: script::MoveMouse(200, 72 + 10); script::TapKey(KeyLeftButton); break;
+            case 1:
+                EXPECT_GT(CountTexts("2/3"), 0);
+                script::TapKey(KeyPageDown);
+                break;
+            case 2:
+                EXPECT_GT(CountTexts("3/3"), 0);
+                script::TapKey(KeyLeft);
+                break;
+            case 3:
+                script::MoveMouse(540, 72 + 10);
+                script::TapKey(KeyLeftButton);
+                break;
+            case 4:
+                script::MoveMouse(200, 72 + 10);
+                script::TapKey(KeyLeftButton);
+                break;
             case 5: script::TapKey(KeyEscape); break;
             case 6: script::TapKey(KeyEscape); break;
             default: break;

@@ -146,7 +146,7 @@ TEST_F(StoryMode, VOnAResultScreenShowsTheMatchsReview) {
     script::OnPoll(nullptr);
     EXPECT_TRUE(reviewed);
     EXPECT_EQ(std::vector<Outcome>(4, Outcome::Won), driver.outcomes);
-    EXPECT_GT(CountTexts("3-0"), 0);  // the winning call's row
+    EXPECT_GT(CountTexts("3-0"), 0);                    // the winning call's row
     EXPECT_EQ(4 + 1, CountImages("media/review.png"));  // on every result, once more after the review
 }
 

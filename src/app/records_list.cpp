@@ -99,7 +99,8 @@ int RecordsListRowUnderMouse(const RecordsListPage& list, bool* onShare) {
     for (int row = 0; row < list.count; ++row) {
         const int y = FirstListRowY + ListRowStep * row;
         if (IsMouseInRect(ListLeft, y, ListWidth, ListRowHeight) != 1) continue;
-        *onShare = list.matches[row].mode == RecordModeDaily && IsMouseInRect(ShareX, y, ShareWidth, ListRowHeight) == 1;
+        *onShare =
+            list.matches[row].mode == RecordModeDaily && IsMouseInRect(ShareX, y, ShareWidth, ListRowHeight) == 1;
         return row;
     }
     return -1;

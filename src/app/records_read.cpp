@@ -21,7 +21,9 @@ struct OutcomeName {
 const OutcomeName kOutcomeNames[] = {
     {RecordWon, "won"}, {RecordLost, "lost"}, {RecordDraw, "draw"}, {RecordAbandoned, "abandoned"}};
 
-const char* Column(sqlite3_stmt* st, int column) { return reinterpret_cast<const char*>(sqlite3_column_text(st, column)); }
+const char* Column(sqlite3_stmt* st, int column) {
+    return reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+}
 
 // Days since 1970-01-01 of a "YYYY-MM-DD" date, or -1.
 long DayNumber(const char* date) {

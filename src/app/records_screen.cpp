@@ -31,8 +31,8 @@ struct RecordsRow {
     const char* name;  // in the chart's title, as its button reads
 };
 const RecordsRow kRecordsRows[] = {
-    {1, &g_assets.buttonPractice, "Practice"},    {2, &g_assets.buttonEasy, "Easy"},
-    {3, &g_assets.buttonNormal, "Normal"},        {4, &g_assets.buttonHard, "Hard"},
+    {1, &g_assets.buttonPractice, "Practice"}, {2, &g_assets.buttonEasy, "Easy"},
+    {3, &g_assets.buttonNormal, "Normal"},     {4, &g_assets.buttonHard, "Hard"},
     {5, &g_assets.buttonDaily, "Daily"},
 };
 // The level's cards stand close, to leave room for the totals and the chart.
@@ -44,7 +44,7 @@ struct RecordsColumn {
 };
 // Finished matches, then how they ended, and the matches left apart.
 const RecordsColumn kRecordsColumns[] = {
-    {180, N_("対戦")}, {228, N_("勝利")}, {276, N_("負け")},     {324, N_("引分")},
+    {180, N_("対戦")}, {228, N_("勝利")}, {276, N_("負け")}, {324, N_("引分")},
     {372, N_("中断")}, {420, N_("勝率")}, {476, N_("連勝")}, {524, N_("最高連勝")},
 };
 enum { ColumnCount = sizeof kRecordsColumns / sizeof kRecordsColumns[0] };
@@ -203,10 +203,9 @@ int PageButtonUnderMouse() {
     return 0;
 }
 
-const int kScreenKeys[] = {KeyLeftButton, KeyEscape,       KeyReturn,       KeyLeft,         KeyRight,
-                           KeyPageUp,     KeyPageDown,     KeyDigit0 + 0,   KeyDigit0 + 1,   KeyDigit0 + 2,
-                           KeyDigit0 + 3, KeyDigit0 + 4,   KeyDigit0 + 5,   KeyDigit0 + 6,   KeyDigit0 + 7,
-                           KeyDigit0 + 8, KeyDigit0 + 9};
+const int kScreenKeys[] = {KeyLeftButton, KeyEscape,     KeyReturn,     KeyLeft,       KeyRight,      KeyPageUp,
+                           KeyPageDown,   KeyDigit0 + 0, KeyDigit0 + 1, KeyDigit0 + 2, KeyDigit0 + 3, KeyDigit0 + 4,
+                           KeyDigit0 + 5, KeyDigit0 + 6, KeyDigit0 + 7, KeyDigit0 + 8, KeyDigit0 + 9};
 enum { ScreenKeyCount = sizeof kScreenKeys / sizeof kScreenKeys[0] };
 
 struct RecordsView {

@@ -66,8 +66,8 @@ bool WaitResultOrReview(ScreenPoint button) {
         const int key = TakePress(answers, 4);
         if (key != -1) {
             const bool review =
-                key == KeyV || (key == KeyLeftButton &&
-                                IsMouseInRect(button.x, button.y, ReviewButtonWidth, ReviewButtonHeight) == 1);
+                key == KeyV ||
+                (key == KeyLeftButton && IsMouseInRect(button.x, button.y, ReviewButtonWidth, ReviewButtonHeight) == 1);
             ScreenShown();  // whatever else was typed meanwhile is not for the next screen
             return review;
         }
