@@ -23,6 +23,8 @@ const char* const kTurns = N_("%d手");
 const char* const kShareEntry = N_("共有をコピー");
 const char* const kShareCopied = N_("コピーしました");
 const char* const kListEmpty = N_("まだ対戦の記録がありません");
+// A past match's review names it: the match, then the day it was played.
+const char* const kReviewCaption = N_("%s　%s");
 
 const char* const kLevelNames[] = {"", "Practice", "Easy", "Normal", "Hard"};
 
@@ -119,7 +121,9 @@ void OpenRecordedReview(const RecordsListPage& list, int row) {
     const RecordedMatch& m = list.matches[row];
     char name[64], caption[96];
     MatchName(m, name, sizeof name);
-    std::snprintf(caption, sizeof caption, "%s　%.10s", name, m.playedAt);
+    char day[11];
+    std::snprintf(day, sizeof day, "%.10s", m.playedAt);
+    std::snprintf(caption, sizeof caption, Tr(kReviewCaption), name, day);
     static ReviewCommand commands[ReviewTurnCapacity];
     RunReviewScreen(commands, ReadRecordedCommands(m.id, commands, ReviewTurnCapacity), caption);
     ScreenShown();

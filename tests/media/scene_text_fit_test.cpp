@@ -283,8 +283,9 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
                                       FormatOne(Tr("今日の一問 %s"), "2026-12-16")};
     for (const std::string& name : matchNames) {
         EXPECT_LE(180 + SdlTextWidth(name.c_str(), -1), 364) << name;
-        const std::string caption = name + "　2027-01-04";
-        EXPECT_LE(170 + SdlTextWidth(caption.c_str(), -1), 458) << caption;
+        char caption[128];
+        std::snprintf(caption, sizeof caption, Tr("%s　%s"), name.c_str(), "2027-01-04");
+        EXPECT_LE(170 + SdlTextWidth(caption, -1), 458) << caption;
     }
     EXPECT_LE(48 + SdlTextWidth(matchNames[2].c_str(), -1), 380) << matchNames[2];
     std::snprintf(line, sizeof line, Tr("%.1fビット"), 9.5);  // log2 of 720, the most a turn can teach
