@@ -19,6 +19,7 @@
 #include "app/files.h"
 #include "app/modes.h"
 #include "app/records.h"
+#include "app/records_list.h"
 #include "app/records_screen.h"
 #include "app/settings.h"
 #include "match/daily_number.h"
@@ -273,6 +274,31 @@ TEST_F(Records, TheDailyTryHoldsWithoutAHistory) {
     g_paths = savedPaths;
 }
 
+// A daily match says on its turn screens that it is the daily, and for
+// which day, under the player's own number; another Hard match does not.
+TEST_F(Records, TheDailyMatchShowsItsDayOnTheTurnScreens) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    g_daily.forcedDate = "2026-12-16";
+    for (int level : {5, static_cast<int>(DifficultyHard)}) {  // the daily entry is the fifth
+        SCOPED_TRACE(level);
+        StartGameState();
+        script::ClearLogs();
+        Bot bot;
+        bot.difficulty = level;
+        bot.strategy = Strategy::Cheat;
+        bot.winFromTurn = 3;
+        script::OnPoll([&] { bot.OnPoll(); });
+        EXPECT_EQ(0, RunVsMatch());
+        script::OnPoll(nullptr);
+        int shown = 0;
+        for (const auto& d : script::Draws())
+            shown += d.op == script::Op::Text && d.name == "今日の一問 2026-12-16" && d.x == 48 && d.y == 446;
+        EXPECT_EQ(level == DifficultyHard, shown == 0);
+    }
+    g_daily.forcedDate.clear();
+}
+
 // ---- the history file ------------------------------------------------------------------
 
 TEST_F(Records, WrittenReopenedAndCounted) {
@@ -307,8 +333,8 @@ TEST_F(Records, WrittenReopenedAndCounted) {
     EXPECT_EQ(MatchScore(2, 4), s.vs[DifficultyHard].bestScore);
     EXPECT_DOUBLE_EQ(4.0, s.vs[DifficultyHard].averageWinTurns);
     EXPECT_EQ(1, s.vs[DifficultyHard].winsByTurns[4]);
-    EXPECT_EQ(1, s.vs[DifficultyEasy].played);
-    EXPECT_EQ(0, s.vs[DifficultyEasy].won);
+    EXPECT_EQ(0, s.vs[DifficultyEasy].played);
+    EXPECT_EQ(1, s.vs[DifficultyEasy].abandoned);
 
     RawDb raw(path_);
     EXPECT_EQ(RecordsSchemaVersion, raw.Int("PRAGMA user_version"));
@@ -341,13 +367,74 @@ TEST_F(Records, StoryRunsAndDailyTries) {
     EXPECT_EQ(1, raw.Int("SELECT count(*) FROM matches WHERE daily_date = '2026-12-15'"));
 
     const RecordsSummary s = ReadRecordsSummary("2026-12-16");
-    EXPECT_EQ(6, s.storyWon);
+    EXPECT_EQ(6, s.story.won);
     EXPECT_EQ(4, s.storyBestRun);
     EXPECT_EQ(1, s.storyCleared);
     EXPECT_EQ(2, s.daily.won);
     EXPECT_EQ(2, s.daily.currentStreak);
     EXPECT_TRUE(s.dailyTriedToday);
     EXPECT_EQ(0, ReadRecordsSummary("2026-12-18").daily.currentStreak);  // a day missed
+}
+
+// Left after a first command: counted apart, and the streak runs on through
+// it; left before: no match at all. Losses and draws apart from the wins,
+// and the levels and the daily number added up.
+TEST_F(Records, AbandonedMatchesStandApartFromTheStreaks) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    const int hard[] = {RecordWon, RecordAbandoned, RecordWon, RecordLost, RecordDraw, RecordWon, RecordAbandoned};
+    for (int outcome : hard) ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, outcome, nullptr));
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyEasy, RecordLost, nullptr));
+    // Daily: won, left after a call, won on three days running; a fourth
+    // day's try left before its first call.
+    const char* days[] = {"2026-12-13", "2026-12-14", "2026-12-15"};
+    const int daily[] = {RecordWon, RecordAbandoned, RecordWon};
+    for (int d = 0; d < 3; ++d) ASSERT_EQ(0, RecordCurrentMatch(RecordModeDaily, DifficultyHard, daily[d], days[d]));
+    ResetMatch();
+    BeginRecordedMatch(RecordModeDaily, DifficultyHard, "2026-12-16");
+    FinishRecordedMatch(RecordAbandoned);
+
+    const RecordsSummary s = ReadRecordsSummary("2026-12-16");
+    const LevelRecord& h = s.vs[DifficultyHard];
+    EXPECT_EQ(5, h.played);
+    EXPECT_EQ(3, h.won);
+    EXPECT_EQ(1, h.lost);
+    EXPECT_EQ(1, h.drawn);
+    EXPECT_EQ(2, h.abandoned);
+    EXPECT_EQ(1, h.currentStreak);  // the win after the draw; the last match left
+    EXPECT_EQ(2, h.bestStreak);     // won, left, won
+    EXPECT_EQ(2, s.daily.played);
+    EXPECT_EQ(1, s.daily.abandoned);
+    EXPECT_EQ(2, s.daily.currentStreak);  // three days running, one of them left
+    EXPECT_TRUE(s.dailyTriedToday);       // though the try of today is no match
+    EXPECT_EQ(8, s.total.played);
+    EXPECT_EQ(5, s.total.won);
+    EXPECT_EQ(2, s.total.lost);
+    EXPECT_EQ(1, s.total.drawn);
+    EXPECT_EQ(3, s.total.abandoned);
+    EXPECT_DOUBLE_EQ(4.0, s.total.averageWinTurns);
+    EXPECT_EQ(5, s.total.winsByTurns[4]);
+    EXPECT_EQ(11, CountRecordedMatches());  // the placeholder is not listed
+}
+
+// つづきから: a start from the lost match goes on with the run it left.
+TEST_F(Records, AContinuedTournamentCountsAsClearedWithItsWholeRun) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    const int runs[][2] = {
+        {1, RecordWon},  {2, RecordWon},       {3, RecordLost},  // lost the final,
+        {3, RecordDraw}, {3, RecordWon},       {4, RecordWon},   // continued twice, cleared
+        {1, RecordWon},  {2, RecordAbandoned},                   // a new run from the opening, left
+        {2, RecordWon},                                          // and continued from where it was left
+    };
+    for (const auto& r : runs) ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, r[0], r[1], nullptr));
+    const RecordsSummary s = ReadRecordsSummary("2026-12-16");
+    EXPECT_EQ(1, s.storyCleared);
+    EXPECT_EQ(4, s.storyBestRun);
+    EXPECT_EQ(6, s.story.won);
+    EXPECT_EQ(1, s.story.lost);
+    EXPECT_EQ(1, s.story.drawn);
+    EXPECT_EQ(1, s.story.abandoned);
 }
 
 TEST_F(Records, UpgradedInPlaceFromVersion1) {
@@ -710,16 +797,129 @@ TEST_F(Records, RecordsScreenShowsTheFiguresAndTheChart) {
     EXPECT_GT(CountTexts("4.5手"), 0);
     EXPECT_GT(CountTexts("ストーリー　勝った試合 0　最高 0連勝（全4戦）　クリア 0回"), 0);
 
-    // One frame drawn directly: 10 blocks for the three wins in 4 turns, 3 for the one in 6.
+    // One frame drawn directly: 7 blocks for the three wins in 4 turns, 2 for the one in 6.
     script::ClearLogs();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
     std::vector<int> blocksAtX;
     for (const auto& d : script::Draws())
         if (d.op == script::Op::Image && d.name == "media/bar.png") blocksAtX.push_back(d.x);
-    EXPECT_EQ(10 + 3, static_cast<int>(blocksAtX.size()));
-    EXPECT_EQ(10, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 3));
-    EXPECT_EQ(3, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 5));
+    EXPECT_EQ(7 + 2, static_cast<int>(blocksAtX.size()));
+    EXPECT_EQ(7, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 3));
+    EXPECT_EQ(2, std::count(blocksAtX.begin(), blocksAtX.end(), 52 + 28 * 5));
     EXPECT_EQ(2, CountTexts("3"));  // the count over the turn-4 bar and the turn label 3
+}
+
+// The pages after the figures list the matches newest first; a click on one
+// opens its review from the calls kept, one on a daily match's share entry
+// puts its share text on the clipboard again.
+TEST_F(Records, PastMatchesArePagedAndEachOpensItsReview) {
+    LeaveScratchDir(dir_);
+    dir_ = EnterScratchFolder(SaveTextFor(0));
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    for (int i = 0; i < 11; ++i) ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyEasy, RecordLost, nullptr));
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, 3, RecordDraw, nullptr));
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeDaily, DifficultyHard, RecordWon, "2026-12-15"));
+    const std::string share = DailyShareText("2026-12-15");
+    StartGameState();
+    script::ClearLogs();
+
+    // → the newest ten; PageDown the rest; ← back; the daily match's share
+    // entry, then its row: the review; Escape leaves the review, then the screen.
+    int stage = 0;
+    long long at = 200;  // the screen is up
+    script::OnPoll([&] {
+        if (script::NowMs() < at) return;
+        at = script::NowMs() + 100;
+        switch (stage++) {
+            case 0: script::TapKey(KeyRight); break;
+            case 1:
+                EXPECT_GT(CountTexts("2/3"), 0);
+                script::TapKey(KeyPageDown);
+                break;
+            case 2:
+                EXPECT_GT(CountTexts("3/3"), 0);
+                script::TapKey(KeyLeft);
+                break;
+            case 3:
+                script::MoveMouse(540, 72 + 10);
+                script::TapKey(KeyLeftButton);
+                break;
+            case 4:
+                script::MoveMouse(200, 72 + 10);
+                script::TapKey(KeyLeftButton);
+                break;
+            case 5: script::TapKey(KeyEscape); break;
+            case 6: script::TapKey(KeyEscape); break;
+            default: break;
+        }
+    });
+    RunRecordsScreen();
+    script::OnPoll(nullptr);
+    EXPECT_GE(stage, 7);
+    EXPECT_GT(CountTexts("今日の一問 2026-12-15"), 0);
+    EXPECT_GT(CountTexts("ストーリー vs Tomine"), 0);
+    EXPECT_GT(CountTexts("引き分け"), 0);
+    EXPECT_GT(CountTexts("VS Easy"), 0);
+    EXPECT_GT(CountTexts("4手"), 0);
+    EXPECT_EQ(share, script::ClipboardText());
+    EXPECT_GT(CountTexts("コピーしました"), 0);
+    // The daily match's review: 456, HIGH&LOW with its kept answer, 132, 123.
+    EXPECT_GT(CountTexts("対戦の振り返り"), 0);
+    EXPECT_GT(CountTexts("LLL"), 0);
+    EXPECT_GT(CountTexts("720→210"), 0);
+    EXPECT_GT(CountTexts("3-0"), 0);
+}
+
+// A file as this version writes it, its item answers missing: listed whole,
+// and its calls reviewed with the answers from the CPU's number.
+TEST_F(Records, AFileOfTheCurrentVersionListsItsMatchesAndTheirCalls) {
+    {
+        RawDb raw(path_);
+        ASSERT_EQ(
+            SQLITE_OK,
+            raw.Exec("CREATE TABLE matches(id INTEGER PRIMARY KEY, mode TEXT NOT NULL, level INTEGER NOT NULL,"
+                     " played_at TEXT NOT NULL, outcome TEXT NOT NULL, turns INTEGER NOT NULL, score INTEGER NOT NULL,"
+                     " player_number TEXT, cpu_number TEXT NOT NULL, daily_date TEXT);"
+                     "CREATE TABLE calls(match_id INTEGER NOT NULL REFERENCES matches(id) ON DELETE CASCADE,"
+                     " side TEXT NOT NULL, seq INTEGER NOT NULL, command TEXT NOT NULL, eat INTEGER, bite INTEGER,"
+                     " item_answer TEXT, PRIMARY KEY(match_id, side, seq));"
+                     "CREATE UNIQUE INDEX matches_daily_date ON matches(daily_date) WHERE daily_date IS NOT NULL;"
+                     "INSERT INTO matches VALUES(1, 'vs', 3, '2026-01-02 10:00:00', 'won', 3, 7760, '012', '517',"
+                     " NULL);"
+                     "INSERT INTO calls VALUES(1, 'player', 1, 'HIGH&LOW', NULL, NULL, NULL);"
+                     "INSERT INTO calls VALUES(1, 'player', 2, 'slash', NULL, NULL, '4');"
+                     "INSERT INTO calls VALUES(1, 'player', 3, '517', 3, 0, NULL);"
+                     "INSERT INTO calls VALUES(1, 'cpu', 1, '123', 0, 0, NULL);"
+                     "INSERT INTO matches VALUES(2, 'daily', 4, '2026-01-03 09:00:00', 'abandoned', 0, 0, '012',"
+                     " '345', '2026-01-03');"
+                     "INSERT INTO matches VALUES(3, 'story', 2, '2026-01-04 20:00:00', 'abandoned', 2, 0, '012',"
+                     " '345', NULL);"
+                     "PRAGMA user_version = 2;"));
+    }
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    EXPECT_EQ(2, CountRecordedMatches());  // not the daily try left before its first call
+    RecordedMatch list[4];
+    ASSERT_EQ(2, ReadRecordedMatches(0, list, 4));
+    EXPECT_EQ(3, list[0].id);
+    EXPECT_EQ(RecordModeStory, list[0].mode);
+    EXPECT_EQ(RecordAbandoned, list[0].outcome);
+    EXPECT_EQ(1, list[1].id);
+    EXPECT_STREQ("2026-01-02 10:00:00", list[1].playedAt);
+    EXPECT_EQ(RecordWon, list[1].outcome);
+    EXPECT_EQ(3, list[1].turns);
+    ReviewCommand commands[8];
+    ASSERT_EQ(3, ReadRecordedCommands(1, commands, 8));
+    EXPECT_EQ(LogCodeHighLow, commands[0].code);
+    EXPECT_EQ(std::string("HLH"), std::string(commands[0].hl, 3));  // 5, 1, 7 against 0-4 / 5-9
+    EXPECT_EQ(LogCodeSlash, commands[1].code);
+    EXPECT_EQ(4, commands[1].slash);  // as kept, though 517 gives 6: a story command may swap the number
+    EXPECT_EQ(517, commands[2].code);
+    EXPECT_EQ(3, commands[2].eat);
+    CloseRecords();
+    RawDb raw(path_);
+    EXPECT_EQ(2, raw.Int("PRAGMA user_version"));
+    EXPECT_EQ(3, raw.Int("SELECT count(*) FROM matches"));
 }
 
 TEST_F(Records, ReviewFromTheResultScreenWithV) {

@@ -111,6 +111,45 @@ TEST_F(StoryMode, EscapeOnAResultScreenDoesNotAlsoLeaveTheNextPage) {
     EXPECT_EQ(1, g_save.bonusUnlocked);
 }
 
+// The story's result screens offer the review as VS's do: V there shows the
+// match's own turns, and the result comes back to be clicked on.
+TEST_F(StoryMode, VOnAResultScreenShowsTheMatchsReview) {
+    StoryDriver driver;
+    driver.Attach();
+    int stage = 0, idle = 0;
+    long long askedAt = 0;
+    bool reviewed = false;
+    script::OnPoll([&] {
+        if (stage == 0 && CountImages("media/youwin.png") > 0) stage = 1;
+        if (stage == 0 || stage >= 6) return driver.OnPoll();
+        if (stage == 1 && ++idle > 3) {  // the result waits by now
+            script::SetKey(KeyV, 1);
+            stage = 2;
+        } else if (stage == 2) {
+            script::SetKey(KeyV, 0);
+            askedAt = script::NowMs();
+            stage = 3;
+        } else if (stage == 3 && CountTexts("対戦の振り返り") > 0) {
+            reviewed = true;
+            script::SetKey(KeyReturn, 1);
+            stage = 4;
+        } else if (stage == 3 && script::NowMs() > askedAt + 5000) {
+            stage = 6;  // no review: the driver goes on
+        } else if (stage == 4) {
+            script::SetKey(KeyReturn, 0);
+            stage = 5;
+        } else if (stage == 5 && CountImages("media/youwin.png") == 2) {
+            stage = 6;  // drawn again: the driver clicks it away
+        }
+    });
+    EXPECT_EQ(0, RunStoryMode());
+    script::OnPoll(nullptr);
+    EXPECT_TRUE(reviewed);
+    EXPECT_EQ(std::vector<Outcome>(4, Outcome::Won), driver.outcomes);
+    EXPECT_GT(CountTexts("3-0"), 0);                    // the winning call's row
+    EXPECT_EQ(4 + 1, CountImages("media/review.png"));  // on every result, once more after the review
+}
+
 // A story run in which the player never finds the CPU's number: tries clock
 // readings until round 1 ends the given way.
 TEST_F(StoryMode, ALostOrDrawnRound1EndsAfterPellisTaunt) {

@@ -28,17 +28,6 @@ RecordsState g_records = {nullptr, "", RecordsBusyWaitMs, 0, {}, 0, 0, 0, "", 0}
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-const char* const kModeNames[] = {"vs", "story", "daily"};
-
-const char* OutcomeName(int outcome) {
-    switch (outcome) {
-        case RecordWon: return "won";
-        case RecordLost: return "lost";
-        case RecordDraw: return "draw";
-        default: return "abandoned";
-    }
-}
-
 std::string Digits(const int d[3]) {
     char text[8];
     std::snprintf(text, sizeof text, "%d%d%d", d[0], d[1], d[2]);
@@ -51,12 +40,6 @@ std::string CallText(const CallEntry& e) {
     std::snprintf(text, sizeof text, "%03d", e.number);
     return text;
 }
-
-struct Statement {
-    sqlite3_stmt* st = nullptr;
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
-    ~Statement() { sqlite3_finalize(st); }
-};
 
 int WriteCalls(sqlite3* db, long long matchId) {
     const MatchState& m = g_match;
@@ -101,9 +84,9 @@ int InsertMatch(sqlite3* db, int mode, int level, int outcome, const char* daily
                      "INSERT INTO matches(mode, level, played_at, outcome, turns, score, player_number, cpu_number,"
                      " daily_date) VALUES(?, ?, datetime('now', 'localtime'), ?, ?, ?, ?, ?, ?)");
     if (!insert.st) return SQLITE_ERROR;
-    sqlite3_bind_text(insert.st, 1, kModeNames[mode], -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert.st, 1, RecordModeName(mode), -1, SQLITE_STATIC);
     sqlite3_bind_int(insert.st, 2, level);
-    sqlite3_bind_text(insert.st, 3, OutcomeName(outcome), -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert.st, 3, RecordOutcomeName(outcome), -1, SQLITE_STATIC);
     // An abandoned match counts the commands played, not the turn left.
     const int turns = m.playerCallLog.count;
     sqlite3_bind_int(insert.st, 4, !withCalls ? 0 : outcome == RecordAbandoned ? turns : m.turnCount);
@@ -176,40 +159,6 @@ int WriteMatch(int mode, int level, int outcome, const char* dailyDate, bool wit
     return 0;
 }
 
-// Days since 1970-01-01 of a "YYYY-MM-DD" date, or -1.
-long DayNumber(const std::string& date) {
-    int y = 0, mo = 0, d = 0;
-    if (std::sscanf(date.c_str(), "%4d-%2d-%2d", &y, &mo, &d) != 3) return -1;
-    y -= mo <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void Count(LevelRecord* r, int outcome, int turns, int score, long long* winTurns) {
-    r->played += 1;
-    if (outcome == RecordWon) {
-        r->won += 1;
-        r->currentStreak += 1;
-        if (r->currentStreak > r->bestStreak) r->bestStreak = r->currentStreak;
-        if (score > r->bestScore) r->bestScore = score;
-        *winTurns += turns;
-        if (turns >= 1 && turns <= RecordsMaxTurns) r->winsByTurns[turns] += 1;
-    } else {
-        r->currentStreak = 0;
-    }
-}
-
-int OutcomeOf(const char* name) {
-    if (!name) return RecordAbandoned;
-    if (std::strcmp(name, "won") == 0) return RecordWon;
-    if (std::strcmp(name, "lost") == 0) return RecordLost;
-    if (std::strcmp(name, "draw") == 0) return RecordDraw;
-    return RecordAbandoned;
-}
-
 }  // namespace
 
 std::string RecordsPathBesideSave(const std::string& saveFile) { return FileBeside(saveFile, "records.sqlite3"); }
@@ -234,6 +183,8 @@ void CloseRecords() {
 }
 
 int RecordsOpen() { return g_records.db ? 1 : 0; }
+
+sqlite3* RecordsDatabase() { return g_records.db; }
 
 static void RecordAbandonedOnExit() { FinishRecordedMatch(RecordAbandoned); }
 
@@ -277,50 +228,4 @@ int DailyTried(const char* dailyDate) {
     if (!find.st) return 0;
     sqlite3_bind_text(find.st, 1, dailyDate, -1, SQLITE_TRANSIENT);
     return sqlite3_step(find.st) == SQLITE_ROW && sqlite3_column_int(find.st, 0) > 0 ? 1 : 0;
-}
-
-RecordsSummary ReadRecordsSummary(const char* today) {
-    RecordsSummary s{};
-    if (!g_records.db) return s;
-    Statement rows(g_records.db,
-                   "SELECT mode, level, outcome, turns, score, daily_date FROM matches "
-                   "ORDER BY coalesce(daily_date, ''), id");
-    if (!rows.st) return s;
-    long long winTurns[5] = {}, dailyWinTurns = 0;
-    int storyRun = 0;
-    long lastDailyDay = -10;
-    while (sqlite3_step(rows.st) == SQLITE_ROW) {
-        const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 0));
-        const int level = sqlite3_column_int(rows.st, 1);
-        const int outcome = OutcomeOf(reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 2)));
-        const int turns = sqlite3_column_int(rows.st, 3);
-        const int score = sqlite3_column_int(rows.st, 4);
-        const char* date = reinterpret_cast<const char*>(sqlite3_column_text(rows.st, 5));
-        if (!mode) continue;
-        if (std::strcmp(mode, "vs") == 0 && level >= 1 && level <= 4) {
-            Count(&s.vs[level], outcome, turns, score, &winTurns[level]);
-        } else if (std::strcmp(mode, "daily") == 0 && date) {
-            // A missed day breaks the daily streak.
-            const long day = DayNumber(date);
-            if (day != lastDailyDay + 1) s.daily.currentStreak = 0;
-            lastDailyDay = day;
-            Count(&s.daily, outcome, turns, score, &dailyWinTurns);
-            if (today && std::strcmp(today, date) == 0) s.dailyTriedToday = 1;
-        } else if (std::strcmp(mode, "story") == 0) {
-            if (outcome == RecordWon) {
-                s.storyWon += 1;
-                storyRun = level == 1 ? 1 : storyRun + 1;
-                if (storyRun > s.storyBestRun) s.storyBestRun = storyRun;
-                if (level == 4) s.storyCleared += 1;
-            } else {
-                storyRun = 0;
-            }
-        }
-    }
-    for (int level = 1; level <= 4; ++level)
-        if (s.vs[level].won > 0) s.vs[level].averageWinTurns = static_cast<double>(winTurns[level]) / s.vs[level].won;
-    if (s.daily.won > 0) s.daily.averageWinTurns = static_cast<double>(dailyWinTurns) / s.daily.won;
-    // The current daily streak holds only while today or yesterday is in it.
-    if (today && lastDailyDay >= 0 && DayNumber(today) > lastDailyDay + 1) s.daily.currentStreak = 0;
-    return s;
 }

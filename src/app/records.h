@@ -51,23 +51,53 @@ int RecordCurrentMatch(int mode, int level, int outcome, const char* dailyDate);
 int DailyTried(const char* dailyDate);
 
 // ---- figures ---------------------------------------------------------------
+// A match abandoned after its first command counts on its own: it neither
+// extends nor breaks a streak. One left before (a daily try's placeholder)
+// is no match at all.
 struct LevelRecord {
-    int played;  // finished and abandoned matches
-    int won;
+    int played;  // finished: won, lost or drawn
+    int won, lost, drawn;
+    int abandoned;
     int currentStreak, bestStreak;
     int bestScore;                         // 0 = none
     double averageWinTurns;                // 0 when none won
     int winsByTurns[RecordsMaxTurns + 1];  // index = turns of the win
 };
 
+enum { RecordsStoryMatches = 4 };
+
 struct RecordsSummary {
     LevelRecord vs[5];  // by difficulty 1..4 (0 unused)
     LevelRecord daily;
-    int storyWon;      // story matches won
-    int storyBestRun;  // most matches won in one run of the story (4: cleared)
-    int storyCleared;  // runs won to the end
+    LevelRecord total;  // the four levels and the daily number together; no streaks
+    LevelRecord story;  // every story match; no streaks
+    // Most matches of the tournament won in order in one run; a run goes on
+    // through a start from the lost match (RecordsStoryMatches: cleared).
+    int storyBestRun;
+    int storyCleared;  // runs won to the end, continued ones too
     int dailyTriedToday;
 };
 
 // The figures of the history; all zero when it is not kept.
 RecordsSummary ReadRecordsSummary(const char* today);
+
+// ---- past matches -------------------------------------------------------------
+struct RecordedMatch {
+    long long id;
+    int mode;     // a RecordMode
+    int level;    // the difficulty, or the story opponent
+    int outcome;  // a Record value
+    int turns;
+    char playedAt[20];   // "YYYY-MM-DD HH:MM:SS", local time
+    char dailyDate[11];  // "" but for a daily match
+};
+
+// How many matches the history holds, and up to `capacity` of them newest
+// first from the `skip`-th on (the number given).
+int CountRecordedMatches();
+int ReadRecordedMatches(int skip, RecordedMatch* out, int capacity);
+
+// The player's commands of a recorded match, as the review takes them; an
+// item of a file older than its answers has them from the CPU's number.
+struct ReviewCommand;
+int ReadRecordedCommands(long long matchId, ReviewCommand* out, int capacity);

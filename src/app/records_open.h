@@ -1,11 +1,28 @@
 // Opening the match history's SQLite file, which src/app/records.cpp then
-// keeps. Each function says on stderr why the history is not kept when it
-// gives null.
+// keeps and records_read.cpp reads. Each function says on stderr why the
+// history is not kept when it gives null.
 #pragma once
 
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement, finalized as it goes out of scope.
+struct Statement {
+    sqlite3_stmt* st = nullptr;
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+};
+
+// The open history (null when none is kept), for the readers.
+sqlite3* RecordsDatabase();
+
+// The modes and outcomes as the file names them.
+const char* RecordModeName(int mode);
+int RecordModeOf(const char* name);  // -1 for none
+const char* RecordOutcomeName(int outcome);
+int RecordOutcomeOf(const char* name);
 
 // Result codes: another copy of the game holds the file; the file is not
 // (or no longer) a whole SQLite file.

@@ -9,6 +9,7 @@
 #include "app/records.h"
 #include "app/settings.h"
 #include "match/item_rules.h"
+#include "match/match_review.h"
 #include "match/match_state.h"
 #include "platform/platform.h"
 
@@ -85,27 +86,31 @@ void BeginDailyMatch(const char* date) {
     g_daily.random.state = DailySeed(g_daily.date);
 }
 
-std::string DailyShareText(const char* date) {
-    const MatchState& m = g_match;
+std::string DailyShareTextOf(const char* date, bool won, int turns, const ReviewCommand* commands, int count) {
     std::string text = Tr(kShareHeading);
     text += date;
-    char turns[32];
-    if (m.matchOutcome == OutcomePlayerWon)
-        std::snprintf(turns, sizeof turns, " %d/20", m.turnCount);
+    char line[32];
+    if (won)
+        std::snprintf(line, sizeof line, " %d/20", turns);
     else
-        std::snprintf(turns, sizeof turns, " X/20");
-    text += turns;
+        std::snprintf(line, sizeof line, " X/20");
+    text += line;
     text += "\n";
-    for (int i = 0; i < m.playerCallLog.count; ++i) {
-        const CallEntry& e = m.playerCallLog.entries[i];
-        if (const ItemRule* item = ItemOfKind(e.kind)) {
+    for (int i = 0; i < count; ++i) {
+        const ReviewCommand& c = commands[i];
+        if (const ItemRule* item = ItemOfLogCode(c.code)) {
             text += item->shareLine;
             continue;
         }
-        const int eat = e.answer.eat, bite = e.answer.bite;
-        if (eat < 0) break;
-        for (int k = 0; k < 3; ++k) text += k < eat ? "🟩" : k < eat + bite ? "🟨" : "⬜";
+        for (int k = 0; k < 3; ++k) text += k < c.eat ? "🟩" : k < c.eat + c.bite ? "🟨" : "⬜";
         text += "\n";
     }
     return text;
+}
+
+std::string DailyShareText(const char* date) {
+    const MatchState& m = g_match;
+    static ReviewCommand commands[ReviewTurnCapacity];
+    const int count = CommandsOfCurrentMatch(commands, ReviewTurnCapacity);
+    return DailyShareTextOf(date, m.matchOutcome == OutcomePlayerWon, m.turnCount, commands, count);
 }

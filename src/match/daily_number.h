@@ -43,5 +43,8 @@ void NoteDailyTry(const char* date);
 // Makes the match about to start the daily number of `date`.
 void BeginDailyMatch(const char* date);
 // The result to share: the date, the turns and a grid of the answers by
-// EAT and BITE, without any number.
+// EAT and BITE, without any number. Of the match just played, or of one
+// from the records (won in `turns`, or not; the player's commands).
 std::string DailyShareText(const char* date);
+struct ReviewCommand;
+std::string DailyShareTextOf(const char* date, bool won, int turns, const ReviewCommand* commands, int count);

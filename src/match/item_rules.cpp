@@ -96,6 +96,12 @@ const ItemRule* ItemOfKind(CallKind kind) {
     return nullptr;
 }
 
+const ItemRule* ItemOfLogCode(int logCode) {
+    for (const ItemRule& item : kItemRules)
+        if (item.logCode == logCode) return &item;
+    return nullptr;
+}
+
 int ItemKeys(int* keys, int capacity) {
     int count = 0;
     for (const ItemRule& item : kItemRules)

@@ -35,6 +35,7 @@ extern const int ItemRuleCount;
 const ItemRule* ItemOfButton(int button);
 const ItemRule* ItemOfCommand(int command);
 const ItemRule* ItemOfKind(CallKind kind);
+const ItemRule* ItemOfLogCode(int logCode);
 
 // The keys of the items' buttons, in table order; gives their count.
 int ItemKeys(int* keys, int capacity);

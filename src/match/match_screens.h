@@ -53,7 +53,8 @@ int ResolvePlayerCommand(ScreenLayout layout);
 void DrawHistoryBoard(ScreenLayout layout);
 
 // The plate with the player's own number, drawn over the backdrop of the
-// turn screens (nothing at practice, where the player hides no number).
+// turn screens (nothing at practice, where the player hides no number), and
+// under it in a daily match the line with its day.
 void DrawOwnNumberPlate(ScreenLayout layout);
 // Beside it in a story match once the extra match's deadline is set: how
 // many of the player's turns are left to win in.
@@ -74,11 +75,20 @@ ScreenResult SelectDifficulty();
 // Enter or Escape.
 void ShowVsResult();
 
-// The review of the match just finished (VS result screens), held until
-// any press.
+// The review of a match (the one just finished, or one of the records,
+// named by its caption; nullptr: none), held until any press.
 struct MatchReview;
-void DrawReviewScreen(const MatchReview& review);
-void RunReviewScreen();
+struct ReviewCommand;
+void DrawReviewScreen(const MatchReview& review, const char* caption);
+void RunReviewScreen(const ReviewCommand* commands, int count, const char* caption);
+// The review button of a result screen for that matchOutcome, where its
+// picture leaves room.
+void DrawReviewButton(int outcome);
+// Holds a result screen (with its button drawn) until a new click, Enter,
+// Escape or V; gives true when the review of the match just finished was
+// asked for and has been shown: the caller draws its result again and asks
+// once more. False to go on (also once the window is closed).
+bool OfferReview(int outcome);
 
 // A character's command: the table, the cut-in picture and the command
 // sound, an optional pause, the state change, then the command picture with

@@ -1,8 +1,10 @@
 // The plates over the turn screens' backdrop (the player's and the CPU's):
-// the player's own number, and in the extra match the deadline once it is set.
+// the player's own number with, in a daily match, its day under it, and in
+// the extra match the deadline once it is set.
 #include "app/assets.h"
 #include "app/colours.h"
 #include "app/language.h"
+#include "match/daily_number.h"
 #include "match/match_screens.h"
 #include "match/screen_layout.h"
 #include "platform/platform.h"
@@ -14,9 +16,16 @@ enum { TextLeft = 22, TextTop = 9 };
 // The deadline plate sits right of the own-number plate, left of the board.
 enum { DeadlinePlateX = 200 };
 
+// The daily match's day: a line under the own-number plate, where the VS
+// turn screens leave the backdrop bare.
+const char* const kDailyLine = N_("今日の一問 %s");
+enum { DailyLineX = 48, DailyLineY = 446 };
+
 }  // namespace
 
 void DrawOwnNumberPlate(ScreenLayout layout) {
+    if (layout == LayoutVs && g_match.dailyMatch)
+        DrawTextFormatAt(DailyLineX, DailyLineY, MakeColor(247, 218, 138), Tr(kDailyLine), g_daily.date);
     const int* n = g_match.playerSecret;
     // At practice the player hides no number.
     if (g_match.difficulty == DifficultyPractice || !IsDigit(n[0]) || !IsDigit(n[1]) || !IsDigit(n[2])) return;

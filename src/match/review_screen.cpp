@@ -1,5 +1,6 @@
-// The review of a finished VS match, opened from its result screen: one row
-// per turn of the player with what it taught and the best call at the time.
+// The review of a match, opened from its result screen (VS and story alike)
+// or from the records' list: one row per turn of the player with what it
+// taught and the best call at the time.
 #include <cstdio>
 
 #include "app/assets.h"
@@ -8,6 +9,7 @@
 #include "app/language.h"
 #include "match/match_review.h"
 #include "match/match_screens.h"
+#include "match/screen_layout.h"
 #include "platform/platform.h"
 
 namespace {
@@ -29,7 +31,49 @@ const ReviewColumn kReviewColumns[] = {
     {28, N_("手")},      {58, N_("コール")},    {106, N_("答え")},         {172, N_("候補")},
     {258, N_("情報量")}, {324, N_("期待残り")}, {400, N_("最善のコール")}, {552, N_("評価")},
 };
+// A past match's review names it between the title and the leave hint.
+enum { ReviewCaptionX = 170 };
 enum { ReviewTitleY = 14, ReviewHeadingY = 49, ReviewFirstRowY = 76, ReviewRowStep = 17, ReviewSummaryY = 440 };
+
+// The result screens' review button, by matchOutcome: at the bottom right,
+// or where a result's picture leaves room for it (between the lose screen's
+// fallen cards). The same pictures in both modes, so the same places.
+struct ReviewButtonSpot {
+    int outcome;
+    ScreenPoint at;
+};
+const ReviewButtonSpot kReviewButtons[] = {
+    {OutcomeCpuWon, {255, 428}},
+    {OutcomePlayerWon, {470, 428}},
+    {OutcomeDraw, {470, 428}},
+};
+enum { ReviewButtonWidth = 150, ReviewButtonHeight = 40 };
+
+ScreenPoint ReviewButtonAt(int outcome) {
+    for (const ReviewButtonSpot& b : kReviewButtons)
+        if (b.outcome == outcome) return b.at;
+    return kReviewButtons[0].at;
+}
+
+// Waits as for any result screen (a click, Enter or Escape made after it
+// was shown); true when the press asks for the review: V, or a click on
+// its button.
+bool WaitResultOrReview(ScreenPoint button) {
+    static const int fresh[] = {KeyLeftButton, KeyReturn, KeyV};
+    static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape, KeyV};
+    DropPresses(fresh, 3);
+    for (;;) {
+        const int key = TakePress(answers, 4);
+        if (key != -1) {
+            const bool review =
+                key == KeyV ||
+                (key == KeyLeftButton && IsMouseInRect(button.x, button.y, ReviewButtonWidth, ReviewButtonHeight) == 1);
+            ScreenShown();  // whatever else was typed meanwhile is not for the next screen
+            return review;
+        }
+        if (PumpMessages() == -1) return false;
+    }
+}
 
 Colour MarkColour(int mark) {
     if (mark == ReviewBest) return MakeColor(240, 205, 110);
@@ -69,9 +113,10 @@ void DrawReviewRow(int row, const ReviewTurn& t) {
 
 }  // namespace
 
-void DrawReviewScreen(const MatchReview& review) {
+void DrawReviewScreen(const MatchReview& review, const char* caption) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
     DrawTextAt(30, ReviewTitleY, Tr(kReviewTitle), ColorLightText);
+    if (caption) DrawTextAt(ReviewCaptionX, ReviewTitleY, caption, MakeColor(247, 218, 138));
     DrawTextAt(466, ReviewTitleY, Tr(kReviewLeave), ColorLightText);
     for (const ReviewColumn& c : kReviewColumns)
         DrawTextAt(c.x, ReviewHeadingY, Tr(c.heading), MakeColor(247, 218, 138));
@@ -81,14 +126,27 @@ void DrawReviewScreen(const MatchReview& review) {
     DrawTextAt(28, ReviewSummaryY, summary, MakeColor(247, 218, 138));
 }
 
-void RunReviewScreen() {
-    static ReviewCommand commands[ReviewTurnCapacity];
+void RunReviewScreen(const ReviewCommand* commands, int count, const char* caption) {
     static MatchReview review;
-    const int count = CommandsOfCurrentMatch(commands, ReviewTurnCapacity);
     ReviewMatch(commands, count, &review);
     ClearScreen();
     ScreenShown();
-    DrawReviewScreen(review);
+    DrawReviewScreen(review, caption);
     FlipScreen();
     WaitClickOrEscape();
+}
+
+void DrawReviewButton(int outcome) {
+    const ScreenPoint at = ReviewButtonAt(outcome);
+    DrawImage(at.x, at.y, g_assets.buttonReview, 1);
+}
+
+bool OfferReview(int outcome) {
+    // Only a new click, Enter, Escape or V: digits typed ahead for the next
+    // call must not hide the CPU's number.
+    if (!WaitResultOrReview(ReviewButtonAt(outcome)) || !WindowIsOpen()) return false;
+    static ReviewCommand commands[ReviewTurnCapacity];
+    RunReviewScreen(commands, CommandsOfCurrentMatch(commands, ReviewTurnCapacity), nullptr);
+    ScreenShown();
+    return WindowIsOpen() != 0;
 }

@@ -40,9 +40,6 @@ const DifficultyButton kDailyButton = {DailyDifficulty, &g_assets.buttonDaily, 5
 const char* const kDailyTakenText = N_("(今日は挑戦済み。また明日)");
 enum { DailyKey = KeyDigit0 + 5 };
 
-// The review button of the result screens (key V): at the bottom right, or
-// where a result's picture leaves room for it.
-enum { ReviewButtonWidth = 150, ReviewButtonHeight = 40 };
 // The daily's share text went to the clipboard: said inside the result's box,
 // right of its second line, which is short or empty.
 const char* const kDailyCopiedText = N_("共有用にコピーしました");
@@ -60,34 +57,27 @@ struct ResultScreen {
     const char* music;
     const char* practiceLine;  // nullptr: none
     const char* line;
-    ScreenPoint reviewButton;
 };
 const ResultScreen kResultScreens[] = {
-    // Between the fallen cards.
-    {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid", nullptr, nullptr, {255, 428}},
-    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", N_("スコアは%dでした。"), N_("スコアは%dでした。"), {470, 428}},
+    {OutcomeCpuWon, &g_assets.youLose, "media/lose.mid", nullptr, nullptr},
+    {OutcomePlayerWon, &g_assets.youWin, "media/win.mid", N_("スコアは%dでした。"), N_("スコアは%dでした。")},
     {OutcomeDraw, &g_assets.drawResult, "media/lose.mid", N_("20ターン以内に数を特定しましょう"),
-     N_("引き分けです。20ターン以内に決着をつけましょう"), {470, 428}},
+     N_("引き分けです。20ターン以内に決着をつけましょう")},
 };
 
-// Waits as for any result screen (a click, Enter or Escape made after it
-// was shown); true when the press asks for the review: V, or a click on
-// its button.
-bool WaitResultOrReview(ScreenPoint button) {
-    static const int fresh[] = {KeyLeftButton, KeyReturn, KeyV};
-    static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape, KeyV};
-    DropPresses(fresh, 3);
-    for (;;) {
-        const int key = TakePress(answers, 4);
-        if (key != -1) {
-            const bool review =
-                key == KeyV || (key == KeyLeftButton &&
-                                IsMouseInRect(button.x, button.y, ReviewButtonWidth, ReviewButtonHeight) == 1);
-            ScreenShown();  // whatever else was typed meanwhile is not for the next screen
-            return review;
-        }
-        if (PumpMessages() == -1) return false;
-    }
+// Drawn again after each look at the review.
+void DrawVsResult(const ResultScreen& r, bool copied) {
+    const MatchState& m = g_match;
+    const bool practice = m.difficulty == DifficultyPractice;
+    DrawImage(0, 0, *r.image, 0);
+    if (const char* line = practice ? r.practiceLine : r.line)
+        DrawTextFormatAt(100, 370, ColorDarkText, Tr(line), MatchScore(m.bills, m.turnCount));
+    DrawTextFormatAt(100, 350, ColorDarkText,
+                     practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"), m.cpuSecret[0],
+                     m.cpuSecret[1], m.cpuSecret[2]);
+    if (copied) DrawTextAt(CopiedTextX, CopiedTextY, Tr(kDailyCopiedText), ColorDarkText);
+    DrawReviewButton(r.outcome);
+    FlipScreen();
 }
 
 }  // namespace
@@ -96,40 +86,19 @@ void ShowVsResult() {
     const MatchState& m = g_match;
     for (const ResultScreen& r : kResultScreens) {
         if (r.outcome != m.matchOutcome) continue;
-        const bool practice = m.difficulty == DifficultyPractice;
+        ScreenShown();
+        StopSound(g_assets.vsMusic);
+        PlayMusicFile(r.music, PlayInBackground);
         const int score = MatchScore(m.bills, m.turnCount);
-        bool copied = false;
-        // Drawn again after each look at the review; the music and the save only once.
-        for (bool first = true;; first = false) {
-            ScreenShown();
-            DrawImage(0, 0, *r.image, 0);
-            if (first) StopSound(g_assets.vsMusic);
-            if (const char* line = practice ? r.practiceLine : r.line)
-                DrawTextFormatAt(100, 370, ColorDarkText, Tr(line), score);
-            if (first) {
-                PlayMusicFile(r.music, PlayInBackground);
-                if (m.matchOutcome == OutcomePlayerWon) {
-                    const bool counts = m.difficulty == DifficultyHard && !m.dailyMatch;
-                    if (counts && score > g_save.hardHighScore) g_save.hardHighScore = score;
-                }
-                if (m.dailyMatch) copied = SetClipboardText(DailyShareText(g_daily.date).c_str()) == 0;
-            }
-            DrawTextFormatAt(100, 350, ColorDarkText,
-                             practice ? Tr("ナンバーは%d%d%dでした。") : Tr("相手のナンバーは%d%d%dでした。"),
-                             m.cpuSecret[0], m.cpuSecret[1], m.cpuSecret[2]);
-            if (copied) DrawTextAt(CopiedTextX, CopiedTextY, Tr(kDailyCopiedText), ColorDarkText);
-            DrawImage(r.reviewButton.x, r.reviewButton.y, g_assets.buttonReview, 1);
-            FlipScreen();
-            // The writes (the save's two syncs; the history's full sync, and a
-            // wait while another copy holds the file) come once the result is on show.
-            if (first && m.matchOutcome == OutcomePlayerWon) WriteSaveFile();
-            if (first) FinishRecordedMatch(m.matchOutcome);
-            // Only a new click, Enter, Escape or V: digits typed ahead for the
-            // next call must not hide the CPU's number.
-            if (!WaitResultOrReview(r.reviewButton) || !WindowIsOpen()) break;
-            RunReviewScreen();
-            if (!WindowIsOpen()) break;
-        }
+        const bool counts = m.difficulty == DifficultyHard && !m.dailyMatch;
+        if (m.matchOutcome == OutcomePlayerWon && counts && score > g_save.hardHighScore) g_save.hardHighScore = score;
+        const bool copied = m.dailyMatch && SetClipboardText(DailyShareText(g_daily.date).c_str()) == 0;
+        DrawVsResult(r, copied);
+        // The writes (the save's two syncs; the history's full sync, and a
+        // wait while another copy holds the file) come once the result is on show.
+        if (m.matchOutcome == OutcomePlayerWon) WriteSaveFile();
+        FinishRecordedMatch(m.matchOutcome);
+        while (OfferReview(m.matchOutcome)) DrawVsResult(r, copied);
     }
 }
 

@@ -57,6 +57,10 @@ enum {
     KeyDigit0 = 10,  // .. KeyDigit0 + 9
     KeyR = 20,
     KeyV = 21,
+    KeyLeft = 22,  // the arrow keys and the page keys turn the records' pages
+    KeyRight = 23,
+    KeyPageUp = 24,
+    KeyPageDown = 25,
     KeyCount,  // every key runs from KeyEscape to KeyCount - 1
 };
 enum { PlayAndWait = 0, PlayInBackground = 1, PlayLooped = 3 };

@@ -66,17 +66,13 @@ void EndIfWindowClosed() {
     }
 }
 
-StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
+// Drawn again after each look at the review.
+void DrawStoryResult() {
     const MatchState& m = g_match;
-    StopSound(*opponent.music);
-    ScreenShown();
-    StoryMatchResult result = StoryMatchLost;
     for (const StoryResult& r : kStoryResults) {
         if (r.outcome != m.matchOutcome) continue;
         DrawImage(0, 0, *r.image, 0);
         if (r.line) DrawTextFormatAt(100, 370, ColorDarkText, Tr(r.line), MatchScore(m.bills, m.turnCount));
-        PlayMusicFile(r.music, PlayInBackground);
-        result = r.result;
     }
     DrawTextFormatAt(100, 350, ColorDarkText, Tr("相手のナンバーは%d%d%dでした。"), m.cpuSecret[0], m.cpuSecret[1],
                      m.cpuSecret[2]);
@@ -88,10 +84,23 @@ StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
                          log.entries[log.count - 1].answer.eat == 3;
         DrawTextAt(100, 370, Tr(hit ? DeadlineLateHitLine : DeadlineLossLine), ColorDarkText);
     }
+    DrawReviewButton(m.matchOutcome);
     FlipScreen();
+}
+
+StoryMatchResult ShowStoryResult(const StoryOpponent& opponent) {
+    StopSound(*opponent.music);
+    ScreenShown();
+    StoryMatchResult result = StoryMatchLost;
+    for (const StoryResult& r : kStoryResults) {
+        if (r.outcome != g_match.matchOutcome) continue;
+        PlayMusicFile(r.music, PlayInBackground);
+        result = r.result;
+    }
+    DrawStoryResult();
     // The history's write (a full sync, and a wait while another copy holds
     // the file) comes once the result is on show.
-    FinishRecordedMatch(m.matchOutcome);
+    FinishRecordedMatch(g_match.matchOutcome);
     return result;
 }
 
@@ -240,7 +249,8 @@ ScreenResult RunStoryMode() {
         if (result == StoryMatchQuit) return ScreenBackedOut;
         if (result == StoryMatchWon) LoadOpponentImageSet(o.setOnWinResult);
         if (result != StoryMatchWon) RememberLostMatch(o.opponentIndex);
-        WaitClickOrEscape();  // Escape on a result screen counts as a click
+        // Escape on a result screen counts as a click.
+        while (OfferReview(g_match.matchOutcome)) DrawStoryResult();
         PlaySoundHandle(sceneMusic, PlayLooped, 1);
         if (result != StoryMatchWon) {
             if (PlayScene(*o.tauntScene, sceneMusic) == ScreenBackedOut) return ScreenBackedOut;

@@ -466,6 +466,7 @@ TEST_F(MediaCheck, MatchScreenTextsReachFourAndAHalfToOne) {
         {"loading text", kVsBack, 400, 400, 150, 18, 225, 225, 225},
         {"VS: history board", kVsTurn, 400, 30, 150, 436, 225, 225, 225},
         {"VS: own number", kVsTurn, 62, 409, 130, 17, 225, 225, 225},
+        {"VS: daily match's day", kVsTurn, 48, 446, 170, 17, 247, 218, 138},
         {"story: CPU's call", kStoryCpu, 40, 70, 135, 18, 200, 100, 100},
         {"story: CPU's answer", kStoryCpu, 100, 100, 90, 18, 200, 100, 100},
         {"story: call line and digits", kStoryTurn, 100, 70, 70, 26, 10, 10, 10},

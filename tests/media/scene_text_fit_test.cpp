@@ -20,6 +20,12 @@
 
 namespace {
 
+std::string FormatOne(const char* format, const char* value) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 // Lines start 20 pixels inside the 600-pixel bar and keep the same margin
 // on the right; names start 20 pixels inside the 172-pixel name box.
 constexpr int LineWidthLimit = 560;
@@ -208,14 +214,33 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"ナンバーは当たりましたが、もう期限切れでした。", 100, 540, ""},
         // records screen: each heading a space short of the next column, the
         // last short of the frame's corner
-        {"対戦", 180, 232, ""},
-        {"勝利", 238, 278, ""},
-        {"勝率", 284, 332, ""},
-        {"連勝", 338, 370, ""},
-        {"最高連勝", 376, 444, ""},
-        {"ベスト", 450, 510, ""},
-        {"勝ち平均", 516, 600, ""},
+        {"対戦", 174, 224, ""},
+        {"勝利", 228, 272, ""},
+        {"負け", 276, 320, ""},
+        {"引分", 324, 370, ""},
+        {"中断", 374, 416, ""},
+        {"勝率", 420, 472, ""},
+        {"連勝", 476, 520, ""},
+        {"最高連勝", 524, 600, ""},
+        {"合計", 40, 176, ""},
+        // the chosen level's best score and average under the chart's title
+        {"ベスト", 30, 96, ""},
+        {"勝ち平均", 170, 252, ""},
         {"1〜5・クリックでグラフ切替　Escで戻る", 322, 630, ""},
+        // the pages of past matches: the hint where the first page has its
+        // own, each heading and value a space short of the next column
+        {"←→で頁送り　クリックで振り返り", 322, 630, ""},
+        {"日時", 30, 172, ""},
+        {"結果", 372, 440, ""},
+        {"勝ち", 372, 440, ""},
+        {"負け", 372, 440, ""},
+        {"引き分け", 372, 440, ""},
+        {"中断", 372, 440, ""},
+        {"手数", 448, 500, ""},
+        {"%d手", 448, 500, "20"},
+        {"共有をコピー", 508, 612, ""},
+        {"コピーしました", 508, 612, ""},
+        {"まだ対戦の記録がありません", 30, 612, ""},
         {"まだ勝ちがありません", 230, 612, ""},
         {"戦績ファイルが使えないため、今回は記録されません", 30, 612, ""},
         // review: title and leave hint on one line, each heading, figure and
@@ -275,13 +300,22 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
                               TrN("　クリア %d回", 999);
     std::snprintf(line, sizeof line, story.c_str(), 999, 4, 999);
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
-    std::snprintf(line, sizeof line, TrN("%sの勝ち手数（%d勝）", 999), Tr("今日の一問"), 999);
+    std::snprintf(line, sizeof line, TrN("%sの勝ち手数（%d勝）", 999), "Practice", 999);
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
-    std::snprintf(line, sizeof line, Tr("%.1f手"), 19.5);
-    EXPECT_LE(516 + SdlTextWidth(line, -1), 600) << line;
     // HIGH&LOW's row on the board, left of the CPU's column at x 480.
     std::snprintf(line, sizeof line, "%s %s %s", Tr("高"), Tr("低"), Tr("高"));
     EXPECT_LE(400 + SdlTextWidth(line, -1), 476) << line;
+    // A past match's name in its column, in its review's caption before the
+    // leave hint, and a daily match's day under the own number, left of the board.
+    const std::string matchNames[] = {FormatOne(Tr("VS %s"), "Practice"), FormatOne(Tr("ストーリー vs %s"), "Tomine"),
+                                      FormatOne(Tr("今日の一問 %s"), "2026-12-16")};
+    for (const std::string& name : matchNames) {
+        EXPECT_LE(180 + SdlTextWidth(name.c_str(), -1), 364) << name;
+        char caption[128];
+        std::snprintf(caption, sizeof caption, Tr("%s　%s"), name.c_str(), "2027-01-04");
+        EXPECT_LE(170 + SdlTextWidth(caption, -1), 458) << caption;
+    }
+    EXPECT_LE(48 + SdlTextWidth(matchNames[2].c_str(), -1), 380) << matchNames[2];
     std::snprintf(line, sizeof line, Tr("%.1fビット"), 9.5);  // log2 of 720, the most a turn can teach
     EXPECT_LE(258 + SdlTextWidth(line, -1), 318) << line;
     std::snprintf(line, sizeof line, Tr("%03d（%.1f）"), 987, 719.9);

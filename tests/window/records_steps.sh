@@ -1,7 +1,8 @@
 # Records steps of the window test (sourced by window_test.sh once the game
 # has ended): the game again on a given day's daily number, the records
-# screen from the main menu with R, the daily match won in one call, and its
-# review opened with V on the result screen.
+# screen from the main menu with R, the daily match won in one call, its
+# review opened with V on the result screen, then the records' list of past
+# matches and that match's review opened from it.
 
 DAY=2026-12-16
 NUMBER=$("$(dirname "$GAME")/keldrum-sim" --daily-number "$DAY")
@@ -40,6 +41,25 @@ key Return
 expect_region "the result screen is back after the review" daily-won-again "$ROOT/media/youwin.png" 300x200+170+60 5
 key Return
 expect_region "the result screen leads to the title" daily-title "$ROOT/media/title4.png" 640x480+0+0 10
+
+# The records again: → turns to the past matches, the daily match on top
+# with its share entry (right of the figures of the first page); 1 opens its
+# review from the calls kept (its summary at the bottom, where the list has
+# nothing), Enter goes back to the list.
+key Return
+expect_text "menu before the records again" records-menu-2 400x20+40+350 5
+key r
+expect_text "the records screen opens again" records-again 200x20+28+12 30
+key Right
+expect_text "→ turns to the past matches, the daily one first" records-list 60x18+550+80 5
+check_text "the list shows its headings" records-list 300x20+28+49
+key 1
+expect_text "1 opens the newest match's review" records-review 560x20+28+440 5
+check_text "the past match's review shows its first turn's row" records-review 560x18+28+76
+key Return
+expect_region "Enter leaves the review for the list" records-list-again "$ROOT/media/sheet.png" 560x20+28+440 5
+key Escape
+expect_text "Escape goes back to the menu from the list" records-menu-3 400x20+40+350 5
 
 # The history holds the day's try, beside the save file.
 if [ -s "$WORK/records.sqlite3" ]; then pass "records.sqlite3 is written beside the save file"; else fail "records.sqlite3 is written beside the save file"; fi

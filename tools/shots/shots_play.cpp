@@ -199,9 +199,9 @@ void VsMatch() {
     static MatchReview review;
     ReviewMatch(commands, CommandsOfCurrentMatch(commands, ReviewTurnCapacity), &review);
     script::ClearLogs();
-    DrawReviewScreen(review);
+    DrawReviewScreen(review, nullptr);
     WriteShot("vs-review", "VS: the review of that match", script::Draws());
-    WriteEnglishShot("vs-review", "VS: the review, in English", [] { DrawReviewScreen(review); });
+    WriteEnglishShot("vs-review", "VS: the review, in English", [] { DrawReviewScreen(review, nullptr); });
 }
 
 // ---- the records, the daily number and the menu's entry -----------------------------
@@ -228,11 +228,33 @@ void RecordsShots() {
     RecordCurrentMatch(RecordModeVs, DifficultyPractice, RecordWon, nullptr);
     for (int opponent : {1, 2}) RecordCurrentMatch(RecordModeStory, opponent, RecordWon, nullptr);
     RecordCurrentMatch(RecordModeStory, 3, RecordLost, nullptr);
+    RecordCurrentMatch(RecordModeVs, DifficultyNormal, RecordAbandoned, nullptr);
+    RecordCurrentMatch(RecordModeVs, DifficultyEasy, RecordDraw, nullptr);
+    g_match.turnCount = 1;
+    RecordCurrentMatch(RecordModeDaily, DifficultyHard, RecordWon, "2026-12-15");
     script::ClearLogs();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard);
     WriteShot("records", "Records: the levels, the story and Hard's wins by turns", script::Draws());
     WriteEnglishShot("records", "Records, in English",
                      [] { DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyHard); });
+
+    // The first page of past matches, a row hovered, and that match's review.
+    StartGameState();
+    Camera list;
+    list.Watch("records-list", "Records: the newest matches, one hovered",
+               [](const Picture& p) { return HasText(p, "2/3"); });
+    list.Watch("records-review", "Records: a past match's review",
+               [](const Picture& p) { return HasText(p, "対戦の振り返り"); });
+    int step = 0;
+    list.then = [&step] {
+        script::MoveMouse(200, 72 + 36 * 2 + 10);
+        const int keys[] = {KeyRight, KeyLeftButton, KeyEscape, KeyEscape};
+        if (step < 4 && script::NowMs() > 300 + 500 * step) script::TapKey(keys[step++]);
+    };
+    list.Attach();
+    RunRecordsScreen();
+    script::OnPoll(nullptr);
+    list.Report();
     script::ClearLogs();
     CloseRecords();
     DrawRecordsScreen(ReadRecordsSummary("2026-12-16"), DifficultyNormal);
@@ -267,6 +289,8 @@ void RecordsShots() {
     Camera cam;
     cam.Watch("daily-entry", "VS: the daily number's entry hovered",
               [](const Picture& p) { return HasText(p, "(毎日変わる一日一問)"); });
+    cam.Watch("daily-turn", "Daily: a turn, the day under the player's number",
+              [](const Picture& p) { return TurnFrame(p) && g_match.turnCount >= 1; });
     cam.Watch("daily-result", "Daily: won, the share text copied",
               [](const Picture& p) { return HasText(p, "コピーしました"); });
     cam.then = [&] {
