@@ -28,8 +28,8 @@ struct ReviewColumn {
 // expected numbers left, the mark.
 // Each heading ends a space or more before the next column starts.
 const ReviewColumn kReviewColumns[] = {
-    {28, N_("手")},      {58, N_("コール")},    {106, N_("答え")},         {172, N_("候補")},
-    {258, N_("情報量")}, {324, N_("期待残り")}, {400, N_("最善のコール")}, {552, N_("評価")},
+    {28, N_("手")},      {52, N_("コール")},    {106, N_("答え")},         {168, N_("候補")},
+    {250, N_("情報量")}, {328, N_("期待残り")}, {400, N_("最善のコール")}, {556, N_("評価")},
 };
 // A past match's review names it between the title and the leave hint.
 enum { ReviewCaptionX = 170 };

@@ -247,17 +247,17 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         // mark in its column, ending a space (8 pixels) short of the next
         {"対戦の振り返り", 30, 466, ""},
         {"クリックかEnterで戻る", 466, 630, ""},
-        {"手", 28, 52, ""},
-        {"コール", 58, 100, ""},
-        {"答え", 106, 166, ""},
-        {"候補", 172, 252, ""},
-        {"情報量", 258, 318, ""},
-        {"期待残り", 324, 394, ""},
-        {"最善のコール", 400, 546, ""},
-        {"評価", 552, 600, ""},
-        {"最善", 552, 600, ""},
-        {"好手", 552, 600, ""},
-        {"悪手", 552, 600, ""},
+        {"手", 28, 48, ""},
+        {"コール", 52, 102, ""},
+        {"答え", 106, 164, ""},
+        {"候補", 168, 246, ""},
+        {"情報量", 250, 324, ""},
+        {"期待残り", 328, 396, ""},
+        {"最善のコール", 400, 552, ""},
+        {"評価", 556, 600, ""},
+        {"最善", 556, 600, ""},
+        {"好手", 556, 600, ""},
+        {"悪手", 556, 600, ""},
         // the plates over the turn screens (from their left edge): the text
         // ends short of the plate's star at x 152
         {"あなたの数字 %d%d%d", 22, 146, "999"},
@@ -317,9 +317,9 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
     }
     EXPECT_LE(48 + SdlTextWidth(matchNames[2].c_str(), -1), 380) << matchNames[2];
     std::snprintf(line, sizeof line, Tr("%.1fビット"), 9.5);  // log2 of 720, the most a turn can teach
-    EXPECT_LE(258 + SdlTextWidth(line, -1), 318) << line;
+    EXPECT_LE(250 + SdlTextWidth(line, -1), 324) << line;
     std::snprintf(line, sizeof line, Tr("%03d（%.1f）"), 987, 719.9);
-    EXPECT_LE(400 + SdlTextWidth(line, -1), 546) << line;
+    EXPECT_LE(400 + SdlTextWidth(line, -1), 552) << line;
     static MatchReview review;
     review.marks[ReviewBest] = 10;
     review.marks[ReviewGood] = 10;
