@@ -303,9 +303,9 @@ TEST_F(Language, ATextThatCountsIsWordedForItsNumber) {
     // The shipped catalogue says "1 time" and "2 times".
     ASSERT_EQ(LoadTranslations(BuiltCatalogue), 0);
     SetLanguage(LanguageEnglish);
-    EXPECT_STREQ(TrN("　クリア %d回", 1), " · cleared %d time");
-    EXPECT_STREQ(TrN("　クリア %d回", 2), " · cleared %d times");
-    EXPECT_STREQ(TrN("　クリア %d回", 0), " · cleared %d times");
+    EXPECT_STREQ(TrN("ストーリーのクリア %d回", 1), "Story cleared %d time");
+    EXPECT_STREQ(TrN("ストーリーのクリア %d回", 2), "Story cleared %d times");
+    EXPECT_STREQ(TrN("ストーリーのクリア %d回", 0), "Story cleared %d times");
 }
 
 // media/en/ holds a picture of the same name: it is loaded in English; a

@@ -373,6 +373,18 @@ TEST_F(Records, StoryRunsAndDailyTries) {
     EXPECT_EQ(2, s.daily.won);
     EXPECT_EQ(2, s.daily.currentStreak);
     EXPECT_TRUE(s.dailyTriedToday);
+    // The screen's story line: its matches in the level's columns, the best
+    // run the tournament's (4, across the continue), and the clears.
+    script::ClearLogs();
+    DrawRecordsScreen(s, DifficultyHard);
+    std::vector<std::pair<int, std::string>> storyRow;
+    for (const auto& d : script::Draws())
+        if (d.op == script::Op::Text && d.y == 320) storyRow.emplace_back(d.x, d.name);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {40, "ストーリー"}, {174, "7"}, {228, "6"}, {276, "1"}, {324, "0"},
+        {374, "0"},       {420, "86%"}, {476, std::to_string(s.story.currentStreak)}, {524, "4"}};
+    EXPECT_EQ(expected, storyRow);
+    EXPECT_GT(CountTexts("ストーリーのクリア 1回"), 0);
     EXPECT_EQ(0, ReadRecordsSummary("2026-12-18").daily.currentStreak);  // a day missed
 }
 
@@ -795,7 +807,7 @@ TEST_F(Records, RecordsScreenShowsTheFiguresAndTheChart) {
     EXPECT_GT(CountTexts("Hardの勝ち手数（4勝）"), 0);
     EXPECT_GT(CountTexts("80%"), 0);  // 4 of 5
     EXPECT_GT(CountTexts("4.5手"), 0);
-    EXPECT_GT(CountTexts("ストーリー　勝った試合 0　最高 0連勝（全4戦）　クリア 0回"), 0);
+    EXPECT_GT(CountTexts("ストーリーのクリア 0回"), 0);
 
     // One frame drawn directly: 7 blocks for the three wins in 4 turns, 2 for the one in 6.
     script::ClearLogs();

@@ -21,6 +21,7 @@ const char* const kChartEmpty = N_("まだ勝ちがありません");
 const char* const kNotKept = N_("戦績ファイルが使えないため、今回は記録されません");
 const char* const kTurnsUnit = N_("%.1f手");
 const char* const kTotalLabel = N_("合計");
+const char* const kStoryLabel = N_("ストーリー");
 const char* const kListHint = N_("←→で頁送り　クリックで振り返り");
 
 struct RecordsRow {
@@ -58,6 +59,7 @@ enum {
     BestValueX = 100,
     AverageLabelX = 170,
     AverageValueX = 256,
+    StoryClearedX = 380,
     ChartLeft = 52,
     ChartStep = 28,
     ChartBaseY = 440,  // bottom of the bars
@@ -165,12 +167,16 @@ void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
         DrawRow(s, kRecordsRows[i], FirstRowY + RowStep * i, kRecordsRows[i].level == chartLevel);
     DrawTextAt(RowX + 16, TotalLineY, Tr(kTotalLabel), Gold());
     DrawFigures(s.total, TotalLineY, ColorLightText, false);
-    // One line of three counts, each worded for its own number.
-    char story[3][64];
-    std::snprintf(story[0], sizeof story[0], TrN("ストーリー　勝った試合 %d", s.story.won), s.story.won);
-    std::snprintf(story[1], sizeof story[1], TrN("　最高 %d連勝（全4戦）", s.storyBestRun), s.storyBestRun);
-    std::snprintf(story[2], sizeof story[2], TrN("　クリア %d回", s.storyCleared), s.storyCleared);
-    DrawTextAt(30, StoryLineY, (std::string(story[0]) + story[1] + story[2]).c_str(), ColorLightText);
+    // The story's matches in the same columns; its best run is the
+    // tournament's, carried through a continue, and its clears stand right
+    // of the chart's title.
+    LevelRecord story = s.story;
+    story.bestStreak = s.storyBestRun;
+    DrawTextAt(RowX + 16, StoryLineY, Tr(kStoryLabel), Gold());
+    DrawFigures(story, StoryLineY, ColorLightText, true);
+    char cleared[64];
+    std::snprintf(cleared, sizeof cleared, TrN("ストーリーのクリア %d回", s.storyCleared), s.storyCleared);
+    DrawTextAt(StoryClearedX, ChartTitleY, cleared, ColorLightText);
     if (!RecordsOpen()) {
         DrawTextAt(30, 390, Tr(kNotKept), ColorLightText);
         return;

@@ -296,10 +296,10 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
     // Lines with several values, filled in with the widest they take, inside
     // the frame of the records screen and the review (its inner edge at x 612).
     char line[256];
-    const std::string story = std::string(TrN("ストーリー　勝った試合 %d", 999)) + TrN("　最高 %d連勝（全4戦）", 4) +
-                              TrN("　クリア %d回", 999);
-    std::snprintf(line, sizeof line, story.c_str(), 999, 4, 999);
-    EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
+    // The story's clears right of the chart's title, and its label before the columns.
+    std::snprintf(line, sizeof line, TrN("ストーリーのクリア %d回", 999), 999);
+    EXPECT_LE(380 + SdlTextWidth(line, -1), 612) << line;
+    EXPECT_LE(40 + SdlTextWidth(Tr("ストーリー"), -1), 170) << Tr("ストーリー");
     std::snprintf(line, sizeof line, TrN("%sの勝ち手数（%d勝）", 999), "Practice", 999);
     EXPECT_LE(30 + SdlTextWidth(line, -1), 612) << line;
     // HIGH&LOW's row on the board, left of the CPU's column at x 480.
