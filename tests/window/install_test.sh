@@ -133,7 +133,7 @@ mkdir -p "$VIEW$PLACE" "$VIEW$HOME_DIR"
 DESKTOP="$INSTALLED/share/applications/io.github.keldrum.Keldrum.desktop"
 METAINFO="$INSTALLED/share/metainfo/io.github.keldrum.Keldrum.metainfo.xml"
 for file in $BIN/keldrum share/keldrum/media/title4.png share/keldrum/media/keldrum-icon.png \
-    share/keldrum/media/VL-Gothic-Regular.ttf \
+    share/keldrum/media/VL-Gothic-Regular.ttf share/keldrum/media/VL-PGothic-Regular.ttf \
     share/keldrum/media/win.pcm share/keldrum/media/lose.pcm share/keldrum/media/en/title4.png share/locale/en/LC_MESSAGES/keldrum.mo \
     share/applications/io.github.keldrum.Keldrum.desktop share/metainfo/io.github.keldrum.Keldrum.metainfo.xml \
     share/icons/hicolor/16x16/apps/keldrum.png share/icons/hicolor/256x256/apps/keldrum.png \
