@@ -382,7 +382,7 @@ TEST_F(Records, StoryRunsAndDailyTries) {
         if (d.op == script::Op::Text && d.y == 320) storyRow.emplace_back(d.x, d.name);
     const std::vector<std::pair<int, std::string>> expected = {
         {40, "ストーリー"}, {174, "7"}, {228, "6"}, {276, "1"}, {324, "0"},
-        {374, "0"},       {420, "86%"}, {476, std::to_string(s.story.currentStreak)}, {524, "4"}};
+        {378, "0"},       {420, "86%"}, {476, std::to_string(s.story.currentStreak)}, {524, "4"}};
     EXPECT_EQ(expected, storyRow);
     EXPECT_GT(CountTexts("ストーリーのクリア 1回"), 0);
     EXPECT_EQ(0, ReadRecordsSummary("2026-12-18").daily.currentStreak);  // a day missed

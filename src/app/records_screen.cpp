@@ -44,7 +44,7 @@ struct RecordsColumn {
 // Finished matches, then how they ended, and the matches left apart.
 const RecordsColumn kRecordsColumns[] = {
     {174, N_("対戦")}, {228, N_("勝利")}, {276, N_("負け")}, {324, N_("引分")},
-    {374, N_("中断")}, {420, N_("勝率")}, {476, N_("連勝")}, {524, N_("最高連勝")},
+    {378, N_("中断")}, {420, N_("勝率")}, {476, N_("連勝")}, {524, N_("最高連勝")},
 };
 enum { ColumnCount = sizeof kRecordsColumns / sizeof kRecordsColumns[0] };
 

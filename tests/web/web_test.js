@@ -94,7 +94,8 @@ async function main() {
     const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true,
         args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
     const page = await browser.newPage();
-    await page.setViewport({ width: 640, height: 480 });
+    // The picture's 640 x 480 and the strip under it for the page's button.
+    await page.setViewport({ width: 640, height: 480 + 36 });
     // A browser whose first language is Japanese (headless Chromium's own is English).
     await page.evaluateOnNewDocument(() => {
         Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP', 'ja'] });
