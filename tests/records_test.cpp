@@ -201,6 +201,18 @@ TEST(ReviewSolver, MatchReviewCountsItemsAndCalls) {
     ReviewSummary(r, line, sizeof line);
     EXPECT_NE(std::string::npos, std::string(line).find("4手で正解"));
 
+    // High Tide swapped the number after 456 0-0 (answered for 123): the
+    // review counts from the 60 numbers of digits 5 to 9 on, and finds 678,
+    // which the old answer alone would have ruled out.
+    ReviewCommand swapped[] = {{456, 0, 0, {0, 0, 0}, 0, 0}, {678, 3, 0, {0, 0, 0}, 0, 1}};
+    ReviewMatch(swapped, 2, &r);
+    EXPECT_EQ(60, r.turns[1].before);
+    EXPECT_EQ(1, r.turns[1].after);
+    EXPECT_TRUE(r.solved);
+    swapped[1].newNumber = 0;
+    ReviewMatch(swapped, 2, &r);
+    EXPECT_EQ(0, r.turns[1].after);  // what the review showed before it knew of the swap
+
     // A call that repeats what is known teaches nothing and is weak; a match
     // not solved tells how many calls best play still needed.
     const ReviewCommand idle[] = {{456, 0, 0, {0, 0, 0}, 0}, {456, 0, 0, {0, 0, 0}, 0}};
@@ -469,7 +481,7 @@ TEST_F(Records, UpgradedInPlaceFromVersion1) {
     FillWonMatch();
     ASSERT_EQ(0, RecordCurrentMatch(RecordModeDaily, DifficultyHard, RecordWon, "2026-12-16"));
     RawDb raw(path_);
-    EXPECT_EQ(2, raw.Int("PRAGMA user_version"));
+    EXPECT_EQ(RecordsSchemaVersion, raw.Int("PRAGMA user_version"));
     EXPECT_EQ(2, raw.Int("SELECT count(*) FROM matches"));
     EXPECT_EQ("2026-12-16", raw.Text("SELECT daily_date FROM matches WHERE id = 2"));
     EXPECT_EQ("", raw.Text("SELECT item_answer FROM calls WHERE match_id = 1"));
@@ -883,9 +895,33 @@ TEST_F(Records, PastMatchesArePagedAndEachOpensItsReview) {
     EXPECT_GT(CountTexts("3-0"), 0);
 }
 
-// A file as this version writes it, its item answers missing: listed whole,
-// and its calls reviewed with the answers from the CPU's number.
-TEST_F(Records, AFileOfTheCurrentVersionListsItsMatchesAndTheirCalls) {
+// Where High Tide swapped the number is kept with the match, so its review
+// from the records counts from the new number on, as the result screen's does.
+TEST_F(Records, AMatchKeepsWhereItsNumberChanged) {
+    ASSERT_EQ(0, OpenRecords(path_, 100));
+    FillWonMatch();
+    g_match.oldNumberRows = 2;
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, 2, RecordWon, nullptr));
+    g_match.oldNumberRows = 0;
+    ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyHard, RecordWon, nullptr));
+    RecordedMatch list[2];
+    ASSERT_EQ(2, ReadRecordedMatches(0, list, 2));
+    for (const RecordedMatch& match : list) {
+        ReviewCommand stored[8], current[8];
+        const int count = ReadRecordedCommands(match.id, stored, 8);
+        ASSERT_EQ(4, count);
+        g_match.oldNumberRows = match.mode == RecordModeStory ? 2 : 0;
+        ASSERT_EQ(4, CommandsOfCurrentMatch(current, 8));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(match.mode == RecordModeStory && i == 2, stored[i].newNumber == 1) << i;
+            EXPECT_EQ(current[i].newNumber, stored[i].newNumber) << i;
+        }
+    }
+}
+
+// A file as the version before wrote it, its item answers missing: listed
+// whole, and its calls reviewed with the answers from the CPU's number.
+TEST_F(Records, AFileOfTheVersionBeforeListsItsMatchesAndTheirCalls) {
     {
         RawDb raw(path_);
         ASSERT_EQ(
@@ -928,9 +964,10 @@ TEST_F(Records, AFileOfTheCurrentVersionListsItsMatchesAndTheirCalls) {
     EXPECT_EQ(4, commands[1].slash);  // as kept, though 517 gives 6: a story command may swap the number
     EXPECT_EQ(517, commands[2].code);
     EXPECT_EQ(3, commands[2].eat);
+    EXPECT_EQ(0, commands[2].newNumber);  // kept before the swap was: none known
     CloseRecords();
     RawDb raw(path_);
-    EXPECT_EQ(2, raw.Int("PRAGMA user_version"));
+    EXPECT_EQ(RecordsSchemaVersion, raw.Int("PRAGMA user_version"));  // brought up to date in place
     EXPECT_EQ(3, raw.Int("SELECT count(*) FROM matches"));
 }
 

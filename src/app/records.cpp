@@ -82,7 +82,7 @@ int InsertMatch(sqlite3* db, int mode, int level, int outcome, const char* daily
     const MatchState& m = g_match;
     Statement insert(db,
                      "INSERT INTO matches(mode, level, played_at, outcome, turns, score, player_number, cpu_number,"
-                     " daily_date) VALUES(?, ?, datetime('now', 'localtime'), ?, ?, ?, ?, ?, ?)");
+                     " daily_date, number_changed_at) VALUES(?, ?, datetime('now', 'localtime'), ?, ?, ?, ?, ?, ?, ?)");
     if (!insert.st) return SQLITE_ERROR;
     sqlite3_bind_text(insert.st, 1, RecordModeName(mode), -1, SQLITE_STATIC);
     sqlite3_bind_int(insert.st, 2, level);
@@ -101,6 +101,10 @@ int InsertMatch(sqlite3* db, int mode, int level, int outcome, const char* daily
         sqlite3_bind_text(insert.st, 8, dailyDate, -1, SQLITE_TRANSIENT);
     else
         sqlite3_bind_null(insert.st, 8);
+    if (m.oldNumberRows > 0)
+        sqlite3_bind_int(insert.st, 9, m.oldNumberRows);
+    else
+        sqlite3_bind_null(insert.st, 9);
     int rc = sqlite3_step(insert.st);
     if (rc != SQLITE_DONE) return rc;
     return withCalls ? WriteCalls(db, sqlite3_last_insert_rowid(db)) : SQLITE_OK;

@@ -9,7 +9,7 @@
 
 #include "match/match_state.h"
 
-enum { RecordsSchemaVersion = 2, RecordsBusyWaitMs = 1500, RecordsMaxTurns = 20 };
+enum { RecordsSchemaVersion = 3, RecordsBusyWaitMs = 1500, RecordsMaxTurns = 20 };
 
 // Outcomes as recorded; the first three are matchOutcome's values.
 enum { RecordWon = OutcomePlayerWon, RecordLost = OutcomeCpuWon, RecordDraw = OutcomeDraw, RecordAbandoned = 9 };

@@ -44,6 +44,9 @@ const char* const UpgradeTo2 =
     "ALTER TABLE matches ADD COLUMN daily_date TEXT;"
     "ALTER TABLE calls ADD COLUMN item_answer TEXT;"
     "CREATE UNIQUE INDEX matches_daily_date ON matches(daily_date) WHERE daily_date IS NOT NULL;";
+// Version 3: the player's first command answered against a new CPU number
+// (High Tide swaps it), so a review counts from the new number on.
+const char* const UpgradeTo3 = "ALTER TABLE matches ADD COLUMN number_changed_at INTEGER;";
 
 bool FileExists(const std::string& path) {
     struct stat info;
@@ -128,6 +131,7 @@ OpenResult PrepareSchema(sqlite3* db, std::string* why) {
     }
     if (rc == SQLITE_OK && version == 0) rc = Exec(db, SchemaVersion1);
     if (rc == SQLITE_OK && version < 2) rc = Exec(db, UpgradeTo2);
+    if (rc == SQLITE_OK && version < 3) rc = Exec(db, UpgradeTo3);
     if (rc == SQLITE_OK && version < RecordsSchemaVersion) {
         rc = Exec(db, ("PRAGMA user_version = " + std::to_string(RecordsSchemaVersion)).c_str());
     }

@@ -216,7 +216,7 @@ int ReadRecordedCommands(long long matchId, ReviewCommand* out, int capacity) {
     sqlite3* db = RecordsDatabase();
     if (!db) return 0;
     Statement rows(db,
-                   "SELECT c.command, c.eat, c.bite, c.item_answer, m.cpu_number FROM calls c"
+                   "SELECT c.command, c.eat, c.bite, c.item_answer, m.cpu_number, m.number_changed_at FROM calls c"
                    " JOIN matches m ON m.id = c.match_id WHERE c.match_id = ? AND c.side = 'player' ORDER BY c.seq");
     if (!rows.st) return 0;
     sqlite3_bind_int64(rows.st, 1, matchId);
@@ -232,6 +232,7 @@ int ReadRecordedCommands(long long matchId, ReviewCommand* out, int capacity) {
         const char* answer = Column(rows.st, 3);
         if (answer && c.code == LogCodeHighLow && std::strlen(answer) == 3) std::memcpy(c.hl, answer, 3);
         if (answer && c.code == LogCodeSlash) std::sscanf(answer, "%d", &c.slash);
+        c.newNumber = sqlite3_column_type(rows.st, 5) != SQLITE_NULL && sqlite3_column_int(rows.st, 5) == count;
         out[count++] = c;
     }
     return count;

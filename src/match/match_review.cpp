@@ -94,6 +94,15 @@ int AnswerClass(const ReviewCommand& c) {
     return c.eat * 4 + c.bite;
 }
 
+// The numbers High Tide can swap in: three different digits from 5 to 9.
+std::vector<int> HighDigitNumberIndexes() {
+    std::vector<int> out;
+    const int* numbers = Tables().numbers;
+    for (int i = 0; i < NumberCount; ++i)
+        if (numbers[i] / 100 >= 5 && numbers[i] / 10 % 10 >= 5 && numbers[i] % 10 >= 5) out.push_back(i);
+    return out;
+}
+
 bool Teaches(const ReviewCommand& c) {
     return c.code == LogCodeHighLow || c.code == LogCodeSlash || NumberIndex(c.code) >= 0;
 }
@@ -183,6 +192,7 @@ void ReviewMatch(const ReviewCommand* commands, int count, MatchReview* review) 
     for (int n = 0; n < count; ++n) {
         const ReviewCommand& c = commands[n];
         ReviewTurn& turn = review->turns[n];
+        if (c.newNumber) possible = HighDigitNumberIndexes();
         turn.command = c;
         turn.before = static_cast<int>(possible.size());
         const int bestIndex = BestCallIndex(possible.data(), turn.before, &turn.bestExpectedLeft);
@@ -256,6 +266,7 @@ int CommandsOfCurrentMatch(ReviewCommand* commands, int capacity) {
             if (m.cpuSecret[p] > hi) hi = m.cpuSecret[p];
         }
         c.slash = hi - lo;
+        c.newNumber = m.oldNumberRows > 0 && i == m.oldNumberRows;
         if (c.code != LogCodeHighLow && c.code != LogCodeSlash && c.eat < 0) break;  // not answered yet
         commands[count++] = c;
     }

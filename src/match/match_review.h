@@ -17,6 +17,9 @@ struct ReviewCommand {
     int eat, bite;
     char hl[3];
     int slash;
+    // 1: from this command on the answers are against a new CPU number of
+    // three digits from 5 to 9 (High Tide swapped it), known to the player.
+    int newNumber;
 };
 
 struct ReviewTurn {
