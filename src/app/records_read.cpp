@@ -153,10 +153,14 @@ RecordsSummary ReadRecordsSummary(const char* today) {
     return s;
 }
 
+// The matches the list shows: all but a try left before its first command
+// (a daily try is written when it begins, to keep its day taken).
+#define ListedMatches " FROM matches WHERE NOT (outcome = 'abandoned' AND turns = 0)"
+
 int CountRecordedMatches() {
     sqlite3* db = RecordsDatabase();
     if (!db) return 0;
-    Statement count(db, "SELECT count(*) FROM matches WHERE NOT (outcome = 'abandoned' AND turns = 0)");
+    Statement count(db, "SELECT count(*)" ListedMatches);
     return count.st && sqlite3_step(count.st) == SQLITE_ROW ? sqlite3_column_int(count.st, 0) : 0;
 }
 
@@ -164,8 +168,8 @@ int ReadRecordedMatches(int skip, RecordedMatch* out, int capacity) {
     sqlite3* db = RecordsDatabase();
     if (!db) return 0;
     Statement rows(db,
-                   "SELECT id, mode, level, outcome, turns, played_at, daily_date FROM matches"
-                   " WHERE NOT (outcome = 'abandoned' AND turns = 0) ORDER BY id DESC LIMIT ? OFFSET ?");
+                   "SELECT id, mode, level, outcome, turns, played_at, daily_date" ListedMatches
+                   " ORDER BY id DESC LIMIT ? OFFSET ?");
     if (!rows.st) return 0;
     sqlite3_bind_int(rows.st, 1, capacity);
     sqlite3_bind_int(rows.st, 2, skip);

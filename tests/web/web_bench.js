@@ -7,30 +7,13 @@
 //   node tests/web/web_bench.js dist/web [loads]
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
+const { serve } = require('./static_server');
 
 const SITE = path.resolve(process.argv[2] || 'dist/web');
 const LOADS = Number(process.argv[3] || 3);
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-function serve() {
-    const server = http.createServer((request, response) => {
-        const file = path.join(SITE, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-        const name = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
-        if (!name.startsWith(SITE) || !fs.existsSync(name) || !fs.statSync(name).isFile()) {
-            response.writeHead(404);
-            response.end();
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' });
-        fs.createReadStream(name).pipe(response);
-    });
-    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -138,7 +121,7 @@ async function matchMemory(site) {
 }
 
 (async () => {
-    const server = await serve();
+    const server = await serve(SITE);
     const site = `http://127.0.0.1:${server.address().port}/`;
     const loads = [];
     for (let i = 0; i < LOADS; ++i) loads.push(await coldLoad(site));

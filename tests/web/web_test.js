@@ -9,9 +9,9 @@
 // every screen are kept for a person to look at.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const { serve } = require('./static_server');
 
 const SITE = path.resolve(process.argv[2] || 'dist/web');
 const OUT = path.resolve(process.argv[3] || 'build-web/web-test');
@@ -23,24 +23,6 @@ let passed = 0, failed = 0;
 function check(label, ok, detail) {
     if (ok) passed++; else failed++;
     console.log(`${ok ? 'ok  ' : 'FAIL'} - ${label}${detail ? ` (${detail})` : ''}`);
-}
-
-// A plain static server, as any host would be: no special headers.
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-    '.png': 'image/png', '.jpg': 'image/jpeg', '.mp3': 'audio/mpeg', '.ttf': 'font/ttf' };
-function serve() {
-    const server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        const file = path.join(SITE, name.endsWith('/') ? name + 'index.html' : name);
-        if (!file.startsWith(SITE) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-            response.writeHead(404);
-            response.end();
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-        fs.createReadStream(file).pipe(response);
-    });
-    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -88,7 +70,7 @@ function regionPixels(page, shot, region) {
 }
 
 async function main() {
-    const server = await serve();
+    const server = await serve(SITE);
     const site = `http://127.0.0.1:${server.address().port}/`;
     // Root in CI: Chromium's sandbox needs a user of its own.
     const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true,
