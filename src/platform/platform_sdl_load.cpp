@@ -268,7 +268,9 @@ bool SdlRunLoaderJobHere()
         const bool decode = job->kind == ResourceImage && job->deferred &&
                             job->handle < static_cast<int>(g_res.items.size()) &&
                             g_res.items[job->handle].state != ResourceLoading;
-        if (!decode && !SdlWebFileArrived(job->path.c_str())) {
+        const bool comes = SdlWebFileArrived(job->path.c_str()) ||
+                           (job->kind == ResourceSound && SdlWebPieceToCome(job->path.c_str()));
+        if (!decode && !comes) {
             SdlWebWantFile(job->path.c_str());
             continue;
         }
