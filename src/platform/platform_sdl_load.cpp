@@ -354,6 +354,15 @@ int IsLoading(int handle)
     return res.state == ResourceReady ? 0 : -1;
 }
 
+int LoadingIsSlow()
+{
+#ifdef __EMSCRIPTEN__
+    return 1;  // every file comes over the network
+#else
+    return 0;
+#endif
+}
+
 int LoadImageFile(const char* path)
 {
     if (!path || g_video.closed) return -1;  // closed: the process is ending
