@@ -221,20 +221,25 @@ static const char* const LoadingTexts[4] = {
     "Now Loading......",
 };
 
-static int AnyStillLoading(const HandleList* list) {
+static int CountStillLoading(const HandleList* list) {
+    int loading = 0;
     for (int i = 0; i < list->count; ++i) {
-        if (IsLoading(list->handles[i]) == 1) return 1;
+        if (IsLoading(list->handles[i]) == 1) ++loading;
     }
-    return 0;
+    return loading;
 }
 
 void RunLoadingScreen(const HandleList* list, int background) {
     for (;;) {
-        if (!AnyStillLoading(list)) return;
+        const int loading = CountStillLoading(list);
+        if (loading == 0) return;
         if (PumpMessages() == -1) return;
         ClearScreen();
         if (background != -1) DrawImage(0, 0, background, 0);
         DrawTextAt(400, 400, LoadingTexts[g_loadingCounter / 100], ColorLightText);
+        // Where files are waited for, how many of the batch's are in.
+        if (LoadingIsSlow())
+            DrawTextFormatAt(400, 430, ColorLightText, "%d / %d", list->count - loading, list->count);
         FlipScreen();
         g_loadingCounter = (g_loadingCounter + 1) % 400;
     }

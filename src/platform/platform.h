@@ -117,6 +117,9 @@ void RestoreImage(int image);
 // ---- loading ----------------------------------------------------------------
 void SetAsyncLoading(int on);
 int IsLoading(int handle);            // 1 loading, 0 ready, -1 invalid
+// 1 where files come slowly enough to be waited for (over the network, in
+// the browser): the loading screens then say how much of their batch is in.
+int LoadingIsSlow();
 int LoadImageFile(const char* path);  // paths relative to the working directory
 int LoadSoundFile(const char* path);
 // Points a picture's handle at another file (the same picture in another

@@ -257,6 +257,8 @@ int IsLoading(int handle)
     return h ? LoadState(*h) : -1;
 }
 
+int LoadingIsSlow() { return 0; }
+
 int LoadImageFile(const char* path)
 {
     int handle = LoadFile(HandleKind::Image, path);

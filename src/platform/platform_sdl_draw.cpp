@@ -45,6 +45,9 @@ SdlImageDraw SdlImageToDraw(int image, int transparent, int blend)
     SdlResource* res = SdlReadyResource(image, ResourceImage);
     if (!res) return draw;
     res->lastDrawn = SdlClock::now();
+#ifdef __EMSCRIPTEN__
+    SdlWebNotePicture();
+#endif
     // Drawn opaque, an image's alpha is ignored: a plain copy of its colours
     // at full opacity, an opaque copy of it at part opacity.
     draw.texture = res->texture;

@@ -38,6 +38,10 @@ namespace {
 
 const char Magic[8] = {'K', 'L', 'D', 'J', 'N', 'G', 'L', '2'};
 
+// In place of an SDL audio format: the samples are a compressed sound file
+// that the mixer decodes (the web folder's renderings, tools/web/compress_jingles.py).
+const Uint16 CodedSamples = 0x4b43;
+
 // A rendering's file: this header, then its samples.
 struct RenderingHeader {
     char magic[8];
@@ -68,9 +72,11 @@ SDL_RWops* OpenRendering(const std::string& file, RenderingHeader* header)
     SDL_RWops* rw = SdlOpenMediaFile(file.c_str());  // regular files only, never blocks
     if (!rw) return nullptr;
     bool whole = SDL_RWread(rw, header, sizeof *header, 1) == 1 && std::memcmp(header->magic, Magic, sizeof Magic) == 0;
-    const Uint64 frame = whole ? static_cast<Uint64>(SDL_AUDIO_BITSIZE(header->format) / 8) * header->channels : 0;
+    const bool coded = whole && header->format == CodedSamples;
+    // (A compressed rendering is held to what its 16-bit samples would take.)
+    const Uint64 frame = !whole ? 0 : static_cast<Uint64>(coded ? 2 : SDL_AUDIO_BITSIZE(header->format) / 8) * header->channels;
     whole = frame > 0 && header->channels <= 8 && header->rate >= 8000 && header->rate <= 384000 && header->bytes > 0 &&
-            header->bytes % frame == 0 && header->bytes <= frame * header->rate * SdlMaxJingleSeconds &&
+            (coded || header->bytes % frame == 0) && header->bytes <= frame * header->rate * SdlMaxJingleSeconds &&
             SDL_RWsize(rw) == static_cast<Sint64>(sizeof *header + header->bytes);
     if (whole) return rw;
     SDL_RWclose(rw);
@@ -91,6 +97,15 @@ bool RenderingOf(const std::string& file, Uint64 midiHash, size_t midiBytes)
 // format, as a chunk; null when they cannot be.
 Mix_Chunk* ReadChunk(SDL_RWops* rw, const RenderingHeader& header)
 {
+    if (header.format == CodedSamples) {
+        Uint8* coded = static_cast<Uint8*>(SDL_malloc(header.bytes));
+        SDL_RWops* file = coded && SDL_RWread(rw, coded, 1, header.bytes) == header.bytes
+                              ? SDL_RWFromConstMem(coded, static_cast<int>(header.bytes))
+                              : nullptr;
+        Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+        SDL_free(coded);
+        return chunk;
+    }
     int rate = 0, channels = 0;
     Uint16 format = 0;
     SDL_AudioCVT convert;

@@ -268,7 +268,9 @@ bool SdlRunLoaderJobHere()
         const bool decode = job->kind == ResourceImage && job->deferred &&
                             job->handle < static_cast<int>(g_res.items.size()) &&
                             g_res.items[job->handle].state != ResourceLoading;
-        if (!decode && !SdlWebFileArrived(job->path.c_str())) {
+        const bool comes = SdlWebFileArrived(job->path.c_str()) ||
+                           (job->kind == ResourceSound && SdlWebPieceToCome(job->path.c_str()));
+        if (!decode && !comes) {
             SdlWebWantFile(job->path.c_str());
             continue;
         }
@@ -350,6 +352,15 @@ int IsLoading(int handle)
     if (res.state == ResourceDecoded) SdlFinishImage(res);
     if (res.state == ResourceDecoded) return 1;  // no window yet to make its texture for
     return res.state == ResourceReady ? 0 : -1;
+}
+
+int LoadingIsSlow()
+{
+#ifdef __EMSCRIPTEN__
+    return 1;  // every file comes over the network
+#else
+    return 0;
+#endif
 }
 
 int LoadImageFile(const char* path)

@@ -142,6 +142,7 @@ void WaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
         int ms = MillisecondsUntil(wake);
         if (ms <= 0) continue;
 #ifdef __EMSCRIPTEN__
+        SdlWebPlayArrivedPiece();
         if (SdlRunLoaderJobHere()) continue;  // the browser's loaders use the time a wait leaves
 #endif
         SDL_Event event;

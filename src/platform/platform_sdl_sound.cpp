@@ -31,8 +31,7 @@ namespace {
 
 enum { MixerChannels = 32, JingleChannel = 0 };
 
-// Files from this size on are music: streamed, never decoded whole.
-const size_t StreamBytes = 128 * 1024;
+const size_t StreamBytes = SdlStreamBytes;
 
 // What plays from a file, one of each at a time: the long piece open for
 // the music stream, and the jingle read from its rendering on disk (see
@@ -269,6 +268,12 @@ SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
         return file;
     }
     if (midi) return SdlRenderJingle(path);
+#ifdef __EMSCRIPTEN__
+    if (SdlWebPieceToCome(path.c_str())) {
+        file.streamed = true;
+        return file;
+    }
+#endif
     SDL_RWops* rw = SdlOpenMediaFile(path.c_str());  // regular files only
     if (!rw) return file;
     const Sint64 size = SDL_RWsize(rw);
@@ -417,6 +422,9 @@ void PlaySoundHandle(int sound, int mode, int fromStart)
 {
     if (!g_res.audioOpen || g_video.closed) return;
     SoundToPlay play = SoundOf(sound);
+#ifdef __EMSCRIPTEN__
+    if (play.streamed && SdlWebPlayOnArrival(sound, play.path.c_str(), mode, fromStart)) return;
+#endif
     if (play.streamed && OpenPiece(sound, play.path))
         PlayStreamed(sound, mode, fromStart);
     else if (play.chunk)
@@ -426,6 +434,9 @@ void PlaySoundHandle(int sound, int mode, int fromStart)
 void StopSound(int sound)
 {
     if (!g_res.audioOpen) return;
+#ifdef __EMSCRIPTEN__
+    SdlWebForgetPlay(sound);
+#endif
     if (PiecePlays(sound)) Mix_HaltMusic();
     SoundToPlay play = SoundOf(sound);
     if (play.chunk) StopChunk(play.chunk);

@@ -443,6 +443,8 @@ bool SdlX11WindowDestroyed(const SDL_Event& event);  // our window was destroyed
 
 // ---- sound (platform_sdl_sound.cpp) -----------------------------------------
 const int SdlMixerRate = 44100;  // what the sound device is opened with
+// Sound files from this size on are music: streamed, never decoded whole.
+const size_t SdlStreamBytes = 128 * 1024;
 void SdlOpenAudio();
 // True when the sound device is left open for the process's end (the window
 // was closed): the audio subsystem is then not to be quit.
@@ -472,26 +474,5 @@ bool SdlWriteJingleRendering(const std::string& midiPath, int rate, const std::s
 #endif
 
 #ifdef __EMSCRIPTEN__
-// ---- the browser (platform_web.cpp) -----------------------------------------
-// Media files come over the network. The page lays every file of the game
-// out as an empty placeholder, so the game finds its media folder whole; a
-// file is fetched the first time it is asked for, ahead of the rest, which
-// are fetched meanwhile in the order the page lists them (batch by batch).
-// A file the server does not give is removed, and its load fails as for a
-// missing file.
-void SdlWebWantFile(const char* path);    // asks for a file ahead of those not asked for
-bool SdlWebFileArrived(const char* path);  // fetched, failed, or never one to fetch
-void SdlWebAwaitFile(const char* path);    // asks, then yields to the browser until it arrived
-// One loader job whose file is in, run on the game's thread (there are no
-// others in the browser); true when one ran. (platform_sdl_load.cpp)
-bool SdlRunLoaderJobHere();
-// After each frame: the player's files written since the last look are
-// put into the browser's storage before the game goes on, and the window's
-// full screen follows the page's (the browser leaves it on Escape).
-void SdlWebAfterFrame();
-// The page, with the game's picture scaled to fit, shown on the whole
-// screen or back in the browser's window.
-void SdlWebSetFullscreen(bool on);
-// The text put on the browser's clipboard; 0 when the browser took it.
-int SdlWebSetClipboard(const char* utf8Text);
+#include "platform/platform_web.h"
 #endif

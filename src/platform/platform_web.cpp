@@ -14,6 +14,15 @@ namespace {
 // 0 not yet in, 1 in (or failed: its placeholder is gone), -1 no file the page fetches.
 EM_JS(int, WebFileState, (const char* path), { return Module.keldrumFiles.state(UTF8ToString(path)); });
 EM_JS(void, WebWantFile, (const char* path), { Module.keldrumFiles.want(UTF8ToString(path)); });
+// The size the page lists the file with; -1 for none of its files.
+EM_JS(double, WebListedBytes, (const char* path), { return Module.keldrumFiles.bytes(UTF8ToString(path)); });
+// The first picture is on screen: the files nobody asked for yet are
+// fetched from now on. (Marked for the page's timeline, where
+// tests/web/web_bench.js reads when the title came.)
+EM_JS(void, WebFirstPictureShown, (), {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('keldrum-first-picture');
+    Module.keldrumFiles.fetchTheRest();
+});
 
 // The player's files (under $HOME, where the page mounts the browser's
 // storage) changed since they were last put there: 1; then saving them
@@ -39,6 +48,16 @@ EM_JS(void, WebRequestFullscreen, (int on), {
     if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
 });
 
+struct WebState {
+    bool pictureDrawn = false;
+    bool restFetched = false;
+    // The piece asked to play before its file came: played once it is in.
+    int piece = -1;
+    std::string piecePath;
+    int pieceMode = PlayInBackground;
+};
+WebState g_web;
+
 }  // namespace
 
 void SdlWebWantFile(const char* path) { WebWantFile(path); }
@@ -53,9 +72,47 @@ void SdlWebAwaitFile(const char* path)
         emscripten_sleep(4);
 }
 
+bool SdlWebPieceToCome(const char* path)
+{
+    return WebFileState(path) == 0 && WebListedBytes(path) >= static_cast<double>(SdlStreamBytes);
+}
+
+bool SdlWebPlayOnArrival(int sound, const char* path, int mode, int fromStart)
+{
+    if (WebFileState(path) != 0 || mode == PlayAndWait) {
+        g_web.piece = -1;  // another piece replaces the one to come; a wait waits for its file
+        return false;
+    }
+    if (g_web.piece == sound && !fromStart) return true;
+    WebWantFile(path);
+    g_web.piece = sound;
+    g_web.piecePath = path;
+    g_web.pieceMode = mode;
+    return true;
+}
+
+void SdlWebForgetPlay(int sound)
+{
+    if (g_web.piece == sound) g_web.piece = -1;
+}
+
+void SdlWebPlayArrivedPiece()
+{
+    if (g_web.piece == -1 || WebFileState(g_web.piecePath.c_str()) == 0) return;
+    const int piece = g_web.piece;
+    g_web.piece = -1;
+    PlaySoundHandle(piece, g_web.pieceMode, 1);
+}
+
+void SdlWebNotePicture() { g_web.pictureDrawn = true; }
+
 void SdlWebAfterFrame()
 {
     if (WebFilesChanged()) WebSaveFiles();
+    if (g_web.pictureDrawn && !g_web.restFetched) {
+        g_web.restFetched = true;
+        WebFirstPictureShown();
+    }
     // The browser leaves full screen by itself (Escape): the game's choice follows.
     if (IsFullscreen() && !WebPageFullscreen() && g_video.window) {
         g_video.windowed = true;

@@ -1,6 +1,8 @@
 // A plain static server for the web build, as any host would be: no
-// special headers. serve(folder) resolves to a server listening on a free
-// port of 127.0.0.1.
+// special headers. As python3 -m http.server does, it names each file's
+// time (Last-Modified) and answers a browser that has the file already
+// with 304, so a reload fetches nothing twice. serve(folder) resolves to a
+// server listening on a free port of 127.0.0.1.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -18,7 +20,15 @@ function serve(folder) {
             response.end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+        const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+        const since = Date.parse(request.headers['if-modified-since'] || '');
+        if (!Number.isNaN(since) && modified.getTime() <= since) {
+            response.writeHead(304, { 'Last-Modified': modified.toUTCString() });
+            response.end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+            'Content-Length': fs.statSync(file).size, 'Last-Modified': modified.toUTCString() });
         fs.createReadStream(file).pipe(response);
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));

@@ -3,7 +3,10 @@
 // with 40 ms of latency. Per load: the time from navigation to the title on
 // screen, the bytes transferred by then, and all the bytes of the folder.
 // Then, once, the renderer process's memory through a practice match beside
-// a blank page's. Medians of the loads. Usage:
+// a blank page's, and on the way the game's answers to the title's click,
+// the first VS click and the first call (as tools/bench times them on the
+// desktop), from the input to the first frame painted with the answer.
+// Medians of the loads. Usage:
 //   node tests/web/web_bench.js dist/web [loads]
 'use strict';
 const fs = require('fs');
@@ -52,26 +55,29 @@ async function launch() {
 
 // The title is on screen once the page's picture shows the title's start
 // button as media/en/title4.png (the browser's language is English) has it.
+// The picture is read here, not fetched, so the bench's own look adds
+// nothing to the bytes the page transfers.
+const TITLE = 'data:image/png;base64,' + fs.readFileSync(path.join(SITE, 'media/en/title4.png')).toString('base64');
 async function titleShown(page) {
     const shot = await page.screenshot({ encoding: 'base64', clip: { x: 180, y: 410, width: 400, height: 60 } });
-    return page.evaluate(async (data) => {
+    return page.evaluate(async (data, title) => {
         const load = (source) => new Promise((resolve) => { const i = new Image(); i.onload = () => resolve(i); i.src = source; });
         const c = new OffscreenCanvas(640, 480).getContext('2d');
         c.drawImage(await load('data:image/png;base64,' + data), 0, 0);
         const seen = c.getImageData(0, 0, 400, 60).data;
         const want = new OffscreenCanvas(640, 480).getContext('2d');
-        want.drawImage(await load('media/en/title4.png'), 0, 0);
+        want.drawImage(await load(title), 0, 0);
         const other = want.getImageData(180, 410, 400, 60).data;
         let sum = 0;
         for (let i = 0; i < seen.length; i += 4) sum += Math.abs(seen[i] - other[i]) + Math.abs(seen[i + 1] - other[i + 1]);
         return sum / (2 * 255 * (seen.length / 4)) < 0.02;
-    }, shot).catch(() => false);
+    }, shot, TITLE).catch(() => false);
 }
 
 async function coldLoad(site) {
     const browser = await launch();
     const page = await browser.newPage();
-    await page.setViewport({ width: 640, height: 480 });
+    await page.setViewport({ width: 640, height: 480 + 36 });  // the picture and the strip under it
     const cdp = await page.target().createCDPSession();
     await cdp.send('Network.enable');
     await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
@@ -81,23 +87,75 @@ async function coldLoad(site) {
     cdp.on('Network.dataReceived', (event) => { bytes += event.encodedDataLength || event.dataLength; });
     const started = Date.now();
     await page.goto(site, { waitUntil: 'domcontentloaded' });
-    let seconds = null, before = 0;
+    let seen = null, seenBytes = 0;
     while (Date.now() - started < 60000) {
         if (await titleShown(page)) {
-            seconds = (Date.now() - started) / 1000;
-            before = bytes;
+            seen = (Date.now() - started) / 1000;
+            seenBytes = bytes;
             break;
         }
         await sleep(20);
     }
+    // The screenshots lag the picture by their own time: the title's first
+    // frame, as the game marks it on the page's timeline, gives the time,
+    // and the bytes of what had come in whole by then (headers included).
+    const marked = seen === null ? null : await page.evaluate(() => {
+        const mark = performance.getEntriesByName('keldrum-first-picture')[0];
+        if (!mark) return null;
+        const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+        const bytes = entries.filter((e) => e.responseEnd <= mark.startTime).reduce((sum, e) => sum + e.transferSize, 0);
+        return { seconds: mark.startTime / 1000, bytes };
+    });
     await browser.close();
-    return { seconds, megabytes: before / 1e6 };
+    return { seconds: marked ? marked.seconds : seen, megabytes: (marked ? marked.bytes : seenBytes) / 1e6,
+        seen, seenMegabytes: seenBytes / 1e6 };
+}
+
+// From an input to the first frame the page paints with the game's answer
+// to it, in ms: the page's screencast gives every frame painted with its
+// time, the page's own event the input's. shows(png) tells the answer.
+async function answerTime(page, act, shows) {
+    const cdp = await page.target().createCDPSession();
+    const frames = [];
+    cdp.on('Page.screencastFrame', (frame) => {
+        frames.push({ at: frame.metadata.timestamp * 1000, data: frame.data });
+        cdp.send('Page.screencastFrameAck', { sessionId: frame.sessionId }).catch(() => {});
+    });
+    await page.evaluate(() => {
+        window.keldrumInputAt = null;
+        const note = (event) => { if (window.keldrumInputAt === null) window.keldrumInputAt = performance.timeOrigin + event.timeStamp; };
+        for (const type of ['mousedown', 'keydown']) document.addEventListener(type, note, { capture: true, once: true });
+    });
+    await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+    await sleep(300);
+    await act();
+    await sleep(2500);
+    await cdp.send('Page.stopScreencast');
+    await cdp.detach();
+    const input = await page.evaluate(() => window.keldrumInputAt);
+    for (const frame of frames) if (input !== null && frame.at >= input && (await shows(frame.data))) return frame.at - input;
+    return null;
+}
+
+// Whether a region of a picture of the page holds light text: over 20
+// pixels light in every channel, as tests/window/xwin.py's waittext counts.
+function holdsText(page, data, r) {
+    return page.evaluate(async (data, r) => {
+        const image = new Image();
+        await new Promise((resolve) => { image.onload = resolve; image.src = 'data:image/png;base64,' + data; });
+        const c = new OffscreenCanvas(640, 516).getContext('2d');
+        c.drawImage(image, 0, 0);
+        const seen = c.getImageData(r[0], r[1], r[2], r[3]).data;
+        let light = 0;
+        for (let i = 0; i < seen.length; i += 4) if (seen[i] > 180 && seen[i + 1] > 180 && seen[i + 2] > 180) light++;
+        return light > 20;
+    }, data, r);
 }
 
 async function matchMemory(site) {
     const browser = await launch();
     const page = await browser.newPage();
-    await page.setViewport({ width: 640, height: 480 });
+    await page.setViewport({ width: 640, height: 480 + 36 });  // the picture and the strip under it
     await page.goto('about:blank');
     await sleep(1000);
     const blank = rendererMegabytes(browser);
@@ -105,19 +163,33 @@ async function matchMemory(site) {
     while (!(await titleShown(page))) await sleep(100);
     const key = async (name) => { await page.keyboard.press(name); await sleep(150); };
     let peak = rendererMegabytes(browser);
-    await page.mouse.click(320, 240);
-    await sleep(2000);
-    await page.mouse.click(150, 195);
-    await sleep(4000);
+    await sleep(2000);  // the rest of the first batch comes in while the title is read
+    // As tools/bench times them on the desktop: the title's click to the
+    // menu's text, the first VS click to the difficulty screen's, and the
+    // first call to its row on the board.
+    const answers = {};
+    answers.title_click_to_menu_ms = await answerTime(page, () => page.mouse.click(320, 240),
+        (data) => holdsText(page, data, [40, 350, 400, 20]));
+    await sleep(1500);
+    answers.first_vs_click_to_difficulty_ms = await answerTime(page, () => page.mouse.click(150, 195),
+        // (Its prompt, and not the menu's second line, which its own first line reaches down to.)
+        async (data) => (await holdsText(page, data, [40, 360, 300, 20])) && !(await holdsText(page, data, [160, 400, 300, 20])));
+    await sleep(1500);
     await page.mouse.click(310, 75);
     await sleep(2000);
-    for (const call of ['012', '345', '678', '901', '234', '567', '890', '123', '456', '789']) {
+    await key('0');
+    await key('1');
+    // (The third digit clicked on the pad, as the desktop's is.)
+    answers.call_to_answer_ms = await answerTime(page, () => page.mouse.click(142, 50),
+        (data) => holdsText(page, data, [396, 50, 160, 16]));
+    await sleep(900);
+    for (const call of ['345', '678', '901', '234', '567', '890', '123', '456', '789']) {
         for (const digit of call) await key(digit);
         await sleep(900);
         peak = Math.max(peak, rendererMegabytes(browser));
     }
     await browser.close();
-    return { blank, peak };
+    return { blank, peak, answers };
 }
 
 (async () => {
@@ -130,8 +202,13 @@ async function matchMemory(site) {
         `(median of ${LOADS} cold loads at 20 Mbit/s, 40 ms; each ${loads.map((l) => l.seconds === null ? '-' : l.seconds.toFixed(2)).join(' ')})`);
     console.log(`web: ${shown.length ? median(shown.map((l) => l.megabytes)).toFixed(2) : '-'} MB transferred before the title; ` +
         `the whole folder ${(folderBytes(SITE) / 1e6).toFixed(1)} MB`);
+    console.log(`web: the bench's screenshots saw the title after ${shown.length ? median(shown.map((l) => l.seen)).toFixed(2) : '-'} s, ` +
+        `${shown.length ? median(shown.map((l) => l.seenMegabytes)).toFixed(2) : '-'} MB in by then`);
     const memory = await matchMemory(site);
     console.log(`web: renderer memory through a practice match ${memory.peak.toFixed(1)} MB peak, ` +
         `a blank page's ${memory.blank.toFixed(1)} MB`);
+    // For tools/bench, which sets them beside the desktop's.
+    for (const [name, ms] of Object.entries(memory.answers))
+        console.log(`web_${name} ${ms === null ? '-' : ms.toFixed(0)}`);
     server.close();
 })();

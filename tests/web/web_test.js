@@ -4,18 +4,25 @@
 //   node tests/web/web_test.js dist/web [screenshot folder]
 // The page is played as a player meets it: the title, English with L, the
 // records (empty), the menu, a practice match called with keys to its
-// result, its review, the records again; then a reload, which must find
-// the language and the match kept in the browser's storage. Screenshots of
-// every screen are kept for a person to look at.
+// result, its review, the day's daily match won in one call (its share
+// text on the clipboard), the records again; then a reload, which must
+// find the language and the matches kept in the browser's storage and
+// fetch nothing again, and a tap for a click. Last, a browser that refuses
+// the game its storage: the game plays and says once that nothing is kept.
+// Screenshots of every screen are kept for a person to look at.
+// The daily number of the day is worked out by the Linux build's simulator
+// (KELDRUM_SIM, else build/keldrum-sim).
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('./static_server');
 
 const SITE = path.resolve(process.argv[2] || 'dist/web');
 const OUT = path.resolve(process.argv[3] || 'build-web/web-test');
 const CHROMIUM = process.env.KELDRUM_CHROMIUM || '/usr/bin/chromium';
+const SIM = process.env.KELDRUM_SIM || path.resolve(__dirname, '../../build/keldrum-sim');
 fs.rmSync(OUT, { recursive: true, force: true });
 fs.mkdirSync(OUT, { recursive: true });
 
@@ -75,9 +82,11 @@ async function main() {
     // Root in CI: Chromium's sandbox needs a user of its own.
     const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true,
         args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
+    await browser.defaultBrowserContext().overridePermissions(site, ['clipboard-read', 'clipboard-sanitized-write']);
     const page = await browser.newPage();
-    // The picture's 640 x 480 and the strip under it for the page's button.
-    await page.setViewport({ width: 640, height: 480 + 36 });
+    // The picture's 640 x 480 and the strip under it for the page's button;
+    // a screen that takes touches too.
+    await page.setViewport({ width: 640, height: 480 + 36, hasTouch: true });
     // A browser whose first language is Japanese (headless Chromium's own is English).
     await page.evaluateOnNewDocument(() => {
         Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP', 'ja'] });
@@ -87,19 +96,19 @@ async function main() {
     page.on('pageerror', (error) => problems.push(error.message));
     page.on('console', (message) => { if (/Aborted|exception/i.test(message.text())) problems.push(message.text()); });
     let shots = 0;
-    const shoot = async (name) => {
-        const data = await page.screenshot({ encoding: 'base64' });
+    const shoot = async (name, on = page) => {
+        const data = await on.screenshot({ encoding: 'base64' });
         fs.writeFileSync(path.join(OUT, `${String(++shots).padStart(2, '0')}-${name}.png`), Buffer.from(data, 'base64'));
         return data;
     };
     // Waits until the screen shows what `how` asks for (a picture's region
     // within `limit`, or light pixels over it); the last shot is kept.
-    const expect = async (label, name, how, seconds = 15) => {
+    const expect = async (label, name, how, seconds = 15, on = page) => {
         const end = Date.now() + seconds * 1000;
         let value, shot;
         do {
-            shot = await shoot(name);
-            value = await measure(page, shot, how);
+            shot = await shoot(name, on);
+            value = await measure(on, shot, how);
             const ok = how.light ? value > how.light : value < (how.limit || 0.08);
             if (ok) {
                 check(label, true, value.toFixed(3));
@@ -108,7 +117,7 @@ async function main() {
             fs.unlinkSync(path.join(OUT, `${String(shots--).padStart(2, '0')}-${name}.png`));
             await sleep(250);
         } while (Date.now() < end);
-        await shoot(name);
+        await shoot(name, on);
         check(label, false, `last ${value.toFixed(3)}`);
         return shot;
     };
@@ -174,7 +183,32 @@ async function main() {
     await key('Enter');
     await expect('the result screen leads to the title', 'title-after-match', englishTitle, 20);
 
-    // The records now hold the match.
+    // The day's daily match (key 5 on the difficulty screen): a number of
+    // our own, then the day's number wins in one call, and the share text
+    // goes to the clipboard.
+    const day = await page.evaluate(() => {
+        const d = new Date();
+        return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+    });
+    const number = execFileSync(SIM, ['--daily-number', day], { encoding: 'utf8' }).trim();
+    await click(320, 240);
+    await expect('the menu before the daily match', 'daily-menu', menuText);
+    await click(150, 195);
+    await expect('the difficulty screen before the daily match', 'daily-difficulty', backdrop, 20);
+    await sleep(500);
+    await key('5');
+    await sleep(800);
+    for (const digit of '987') await key(digit);
+    await sleep(1500);
+    for (const digit of number) await key(digit);
+    await expect('the daily number is found in one call', 'daily-won',
+        { ...result, picture: 'media/en/youwin.png' }, 20);
+    const copied = await page.evaluate(() => navigator.clipboard.readText()).catch((error) => `(${error})`);
+    check('the daily\'s share text is on the clipboard', copied.includes(day), JSON.stringify(copied.slice(0, 60)));
+    await key('Enter');
+    await expect('the daily\'s result screen leads to the title', 'daily-title', englishTitle, 20);
+
+    // The records now hold the matches.
     await click(320, 240);
     await expect('the menu once more', 'menu-3', menuText);
     await key('r');
@@ -187,17 +221,52 @@ async function main() {
     await key('Escape');
     await sleep(800);  // the storage takes the files before the next screen
 
-    // A reload: the language and the records come back from the browser's storage.
+    // A reload: the language and the records come back from the browser's
+    // storage, and the browser's cache holds every file fetched before.
+    const fetched = [];
+    const onResponse = (response) => fetched.push(response);
+    page.on('response', onResponse);
     await page.reload();
     await expect('after a reload the title is in English (remembered)', 'reload-title', englishTitle, 30);
-    await click(320, 240);
-    await expect('the menu after the reload', 'reload-menu', menuText);
+    page.off('response', onResponse);
+    const again = fetched.filter((r) => /\/(keldrum\.(js|wasm)|media\/.*)$/.test(r.url()) && !r.fromCache() && r.status() !== 304);
+    check('the reload takes the program and the media from the browser\'s cache',
+        fetched.length > 0 && again.length === 0, `${fetched.length} responses, fetched again: ${again.slice(0, 3).map((r) => r.url()).join(' ')}`);
+    // A tap stands for a click.
+    await page.touchscreen.tap(320, 240);
+    await expect('a tap on the title leads to the menu', 'reload-menu', menuText);
     await key('r');
     await expect('the records after the reload', 'reload-records', records, 30);
-    const again = await shoot('reload-records-figures');
+    const reloaded = await shoot('reload-records-figures');
     const playedPixels = await regionPixels(page, played, figures.region);
-    const kept = await measure(page, again, { ...figures, pixels: playedPixels });
-    check('the match is still in the records after the reload', kept < 0.002, kept.toFixed(4));
+    const kept = await measure(page, reloaded, { ...figures, pixels: playedPixels });
+    check('the matches are still in the records after the reload', kept < 0.002, kept.toFixed(4));
+
+    // A browser that refuses the game its storage (as some private windows
+    // do): the page says so once, and the game plays all the same.
+    await page.close();
+    const refused = await (await browser.createBrowserContext()).newPage();
+    await refused.setViewport({ width: 640, height: 480 + 36 });
+    refused.on('pageerror', (error) => problems.push(error.message));
+    await refused.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+        // How often the page's note comes up.
+        window.keldrumNotes = 0;
+        new MutationObserver((changes) => {
+            for (const change of changes) if (change.target.id === 'note' && !change.target.hidden) window.keldrumNotes++;
+        }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+    });
+    await refused.goto(site + '?lang=en');
+    await expect('without storage the title is shown', 'refused-title', englishTitle, 30, refused);
+    await sleep(300);
+    await refused.mouse.click(320, 240, { delay: 80 });
+    await expect('without storage a click leads to the menu', 'refused-menu', menuText, 15, refused);
+    // The records open from the history the game made in memory; the note does not come again.
+    await refused.keyboard.press('r');
+    await expect('without storage the records open', 'refused-records', records, 30, refused);
+    const note = await refused.evaluate(() => [window.keldrumNotes, document.getElementById('note').textContent]);
+    check('the page says once that nothing will be kept', note[0] === 1 && /nothing will be kept/.test(note[1]),
+        `${note[0]} times: ${note[1]}`);
 
     check('the page ran without errors', problems.length === 0, problems.slice(0, 3).join(' | '));
     await browser.close();

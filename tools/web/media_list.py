@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the files of the web folder the page fetches, as JSON [path, bytes,
 first] rows, in the order the game wants them: the catalogue first (read
-before the program starts: first = 1), the font, then the media in the order the
+before the program starts: first = 1), the fonts (also first), then the media in the order the
 asset table names them, batch by batch, each followed by its English
 version, then every other file of media/.
 
@@ -26,7 +26,9 @@ def add(path, first=0):
 
 for mo in sorted(stage.glob("locale/**/*.mo")):
     add(mo.relative_to(stage).as_posix(), 1)
-add("media/VL-Gothic-Regular.ttf")  # the title's text
+# The faces, which the game opens as it starts.
+add("media/VL-Gothic-Regular.ttf", 1)
+add("media/VL-PGothic-Regular.ttf", 1)
 for path in named:
     add(path)
     add("media/en/" + path[len("media/"):])

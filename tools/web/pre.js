@@ -9,14 +9,20 @@
 
 Module['keldrumFiles'] = (function () {
     // Files the game asks for go first, a few at a time; the rest are
-    // fetched meanwhile, fewer at once, in the page's order.
+    // fetched meanwhile, fewer at once, in the page's order. Until the
+    // title is up (fetchTheRest) only what is needed before the start and
+    // what the game asks for come, one asked file at a time, so the title's
+    // own have the line to themselves.
     var AskedAtOnce = 4;
     var RestAtOnce = 2;
     var list = Module['keldrumMedia'] || [];
     var known = Object.create(null);  // path -> 'waiting', 'fetching' or 'in'
+    var listed = Object.create(null);  // path -> bytes
     var neededFirst = Object.create(null);  // read before the program starts
+    var first = [];
     var asked = [];
     var rest = [];
+    var restToo = false;
     var running = 0;
     var progress = { fetched: 0, total: 0 };
 
@@ -50,10 +56,11 @@ Module['keldrumFiles'] = (function () {
 
     function next() {
         for (;;) {
-            while (asked.length && known[asked[0]] !== 'waiting') asked.shift();
-            while (rest.length && known[rest[0]] !== 'waiting') rest.shift();
-            var queue = asked.length ? asked : rest;
-            var limit = asked.length ? AskedAtOnce : RestAtOnce;
+            [asked, first, rest].forEach(function (queue) {
+                while (queue.length && known[queue[0]] !== 'waiting') queue.shift();
+            });
+            var queue = asked.length ? asked : restToo ? rest : first;
+            var limit = !asked.length ? RestAtOnce : restToo ? AskedAtOnce : 1;
             if (!queue.length || running >= limit) return;
             fetchOne(queue.shift());
         }
@@ -68,9 +75,11 @@ Module['keldrumFiles'] = (function () {
                 FS.mkdirTree(folder);
                 FS.writeFile('/' + path, new Uint8Array(0));
                 known[path] = 'waiting';
+                listed[path] = entry[1];
                 rest.push(path);
                 if (entry[2]) {
                     neededFirst[path] = true;
+                    first.push(path);
                     addRunDependency('keldrum ' + path);
                 }
                 progress.total += entry[1];
@@ -81,6 +90,14 @@ Module['keldrumFiles'] = (function () {
         state: function (path) {
             var state = known[nameOf(path)];
             return state === undefined ? -1 : state === 'in' ? 1 : 0;
+        },
+        bytes: function (path) {
+            var bytes = listed[nameOf(path)];
+            return bytes === undefined ? -1 : bytes;
+        },
+        fetchTheRest: function () {
+            restToo = true;
+            next();
         },
         want: function (path) {
             path = nameOf(path);
