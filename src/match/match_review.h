@@ -19,7 +19,7 @@ struct ReviewCommand {
     int slash;
     // 1: from this command on the answers are against a new CPU number of
     // three digits from 5 to 9 (High Tide swapped it), known to the player.
-    int newNumber;
+    int newNumber = 0;
 };
 
 struct ReviewTurn {
