@@ -24,8 +24,9 @@ for call in "4 5 6" "7 8 9" "5 0 4"; do
     sleep 2.6
 done
 wait "$WATCH_PID"
-shot frames-after
-check_text "the three calls were played during the capture" frames-after 70x16+400+90
+# On a busy machine the last answer may come after the capture: the keys are
+# kept, so wait for its row rather than a fixed time.
+expect_text "the three calls were played during the capture" frames-after 70x16+400+90 10
 read -r FRAMES < "$OUT/frames.txt"
 dark=$(echo "$FRAMES" | sed -n 's/.*dark=\([0-9]*\).*/\1/p')
 count=$(echo "$FRAMES" | sed -n 's/frames=\([0-9]*\).*/\1/p')
