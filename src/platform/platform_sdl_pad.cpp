@@ -184,7 +184,11 @@ void SdlDrawPadFocus(SDL_Renderer* renderer, const SDL_Rect& picture)
     const struct {
         float grow;
         SDL_Color colour;
-    } rings[] = {{4, {42, 36, 64, 255}}, {3, {247, 218, 138, 255}}, {2, {247, 218, 138, 255}}, {1, {42, 36, 64, 255}}};
+    } rings[] = {{5, {42, 36, 64, 255}},
+                 {4, {247, 218, 138, 255}},
+                 {3, {247, 218, 138, 255}},
+                 {2, {247, 218, 138, 255}},
+                 {1, {42, 36, 64, 255}}};
     for (const auto& ring : rings) {
         SDL_SetRenderDrawColor(renderer, ring.colour.r, ring.colour.g, ring.colour.b, ring.colour.a);
         const SDL_FRect r = {picture.x + (f.x - ring.grow) * sx, picture.y + (f.y - ring.grow) * sy,
