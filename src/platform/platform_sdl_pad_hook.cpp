@@ -5,17 +5,16 @@
 // the game's thread, which alone touches SDL. Unset, nothing happens.
 #include "platform/platform_sdl_pad.h"
 
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+#ifdef __EMSCRIPTEN__
 
 void SdlStartPadHook() {}
 void SdlApplyPadHook() {}
 void SdlStopPadHook() {}
+int SdlProbePlugPad() { return -1; }
+void SdlProbePadButton(const char*, int) {}
+void SdlProbeUnplugPad() {}
 
 #else
-
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,18 +22,15 @@ void SdlStopPadHook() {}
 
 #include "platform/platform_sdl_state.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
-struct PadHook {
-    SDL_Joystick* stick = nullptr;  // the virtual pad's own handle, to press its buttons
-    int fifo = -1;
-    std::thread reader;
-    std::atomic<bool> stop{false};
-    std::mutex mutex;
-    std::string lines;  // read and not yet applied (under mutex)
-};
-
-PadHook g_hook;
+SDL_Joystick* g_testPad = nullptr;  // the virtual pad's own handle, to press its buttons
 
 struct HookButton {
     const char* name;
@@ -55,6 +51,61 @@ const HookButton kHookButtons[] = {
     {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
 };
 
+}  // namespace
+
+int SdlProbePlugPad()
+{
+    if (g_testPad) return 0;
+    SDL_VirtualJoystickDesc desc = {};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Keldrum test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    g_testPad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    return g_testPad ? 0 : -1;
+}
+
+void SdlProbePadButton(const char* name, int down)
+{
+    for (const HookButton& b : kHookButtons) {
+        if (g_testPad && std::strcmp(b.name, name) == 0)
+            SDL_JoystickSetVirtualButton(g_testPad, b.button, down ? 1 : 0);
+    }
+}
+
+void SdlProbeUnplugPad()
+{
+    if (!g_testPad) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(g_testPad);
+    SDL_JoystickClose(g_testPad);
+    g_testPad = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
+}
+
+#ifdef _WIN32
+
+void SdlStartPadHook() {}
+void SdlApplyPadHook() {}
+void SdlStopPadHook() {}
+
+#else
+
+namespace {
+
+struct PadHook {
+    int fifo = -1;
+    std::thread reader;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::string lines;  // read and not yet applied (under mutex)
+};
+
+PadHook g_hook;
+
 void ReadFifo()
 {
     char buffer[256];
@@ -73,15 +124,14 @@ void ReadFifo()
     }
 }
 
-// "down NAME" or "up NAME".
+// "down NAME" or "up NAME"; "unplug" and "plug".
 void ApplyLine(const std::string& line)
 {
     char state[8] = "", name[16] = "";
-    if (std::sscanf(line.c_str(), "%7s %15s", state, name) != 2) return;
-    for (const HookButton& b : kHookButtons) {
-        if (std::strcmp(b.name, name) != 0) continue;
-        SDL_JoystickSetVirtualButton(g_hook.stick, b.button, std::strcmp(state, "down") == 0 ? 1 : 0);
-    }
+    const int words = std::sscanf(line.c_str(), "%7s %15s", state, name);
+    if (words == 1 && std::strcmp(state, "unplug") == 0) SdlProbeUnplugPad();
+    if (words == 1 && std::strcmp(state, "plug") == 0) SdlProbePlugPad();
+    if (words == 2) SdlProbePadButton(name, std::strcmp(state, "down") == 0);
 }
 
 }  // namespace
@@ -89,22 +139,14 @@ void ApplyLine(const std::string& line)
 void SdlStartPadHook()
 {
     const char* path = std::getenv("KELDRUM_PAD_FIFO");
-    if (!path || !*path || g_hook.stick) return;
-    SDL_VirtualJoystickDesc desc = {};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Keldrum test pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0) {
+    if (!path || !*path || g_hook.fifo >= 0) return;
+    if (SdlProbePlugPad() != 0) {
         std::fprintf(stderr, "keldrum: KELDRUM_PAD_FIFO: no virtual pad: %s\n", SDL_GetError());
         return;
     }
-    g_hook.stick = SDL_JoystickOpen(index);
     // Read and written, so the FIFO never reads as ended while no writer has it open.
     g_hook.fifo = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (!g_hook.stick || g_hook.fifo < 0) {
+    if (g_hook.fifo < 0) {
         std::fprintf(stderr, "keldrum: KELDRUM_PAD_FIFO: %s cannot be read\n", path);
         SdlStopPadHook();
         return;
@@ -115,7 +157,7 @@ void SdlStartPadHook()
 
 void SdlApplyPadHook()
 {
-    if (!g_hook.stick) return;
+    if (g_hook.fifo < 0) return;
     std::string lines;
     {
         std::lock_guard<std::mutex> lock(g_hook.mutex);
@@ -134,15 +176,9 @@ void SdlStopPadHook()
     if (g_hook.reader.joinable()) g_hook.reader.join();
     if (g_hook.fifo >= 0) close(g_hook.fifo);
     g_hook.fifo = -1;
-    if (g_hook.stick) {
-        const SDL_JoystickID id = SDL_JoystickInstanceID(g_hook.stick);
-        SDL_JoystickClose(g_hook.stick);
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-        }
-    }
-    g_hook.stick = nullptr;
     g_hook.lines.clear();
+    SdlProbeUnplugPad();
 }
 
-#endif
+#endif  // _WIN32
+#endif  // __EMSCRIPTEN__
