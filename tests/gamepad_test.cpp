@@ -6,6 +6,7 @@
 
 #include "app/game.h"
 #include "app/input.h"
+#include "app/language.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "match_screen_bot.h"
@@ -50,6 +51,7 @@ protected:
         g_save.bonusUnlocked = 0;
     }
     void TearDown() override {
+        SetLanguage(LanguageJapanese);  // X on the title switched it
         script::OnPoll(nullptr);
         script::Reset();
         LeaveScratchFolder(dir_);

@@ -185,25 +185,30 @@ long long DistanceTo(const GamepadRect& r, Spot p) {
 
 }  // namespace
 
-// One D-pad step to the target nearest the goal, by the platform's own
-// rule; A once the focus is on it. A goal no step comes nearer to is a
-// fault of the focus: it says so and closes the window.
+// One D-pad step, by the platform's own rule, to the target nearest the
+// one wanted: the smallest on show that holds the goal (a share entry
+// inside its row); A once the focus is on it. A goal no step comes nearer
+// to is a fault of the focus: it says so and closes the window.
 void Bot::StepTowardsGoal() {
     GamepadRect focus;
     if (!script::PadFocusRect(&focus)) return;  // no targets on show yet
-    if (Inside(focus, padGoal)) {
+    const std::vector<GamepadRect>& targets = script::PadTargets();
+    const GamepadRect* wanted = nullptr;
+    for (const GamepadRect& t : targets)
+        if (Inside(t, padGoal) && (!wanted || t.w * t.h < wanted->w * wanted->h)) wanted = &t;
+    if (wanted && *wanted == focus) {
         padGoing = false;
         PressPad(GamepadA);
         return;
     }
-    const std::vector<GamepadRect>& targets = script::PadTargets();
+    const Spot aim = wanted ? Spot{wanted->x + wanted->w / 2, wanted->y + wanted->h / 2} : padGoal;
     int best = -1;
-    long long bestDistance = DistanceTo(focus, padGoal);
+    long long bestDistance = DistanceTo(focus, aim);
     for (int direction = GamepadGoUp; direction <= GamepadGoRight; ++direction) {
         const int next = NextPadTarget(targets, focus, direction);
-        if (next >= 0 && DistanceTo(targets[next], padGoal) < bestDistance) {
+        if (next >= 0 && DistanceTo(targets[next], aim) < bestDistance) {
             best = direction;
-            bestDistance = DistanceTo(targets[next], padGoal);
+            bestDistance = DistanceTo(targets[next], aim);
         }
     }
     if (best < 0 || ++padSteps > 60) {

@@ -174,8 +174,9 @@ void WaitAnyInput();
 // Its buttons are keys: B Escape, Start the space bar, Y V, X L, the
 // shoulders PageUp and PageDown, Back (held) Ctrl; A is the left button.
 // The D-pad or the left stick moves a focus over the rectangles the frame
-// on show hit-tested (handed over with AddPadTarget as it was drawn; a
-// frame drawn afresh starts with none), to the nearest one in that
+// on show hit-tested (handed over with AddPadTarget as it was drawn; those
+// tested after the last frame shown, before a first draw that covers the
+// whole screen, were the screen before's), to the nearest one in that
 // direction. Once the pad was used, GetMousePosition gives the middle of
 // the focus (off the screen on a frame with no targets) and a ring shows
 // round it over the picture, until the mouse moves.

@@ -133,12 +133,17 @@ void AddPadTargetTo(GamepadFocus& pad, const GamepadRect& target)
     if (std::find(pad.drawing.begin(), pad.drawing.end(), target) == pad.drawing.end()) pad.drawing.push_back(target);
 }
 
-void BeginPadFrame(GamepadFocus& pad) { pad.drawing.clear(); }
+void NotePadDraw(GamepadFocus& pad, bool coversAll)
+{
+    if (!pad.drawnSinceShown && coversAll) pad.drawing.clear();
+    pad.drawnSinceShown = true;
+}
 
 bool ShowPadFrame(GamepadFocus& pad)
 {
     pad.shown.swap(pad.drawing);
     pad.drawing.clear();
+    pad.drawnSinceShown = false;
     if (pad.shown.empty()) return false;
     if (pad.placed && std::find(pad.shown.begin(), pad.shown.end(), pad.focus) != pad.shown.end()) return false;
     // Else the target nearest where it was (at first, nearest the top left).

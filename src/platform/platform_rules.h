@@ -60,7 +60,8 @@ enum { PadTargetsKept = 64, PadRepeatAfterMs = 400, PadRepeatEveryMs = 130 };
 // The focus over the frame's targets (the rectangles its screen hit-tests,
 // handed over by AddPadTarget), kept by each platform alike.
 struct GamepadFocus {
-    std::vector<GamepadRect> drawing;  // of the frame being drawn, since it began afresh
+    std::vector<GamepadRect> drawing;  // of the frame being drawn
+    bool drawnSinceShown = false;      // a draw came since the last frame was shown
     std::vector<GamepadRect> shown;    // of the frame on show
     GamepadRect focus = {0, 0, 0, 0};
     bool placed = false;      // focus holds a target shown once
@@ -75,9 +76,10 @@ struct GamepadFocus {
 // whose middle lies that way, a step aside counting double; -1 for none.
 int NextPadTarget(const std::vector<GamepadRect>& targets, const GamepadRect& from, int direction);
 void AddPadTargetTo(GamepadFocus& pad, const GamepadRect& target);
-// The back screen was covered whole: the targets tested so far were of the
-// frame before.
-void BeginPadFrame(GamepadFocus& pad);
+// A draw on the back screen. The first since a frame was shown, when it
+// covers the screen whole, begins a new screen's frame: the targets tested
+// before it (by the screen before, after its last frame) are not its.
+void NotePadDraw(GamepadFocus& pad, bool coversAll);
 // The frame drawn is shown: its targets become the focus's. The focus stays
 // on its target, or goes to the one nearest it. True when the focus moved.
 bool ShowPadFrame(GamepadFocus& pad);

@@ -119,10 +119,8 @@ void Record(script::DrawRecord r)
     case script::Op::TextOnImage:  // not on the screen
         break;
     default:
-        if (CoversWindow(r)) {
-            back.clear();
-            BeginPadFrame(g_script.pad);
-        }
+        NotePadDraw(g_script.pad, CoversWindow(r));
+        if (CoversWindow(r)) back.clear();
         back.push_back(r);
         // A screen drawn over itself for a long time (a fade) keeps only
         // its latest draws: the older ones no longer show.

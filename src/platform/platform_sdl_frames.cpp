@@ -78,10 +78,8 @@ void KeepDraw(const SdlDraw& draw, bool startsAfresh, const char* text)
 
 void SdlNoteDraw(const SdlDraw& draw, bool startsAfresh, const char* text)
 {
-    if (startsAfresh) {
-        g_drawing = FrameSum{true, SumSeed};
-        SdlPadFrameBegins();
-    }
+    if (startsAfresh) g_drawing = FrameSum{true, SumSeed};
+    SdlPadDraw(startsAfresh);
     Mix(g_drawing.hash, &draw, sizeof draw);
     if (text) Mix(g_drawing.hash, text, std::strlen(text) + 1);
     KeepDraw(draw, startsAfresh, text);

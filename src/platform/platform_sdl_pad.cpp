@@ -163,7 +163,7 @@ void SdlMouseUsed()
 
 void SdlKeysUsed() { NoteKeysUsed(g_pad); }
 
-void SdlPadFrameBegins() { BeginPadFrame(g_pad); }
+void SdlPadDraw(bool coversAll) { NotePadDraw(g_pad, coversAll); }
 
 void SdlPadFrameShown()
 {

@@ -17,8 +17,9 @@ bool SdlPadHoldsKey(int key);
 bool SdlPadPointer(int* x, int* y);  // true while the pad points (platform.h)
 void SdlMouseUsed();
 void SdlKeysUsed();
-// The frame drawn began afresh / was flipped (the targets it tested).
-void SdlPadFrameBegins();
+// A draw (covering the screen whole or not), and the frame drawn flipped:
+// the targets it tested (platform_rules.h).
+void SdlPadDraw(bool coversAll);
 void SdlPadFrameShown();
 // The ring round the focus, over the picture at each present.
 void SdlDrawPadFocus(SDL_Renderer* renderer, const SDL_Rect& picture);
