@@ -159,8 +159,67 @@ std::vector<int> Bot::PlanCommand() {
 }
 
 void Bot::Press(Spot at) {
+    if (usePad) {
+        padGoal = at;
+        padGoing = true;
+        padSteps = 0;
+        return;
+    }
     script::MoveMouse(at.x, at.y);
     script::SetButtons(MouseLeft);
+}
+
+void Bot::PressPad(int button) {
+    heldPad = button;
+    script::SetPadButton(button, 1);
+}
+
+namespace {
+
+bool Inside(const GamepadRect& r, Spot p) { return r.x <= p.x && p.x <= r.x + r.w && r.y <= p.y && p.y <= r.y + r.h; }
+
+long long DistanceTo(const GamepadRect& r, Spot p) {
+    const long long dx = 2 * p.x - (2 * r.x + r.w), dy = 2 * p.y - (2 * r.y + r.h);
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+// One D-pad step, by the platform's own rule, to the target nearest the
+// one wanted: the smallest on show that holds the goal (a share entry
+// inside its row); A once the focus is on it. A goal no step comes nearer
+// to is a fault of the focus: it says so and closes the window.
+void Bot::StepTowardsGoal() {
+    GamepadRect focus;
+    if (!script::PadFocusRect(&focus)) return;  // no targets on show yet
+    const std::vector<GamepadRect>& targets = script::PadTargets();
+    const GamepadRect* wanted = nullptr;
+    for (const GamepadRect& t : targets)
+        if (Inside(t, padGoal) && (!wanted || t.w * t.h < wanted->w * wanted->h)) wanted = &t;
+    if (wanted && *wanted == focus) {
+        padGoing = false;
+        PressPad(GamepadA);
+        return;
+    }
+    const Spot aim = wanted ? Spot{wanted->x + wanted->w / 2, wanted->y + wanted->h / 2} : padGoal;
+    int best = -1;
+    long long bestDistance = DistanceTo(focus, aim);
+    for (int direction = GamepadGoUp; direction <= GamepadGoRight; ++direction) {
+        const int next = NextPadTarget(targets, focus, direction);
+        if (next >= 0 && DistanceTo(targets[next], aim) < bestDistance) {
+            best = direction;
+            bestDistance = DistanceTo(targets[next], aim);
+        }
+    }
+    if (best < 0 || ++padSteps > 60) {
+        std::fprintf(stderr, "match bot: the pad's focus at (%d, %d) comes no nearer to (%d, %d)\n", focus.x, focus.y,
+                     padGoal.x, padGoal.y);
+        padGoing = false;
+        gaveUp = true;
+        script::CloseWindow();
+        return;
+    }
+    PressPad(GamepadUp + best);
 }
 
 void Bot::PressKey(int key) {
@@ -254,12 +313,25 @@ void Bot::OnPoll() {
         unknownFrames = 0;
         return;
     }
+    if (heldPad >= 0) {
+        script::SetPadButton(heldPad, 0);
+        heldPad = -1;
+        actedSerial = framesFlipped;
+        unknownFrames = 0;
+        return;
+    }
     if (pressedResult) {
         pressedResult = false;
         if (useKeys)
             PressKey(KeyReturn);
+        else if (usePad)
+            PressPad(GamepadA);
         else
             script::SetButtons(MouseLeft);
+        return;
+    }
+    if (padGoing) {
+        StepTowardsGoal();
         return;
     }
     if (pending.serial > actedSerial && pending.screen != Screen::None) {

@@ -9,7 +9,10 @@
 // useKeys it presses the buttons' keys instead (digits, H, S, C, Backspace,
 // 1-4 for a difficulty, Enter for the result screen), one poll each. Where
 // the buttons and the texts are comes from match/screen_layout.h, as for
-// the screens themselves.
+// the screens themselves. With usePad it plays with the gamepad alone: it
+// moves the focus over the targets on show with the D-pad (a press of one
+// poll for each step, towards the button it wants) and presses A there; A
+// also goes on from a result screen.
 //
 // A run of frames it does not recognise, with no click or key in between,
 // ends after unknownFrameLimit frames: the bot prints what the last of them
@@ -104,6 +107,7 @@ struct Bot {
     ScreenLayout layout = LayoutVs;
     int padTop = kPadTops[LayoutRow(LayoutVs)];
     bool useKeys = false;  // the keyboard instead of the mouse
+    bool usePad = false;   // the gamepad instead of the mouse
     // Frames in a row it does not recognise, with no press between them,
     // before it gives up.
     long long unknownFrameLimit = 10000;
@@ -126,7 +130,11 @@ struct Bot {
     int secretPrompts = 0;
     int refusals = 0;
     bool pressedResult = false;
-    int heldKey = 0;      // useKeys: the key down since the last poll
+    int heldKey = 0;        // useKeys: the key down since the last poll
+    int heldPad = -1;       // usePad: the pad's button down since the last poll
+    bool padGoing = false;  // usePad: the focus is on its way to padGoal
+    Spot padGoal{0, 0};
+    int padSteps = 0;
     bool gaveUp = false;  // it met unknownFrameLimit frames it did not recognise
 
     // -- frame reading
@@ -149,6 +157,8 @@ struct Bot {
     std::vector<int> PlanCommand();
     void Press(Spot at);
     void PressKey(int key);
+    void PressPad(int button);
+    void StepTowardsGoal();
     void PressButton(int button);
     void Act(const Frame& f);
     void CountFrame(const Frame& f);

@@ -211,6 +211,12 @@ TEST_F(MatchScreens, WinningCallGivesOne) {
     ExpectTextAt("3EAT-0BITE", 100, 300);
 }
 
+// The bot's three ways of pressing the number pad's buttons.
+const struct Input {
+    const char* what;
+    bool keys, pad;
+} kInputs[] = {{"with the mouse", false, false}, {"on the keyboard", true, false}, {"with the gamepad", false, true}};
+
 // Entries that end without a command: the next call is logged in the same slot.
 TEST_F(MatchScreens, CancelledAndRefusedEntriesAreReadAgain) {
     struct Case {
@@ -224,14 +230,15 @@ TEST_F(MatchScreens, CancelledAndRefusedEntriesAreReadAgain) {
         {"1, 2, 1", {1, 2, 1}, true},
     };
     for (const Case& c : cases)
-        for (bool keys : {false, true}) {
-            SCOPED_TRACE(keys ? "on the keyboard" : "with the mouse");
+        for (const Input& input : kInputs) {
+            SCOPED_TRACE(input.what);
             ResetMatch();
             g_match.difficulty = DifficultyNormal;
             g_match.bills = 4;
             script::ClearLogs();
             Bot bot;
-            bot.useKeys = keys;
+            bot.useKeys = input.keys;
+            bot.usePad = input.pad;
             bot.strategy = Strategy::Scripted;
             bot.presses.assign(c.presses.begin(), c.presses.end());
             for (int d : {9, 8, 7}) bot.presses.push_back(d);

@@ -112,6 +112,19 @@ protected:
         }
         return found;
     }
+    // A game folder whose history holds eleven lost Easy matches, a story
+    // draw and, newest, a daily match won on 2026-12-15: three pages of the
+    // records screen.
+    void KeepPastMatches() {
+        LeaveScratchDir(dir_);
+        dir_ = EnterScratchFolder(SaveTextFor(0));
+        ASSERT_EQ(0, OpenRecords(path_, 100));
+        FillWonMatch();
+        for (int i = 0; i < 11; ++i)
+            ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyEasy, RecordLost, nullptr));
+        ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, 3, RecordDraw, nullptr));
+        ASSERT_EQ(0, RecordCurrentMatch(RecordModeDaily, DifficultyHard, RecordWon, "2026-12-15"));
+    }
     ScratchDir dir_;
     const std::string path_ = "records.sqlite3";
 };
@@ -837,13 +850,7 @@ TEST_F(Records, RecordsScreenShowsTheFiguresAndTheChart) {
 // opens its review from the calls kept, one on a daily match's share entry
 // puts its share text on the clipboard again.
 TEST_F(Records, PastMatchesArePagedAndEachOpensItsReview) {
-    LeaveScratchDir(dir_);
-    dir_ = EnterScratchFolder(SaveTextFor(0));
-    ASSERT_EQ(0, OpenRecords(path_, 100));
-    FillWonMatch();
-    for (int i = 0; i < 11; ++i) ASSERT_EQ(0, RecordCurrentMatch(RecordModeVs, DifficultyEasy, RecordLost, nullptr));
-    ASSERT_EQ(0, RecordCurrentMatch(RecordModeStory, 3, RecordDraw, nullptr));
-    ASSERT_EQ(0, RecordCurrentMatch(RecordModeDaily, DifficultyHard, RecordWon, "2026-12-15"));
+    KeepPastMatches();
     const std::string share = DailyShareText("2026-12-15");
     StartGameState();
     script::ClearLogs();
@@ -893,6 +900,52 @@ TEST_F(Records, PastMatchesArePagedAndEachOpensItsReview) {
     EXPECT_GT(CountTexts("LLL"), 0);
     EXPECT_GT(CountTexts("720→210"), 0);
     EXPECT_GT(CountTexts("3-0"), 0);
+}
+
+// The same with the gamepad alone: the shoulders turn the pages, the focus
+// goes to the share entry, to a row and to ▶, A presses each, A leaves the
+// review and B the screen.
+TEST_F(Records, PastMatchesArePagedAndOpenedWithThePad) {
+    KeepPastMatches();
+    const std::string share = DailyShareText("2026-12-15");
+    StartGameState();
+    script::ClearLogs();
+
+    Bot bot;
+    bot.usePad = true;
+    int stage = 0;
+    long long at = 200;  // the screen is up
+    script::OnPoll([&] {
+        bot.OnPoll();
+        if (bot.padGoing || bot.heldPad >= 0 || script::NowMs() < at) return;
+        at = script::NowMs() + 100;
+        switch (stage++) {
+            case 0: bot.PressPad(GamepadRightShoulder); break;
+            case 1:
+                EXPECT_GT(CountTexts("2/3"), 0);
+                bot.Press({540, 72 + 10});  // the daily match's share entry
+                break;
+            case 2:
+                EXPECT_EQ(share, script::ClipboardText());
+                bot.Press({200, 72 + 10});  // its row
+                break;
+            case 3:
+                EXPECT_GT(CountTexts("対戦の振り返り"), 0);
+                bot.PressPad(GamepadA);
+                break;
+            case 4: bot.Press({287, 21}); break;  // ▶
+            case 5:
+                EXPECT_GT(CountTexts("3/3"), 0);
+                bot.PressPad(GamepadB);
+                break;
+            default: break;
+        }
+    });
+    RunRecordsScreen();
+    script::OnPoll(nullptr);
+    EXPECT_GE(stage, 6);
+    EXPECT_FALSE(bot.gaveUp);
+    EXPECT_TRUE(script::PadPointing());
 }
 
 // Where High Tide swapped the number is kept with the match, so its review

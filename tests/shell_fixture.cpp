@@ -69,7 +69,7 @@ const std::vector<std::string>& ShellMediaNames() {
         "sayane(笑).png", "sayane(泣).png",  "sayane(怒).png", "sayane(驚).png",
         "tomine_u2.png",  "back4.png",       "Sayane.png",     "Tomine.png",
         "ED.png",         "kiroku.png",      "daily.png",      "review.png",
-        "bar.png",        "sheet.png",
+        "bar.png",        "sheet.png",       "review_pad.png",
     };
     return names;
 }

@@ -82,7 +82,7 @@ struct StoryDriver {
             outcomes.push_back(bot.outcome);
             bot.NewMatch();  // keeps the result screen's pending click
         }
-        if (waiting && !(script::HeldButtons() & MouseLeft)) {
+        if (waiting && !(script::HeldButtons() & MouseLeft) && bot.heldPad < 0) {
             waiting = false;
             if (waitingOnPage) pagesShown.push_back(waitingOn);
             if (!escapeOnPage.empty() && waitingOn == escapeOnPage) {
@@ -90,7 +90,10 @@ struct StoryDriver {
                 return;
             }
             ++clicks;
-            script::SetButtons(MouseLeft);
+            if (bot.usePad)
+                bot.PressPad(GamepadA);
+            else
+                script::SetButtons(MouseLeft);
             return;
         }
         bot.OnPoll();

@@ -94,6 +94,21 @@ TEST_F(StoryMode, WinningEveryMatchReachesTheEndingUnlocksAndSavesBeforeTheRoll)
     EXPECT_EQ(4u, TextsNamed("スコアは" + std::to_string(MatchScore(4, 1)) + "でした。").size());
 }
 
+// The gamepad alone plays the story through: A pages the scenes on, and
+// the focus goes to every button the matches need.
+TEST_F(StoryMode, APadAloneWinsEveryMatchAndReachesTheEnding) {
+    StoryDriver driver;
+    driver.bot.usePad = true;
+    EXPECT_EQ(0, Run(driver));
+    EXPECT_FALSE(driver.bot.gaveUp);
+    EXPECT_EQ(std::vector<Outcome>(4, Outcome::Won), driver.outcomes);
+    EXPECT_EQ(PagesOf({&SceneOpening, &SceneRound1Intro, &SceneRound1Won, &SceneRound2Intro, &SceneRound2Won,
+                       &SceneFinalIntro, &SceneFinalWon, &SceneExtraIntro, &SceneExtraWon, &SceneEnding}),
+              driver.pagesShown);
+    EXPECT_EQ(1, g_save.bonusUnlocked);
+    EXPECT_TRUE(script::PadPointing());  // the mouse never moved
+}
+
 // Escape on a won match's result screen counts as its click, and only
 // that: held on into the next scene, it does not leave the story.
 TEST_F(StoryMode, EscapeOnAResultScreenDoesNotAlsoLeaveTheNextPage) {

@@ -237,6 +237,34 @@ TEST_F(VsMode, SolvingBotPlaysWholeMatchesAtEveryDifficulty) {
     EXPECT_GT(outcomes[0], 0);  // the solver wins most of them
 }
 
+// The gamepad alone, from the difficulty screen to the result: the focus
+// goes to each button (the items' too) and A presses it; A goes on from
+// the result, whose review button names the pad's Y.
+TEST_F(VsMode, APadAlonePlaysWholeMatches) {
+    const struct {
+        int difficulty;
+        std::vector<int> items;
+    } matches[] = {{DifficultyNormal, {ButtonHighLow}}, {DifficultyHard, {ButtonSlash, ButtonHighLow}}};
+    for (const auto& match : matches) {
+        Enter(0);
+        Bot bot;
+        bot.usePad = true;
+        bot.difficulty = match.difficulty;
+        bot.secret = {{3, 6, 9}};
+        bot.itemsByTurn = match.items;
+        ASSERT_EQ(0, Play(bot, 1700000000 + match.difficulty)) << match.difficulty;
+        SCOPED_TRACE(testing::Message() << "difficulty " << match.difficulty);
+        EXPECT_FALSE(bot.gaveUp);
+        EXPECT_EQ(match.difficulty, g_match.difficulty);
+        CheckFinishedMatch(bot, static_cast<int>(match.items.size()));
+        EXPECT_EQ(3, g_match.playerSecret[0]);
+        EXPECT_EQ(9, g_match.playerSecret[2]);
+        EXPECT_EQ(1, CountImages("media/review_pad.png"));
+        EXPECT_EQ(0, CountImages("media/review.png"));
+        EXPECT_TRUE(script::PadPointing());  // the mouse never moved
+    }
+}
+
 struct DirectedMatch {
     const char* what;
     int difficulty;

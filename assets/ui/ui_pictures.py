@@ -345,9 +345,9 @@ def daily_button():
     return svg[:cut] + leaf + "\n" + svg[cut:]
 
 
-@picture("review.png", "png", localised=True)
-def review_button():
-    # The result screens' button for the review of the match.
+def review_face(key_hint):
+    # The result screens' button for the review of the match, naming the
+    # key (or the pad's button) that opens it.
     w, h = 150, 40
     defs, body = card_face(w, h, "face", "#7486e0", "#4050a8", rx=12, inset_line=GOLD_LIGHT)
     body += (f'<circle cx="22" cy="18" r="8" fill="none" stroke="{GOLD_LIGHT}" stroke-width="3"/>'
@@ -356,8 +356,19 @@ def review_button():
         body += text(88, 23, "Review", 15, LATIN, fill=TEXT_LIGHT, weight="bold", anchor="middle")
     else:
         body += jp_bold(88, 23, "ふりかえり", 15, fill=TEXT_LIGHT, anchor="middle", weight_px=0.6)
-    body += text(88, 34, in_language("REVIEW (V)", "KEY V"), 8, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle", spacing=1)
+    body += text(88, 34, key_hint, 8, LATIN, fill=GOLD_LIGHT, weight="bold", anchor="middle", spacing=1)
     return svg_doc(w, h, body, defs)
+
+
+@picture("review.png", "png", localised=True)
+def review_button():
+    return review_face(in_language("REVIEW (V)", "KEY V"))
+
+
+@picture("review_pad.png", "png", localised=True)
+def review_pad_button():
+    # The same, shown while the gamepad is played: its Y button opens it.
+    return review_face(in_language("REVIEW (Y)", "BUTTON Y"))
 
 
 @picture("bar.png", "png")

@@ -104,6 +104,7 @@ static const AssetEntry MainFiles[] = {
     {&g_assets.endingPicture, "media/ED.png", KindImage},
     {&g_assets.buttonDaily, "media/daily.png", KindImage},
     {&g_assets.buttonReview, "media/review.png", KindImage},
+    {&g_assets.buttonReviewPad, "media/review_pad.png", KindImage},
     {&g_assets.chartBlock, "media/bar.png", KindImage},
     {&g_assets.recordsBack, "media/sheet.png", KindImage},
 };

@@ -82,6 +82,7 @@ struct Assets {
     int endingPicture = -1;     // media/ED.png
     int buttonDaily = -1;       // media/daily.png
     int buttonReview = -1;      // media/review.png
+    int buttonReviewPad = -1;   // media/review_pad.png: the same, naming the pad's button
     int chartBlock = -1;        // media/bar.png
     int recordsBack = -1;       // media/sheet.png
     int creditsFont = -1;       // created font, size 25, thickness 7

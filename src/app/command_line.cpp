@@ -71,6 +71,11 @@ const char* const UsageText =
     "bar pauses, F11 or Alt+Enter switches full screen, M turns the sound off\n"
     "and on, and holding Ctrl speeds up the game's pauses. Close the window to\n"
     "quit.\n"
+    "\n"
+    "Or with a gamepad: the D-pad or the left stick moves the focus over the\n"
+    "buttons, A presses (and pages on), B goes back, Start pauses, Y opens the\n"
+    "review on a result screen, LB and RB turn the records' pages, holding Back\n"
+    "speeds up, and X on the title screen switches the language.\n"
     "\n" KeptFilesEnglish
     "\n"
     "使い方: keldrum [オプション]...\n"
@@ -92,6 +97,10 @@ const char* const UsageText =
     "メニューでは 1〜4 で選び、Enter で先へ進みます。Esc で戻る、スペースで一時停止、\n"
     "F11 か Alt+Enter でフルスクリーン切り替え、M で音のオン・オフ、\n"
     "Ctrl を押している間は待ち時間が早送りになります。終わるときはウィンドウを閉じてください。\n"
+    "\n"
+    "ゲームパッドでも遊べます。十字キーか左スティックでボタンを選び、A で押す（ページを\n"
+    "進める）、B で戻る、Start で一時停止、結果画面の Y でふりかえり、LB と RB で\n"
+    "戦績のページ送り、Back を押している間は早送り、タイトル画面の X で言語切り替え。\n"
     "\n" KeptFilesJapanese;
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {

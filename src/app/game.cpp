@@ -13,14 +13,17 @@
 #include "app/settings.h"
 #include "platform/platform.h"
 
-// The title picture, and in its corner the key that switches the language,
-// named in the language it switches to.
-static void DrawTitleScreen() {
+// The title picture, and in its corner the key that switches the language
+// (the pad's X button while the pad is played), named in the language it
+// switches to. Drawn for the input it names.
+static int DrawTitleScreen() {
+    const int forPad = LastInputWasPad();
+    static const char* const switches[2][2] = {{"L: English", "L: 日本語"}, {"X: English", "X: 日本語"}};
     ClearScreen();
     DrawImage(0, 0, g_assets.title, 1);
-    DrawTextAt(TitleLanguageKeyX, TitleLanguageKeyY, g_language == LanguageEnglish ? "L: 日本語" : "L: English",
-               ColorLightText);
+    DrawTextAt(TitleLanguageKeyX, TitleLanguageKeyY, switches[forPad][g_language == LanguageEnglish], ColorLightText);
     FlipScreen();
+    return forPad;
 }
 
 void SwitchLanguage() {
@@ -31,14 +34,15 @@ void SwitchLanguage() {
 
 void RunTitleScreen(void (*onceShown)()) {
     StopSound(g_assets.menuMusic);
-    DrawTitleScreen();
+    int drawnForPad = DrawTitleScreen();
     PlaySoundHandle(g_assets.titleMusic, PlayLooped, 1);
     while (!IsClickDown() && PumpMessages() != -1) {
         if (onceShown) onceShown();
         onceShown = nullptr;
+        if (LastInputWasPad() != drawnForPad) drawnForPad = DrawTitleScreen();
         if (IsKeyDown(KeyL) != 1) continue;
         SwitchLanguage();
-        DrawTitleScreen();
+        drawnForPad = DrawTitleScreen();
         // One switch per press: the key is let go first.
         while (IsKeyDown(KeyL) == 1 && PumpMessages() != -1) {}
     }

@@ -4,7 +4,9 @@
 #include "match/item_rules.h"
 #include "platform/platform.h"
 
+// Every rectangle tested is one the pad's focus can go to.
 int IsMouseInRect(int x, int y, int width, int height) {
+    AddPadTarget(x, y, width, height);
     int mx = 0, my = 0;
     GetMousePosition(&mx, &my);
     return (x <= mx && mx <= x + width && y <= my && my <= y + height) ? 1 : 0;

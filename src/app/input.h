@@ -3,6 +3,10 @@
 
 #include "app/screen_result.h"
 
+// Whether the mouse (or the pad's focus) is over the rectangle, which is
+// handed to the pad as a target of the frame being drawn: a screen tests
+// every rectangle the player can click on each of its passes, not only the
+// first under the mouse, nor only after a click.
 int IsMouseInRect(int x, int y, int width, int height);
 // Waits until the left button and every key that stands for a click (Enter,
 // the digits, Backspace, the items' keys) are up.

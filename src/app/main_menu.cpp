@@ -39,13 +39,15 @@ static int MouseOnRecordsEntry() {
 
 static int ButtonShown(const MenuButton& button) { return !button.needsUnlock || g_save.bonusUnlocked == 1; }
 
-// The first shown button under the mouse, or null.
+// The first shown button under the mouse, or null. Every shown one is
+// tested, so each is a target of the pad's focus.
 static const MenuButton* ButtonUnderMouse() {
+    const MenuButton* under = nullptr;
     for (int i = 0; i < MenuButtonCount; ++i) {
         const MenuButton& button = MenuButtons[i];
-        if (ButtonShown(button) && IsMouseInRect(button.x, button.y, 200, 50)) return &button;
+        if (ButtonShown(button) && IsMouseInRect(button.x, button.y, 200, 50) && !under) under = &button;
     }
-    return nullptr;
+    return under;
 }
 
 // The first shown button whose number key (1 to 4) is down, or null.

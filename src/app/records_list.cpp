@@ -96,16 +96,19 @@ void ReadRecordsListPage(int page, RecordsListPage* list) {
     list->copiedRow = -1;
 }
 
+// Every row and share entry is tested, so each is a target of the pad's focus.
 int RecordsListRowUnderMouse(const RecordsListPage& list, bool* onShare) {
     *onShare = false;
+    int under = -1;
     for (int row = 0; row < list.count; ++row) {
         const int y = FirstListRowY + ListRowStep * row;
-        if (IsMouseInRect(ListLeft, y, ListWidth, ListRowHeight) != 1) continue;
-        *onShare =
+        const bool share =
             list.matches[row].mode == RecordModeDaily && IsMouseInRect(ShareX, y, ShareWidth, ListRowHeight) == 1;
-        return row;
+        if (IsMouseInRect(ListLeft, y, ListWidth, ListRowHeight) != 1 || under >= 0) continue;
+        under = row;
+        *onShare = share;
     }
-    return -1;
+    return under;
 }
 
 void DrawRecordsList(const RecordsListPage& list, int hoverRow) {

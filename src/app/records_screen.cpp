@@ -141,11 +141,13 @@ void DrawChart(const RecordsSummary& s, int level) {
     if (most == 0) DrawTextAt(230, 390, Tr(kChartEmpty), ColorLightText);
 }
 
-// The row under the mouse (1..5), or 0.
+// The row under the mouse (1..5), or 0. Every row is tested, so each is a
+// target of the pad's focus.
 int RowUnderMouse() {
-    for (int i = 0; i < RowCount; ++i)
-        if (IsMouseInRect(RowX, FirstRowY + RowStep * i, RowWidth, RowHeight) == 1) return i + 1;
-    return 0;
+    int under = 0;
+    for (int i = RowCount - 1; i >= 0; --i)
+        if (IsMouseInRect(RowX, FirstRowY + RowStep * i, RowWidth, RowHeight) == 1) under = i + 1;
+    return under;
 }
 
 // The level with the most matches, Normal when none was played.
@@ -203,11 +205,10 @@ void DrawPageControl(int page, int pages) {
     DrawTextAt(PageOnX, PageY, "▶", page + 1 < pages ? Gold() : MakeColor(110, 100, 80));
 }
 
-// -1 or +1 when a page button is under the mouse, else 0.
+// -1 or +1 when a page button is under the mouse, else 0. Both are tested.
 int PageButtonUnderMouse() {
-    if (IsMouseInRect(PageBackX - 4, PageY - 6, PageButtonWidth, PageButtonHeight) == 1) return -1;
-    if (IsMouseInRect(PageOnX - 4, PageY - 6, PageButtonWidth, PageButtonHeight) == 1) return 1;
-    return 0;
+    const int on = IsMouseInRect(PageOnX - 4, PageY - 6, PageButtonWidth, PageButtonHeight) == 1 ? 1 : 0;
+    return IsMouseInRect(PageBackX - 4, PageY - 6, PageButtonWidth, PageButtonHeight) == 1 ? -1 : on;
 }
 
 const int kScreenKeys[] = {KeyLeftButton, KeyEscape,     KeyReturn,     KeyLeft,       KeyRight,      KeyPageUp,
@@ -284,6 +285,7 @@ void RunRecordsScreen() {
             DrawRecordsListScreen(v.list, RecordsListRowUnderMouse(v.list, &onShare));
         }
         DrawPageControl(v.page, v.pages);
+        if (v.pages > 1) PageButtonUnderMouse();  // tested as drawn, for the pad's focus
         FlipScreen();
     }
     // The button that left is not a press on the menu (a key or the left

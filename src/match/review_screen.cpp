@@ -55,6 +55,12 @@ ScreenPoint ReviewButtonAt(int outcome) {
     return kReviewButtons[0].at;
 }
 
+// The button names the key that opens the review, or the pad's button
+// while the pad is played.
+void DrawReviewButtonAt(ScreenPoint at, int forPad) {
+    DrawImage(at.x, at.y, forPad ? g_assets.buttonReviewPad : g_assets.buttonReview, 1);
+}
+
 // Waits as for any result screen (a click, Enter or Escape made after it
 // was shown); true when the press asks for the review: V, or a click on
 // its button.
@@ -62,7 +68,14 @@ bool WaitResultOrReview(ScreenPoint button) {
     static const int fresh[] = {KeyLeftButton, KeyReturn, KeyV};
     static const int answers[] = {KeyLeftButton, KeyReturn, KeyEscape, KeyV};
     DropPresses(fresh, 3);
+    int shownForPad = LastInputWasPad();
     for (;;) {
+        if (LastInputWasPad() != shownForPad) {
+            // Over the result on show: both pictures have the same shape.
+            shownForPad = LastInputWasPad();
+            DrawReviewButtonAt(button, shownForPad);
+            FlipScreen();
+        }
         const int key = TakePress(answers, 4);
         if (key != -1) {
             const bool review =
@@ -136,10 +149,7 @@ void RunReviewScreen(const ReviewCommand* commands, int count, const char* capti
     WaitClickOrEscape();
 }
 
-void DrawReviewButton(int outcome) {
-    const ScreenPoint at = ReviewButtonAt(outcome);
-    DrawImage(at.x, at.y, g_assets.buttonReview, 1);
-}
+void DrawReviewButton(int outcome) { DrawReviewButtonAt(ReviewButtonAt(outcome), LastInputWasPad()); }
 
 bool OfferReview(int outcome) {
     // Only a new click, Enter, Escape or V: digits typed ahead for the next

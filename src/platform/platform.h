@@ -171,6 +171,22 @@ int TakePress(const int* keys, int count);
 void DropPresses(const int* keys, int count);
 void WaitMs(int ms);
 void WaitAnyInput();
+
+// ---- the gamepad -------------------------------------------------------------
+// Any pad SDL's game-controller API knows, plugged in or out at any time.
+// Its buttons are keys: B Escape, Start the space bar, Y V, X L, the
+// shoulders PageUp and PageDown, Back (held) Ctrl; A is the left button.
+// The D-pad or the left stick moves a focus over the rectangles the frame
+// on show hit-tested (handed over with AddPadTarget as it was drawn; those
+// tested after the last frame shown, before a first draw that covers the
+// whole screen, were the screen before's), to the nearest one in that
+// direction. Once the pad was used, GetMousePosition gives the middle of
+// the focus (off the screen on a frame with no targets) and a ring shows
+// round it over the picture, until the mouse moves.
+void AddPadTarget(int x, int y, int width, int height);
+// 1 when the pad, rather than the mouse or the keys, was used last: the key
+// hints on the screen name its buttons.
+int LastInputWasPad();
 int RandomUpTo(int n);           // 0..n inclusive, the platform's own generator
 long long CurrentTimeSeconds();  // whole-second wall clock (seeds srand)
 

@@ -88,6 +88,9 @@ void Poll(int stepMs)
             "under test is probably waiting for input that never comes");
     if (g_script.inHooks) return;  // a poll made by an action or the callback
     HookGuard guard;
+    // A D-pad button held moves the focus on as the SDL platform's does.
+    if (g_script.pad.direction != GamepadGoNowhere)
+        StepPadDirection(g_script.pad, HeldPadDirection(g_script.pad), g_script.nowMs);
     if (!g_script.actions.empty()) RunDueActions();
     if (g_script.onPoll) {
         std::function<void()> callback = g_script.onPoll;  // it may replace itself
@@ -120,6 +123,8 @@ bool AnythingHeld()
     if (g_script.buttons != 0) return true;
     for (const auto& k : g_script.keys)
         if (k.second) return true;
+    for (bool held : g_script.pad.held)
+        if (held) return true;
     return false;
 }
 
@@ -177,13 +182,14 @@ int PumpMessages()
 
 int GetMouseButtons()
 {
-    int buttons = g_script.buttons;
+    int buttons = g_script.buttons | (PadHoldsKey(g_script.pad, KeyLeftButton) ? MouseLeft : 0);
     if (PressSpent(g_script.presses, KeyLeftButton)) buttons &= ~MouseLeft;
     return buttons;
 }
 
 void GetMousePosition(int* x, int* y)
 {
+    if (PadPointer(g_script.pad, x, y)) return;
     if (x) *x = g_script.mouseX;
     if (y) *y = g_script.mouseY;
 }
@@ -191,8 +197,16 @@ void GetMousePosition(int* x, int* y)
 int IsKeyDown(int key)
 {
     auto it = g_script.keys.find(key);
-    return it != g_script.keys.end() && it->second && !PressSpent(g_script.presses, key) ? 1 : 0;
+    const bool held = (it != g_script.keys.end() && it->second) || PadHoldsKey(g_script.pad, key);
+    return held && !PressSpent(g_script.presses, key) ? 1 : 0;
 }
+
+void AddPadTarget(int x, int y, int width, int height)
+{
+    AddPadTargetTo(g_script.pad, GamepadRect{x, y, width, height});
+}
+
+int LastInputWasPad() { return g_script.pad.lastWasPad ? 1 : 0; }
 
 int TakePress(const int* keys, int count) { return TakeKeptPress(g_script.presses, keys, count); }
 
@@ -263,6 +277,7 @@ void SeedRandom(unsigned seed) { g_random.seed(seed); }
 
 void MoveMouse(int x, int y)
 {
+    NoteMouseUsed(g_script.pad);
     g_script.mouseX = x;
     g_script.mouseY = y;
 }
@@ -270,20 +285,55 @@ void MoveMouse(int x, int y)
 void SetButtons(int bits)
 {
     bool wasDown = (g_script.buttons & MouseLeft) != 0, down = (bits & MouseLeft) != 0;
-    if (down && !wasDown) KeepPress(g_script.presses, KeyLeftButton);
+    if (down && !wasDown) {
+        NoteMouseUsed(g_script.pad);
+        KeepPress(g_script.presses, KeyLeftButton);
+    }
     g_script.buttons = bits;
 }
 
 void SetKey(int key, int down)
 {
     int& held = g_script.keys[key];
-    if (down && !held) KeepPress(g_script.presses, key);
+    if (down && !held) {
+        NoteKeysUsed(g_script.pad);
+        KeepPress(g_script.presses, key);
+    }
     held = down ? 1 : 0;
 }
 
-void TapKey(int key) { KeepPress(g_script.presses, key); }
+void TapKey(int key)
+{
+    NoteKeysUsed(g_script.pad);
+    KeepPress(g_script.presses, key);
+}
 
-void TapButton() { KeepPress(g_script.presses, KeyLeftButton); }
+void TapButton()
+{
+    NoteMouseUsed(g_script.pad);
+    KeepPress(g_script.presses, KeyLeftButton);
+}
+
+void SetPadButton(int button, int down)
+{
+    GamepadFocus& pad = g_script.pad;
+    if (button < 0 || button >= GamepadButtonCount) return;
+    const bool pressed = down && !pad.held[button];
+    NotePadButton(pad, button, down != 0);
+    if (pressed && PadButtonKey(button) != 0) KeepPress(g_script.presses, PadButtonKey(button));
+    StepPadDirection(pad, HeldPadDirection(pad), g_script.nowMs);
+}
+
+const std::vector<GamepadRect>& PadTargets() { return g_script.pad.shown; }
+
+bool PadFocusRect(GamepadRect* focus)
+{
+    if (!g_script.pad.placed || g_script.pad.shown.empty()) return false;
+    if (focus) *focus = g_script.pad.focus;
+    return true;
+}
+
+bool PadPointing() { return g_script.pad.pointing; }
 
 int HeldButtons() { return g_script.buttons; }
 

@@ -111,11 +111,15 @@ void Record(script::DrawRecord r)
 {
     script::Picture& back = g_script.back;
     switch (r.op) {
-    case script::Op::Flip: g_script.shown = back; break;
+    case script::Op::Flip:
+        g_script.shown = back;
+        ShowPadFrame(g_script.pad);
+        break;
     case script::Op::Blend:
     case script::Op::TextOnImage:  // not on the screen
         break;
     default:
+        NotePadDraw(g_script.pad, CoversWindow(r));
         if (CoversWindow(r)) back.clear();
         back.push_back(r);
         // A screen drawn over itself for a long time (a fade) keeps only

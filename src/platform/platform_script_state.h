@@ -75,6 +75,7 @@ struct ScriptState {
     int buttons = 0;
     std::map<int, int> keys;
     KeptPresses presses;
+    GamepadFocus pad;
 
     // Drawing state: the back screen's picture, the one last flipped, and
     // the sizes of the pictures drawn (read from their files once).

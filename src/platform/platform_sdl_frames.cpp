@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/platform_sdl_pad.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -78,6 +79,7 @@ void KeepDraw(const SdlDraw& draw, bool startsAfresh, const char* text)
 void SdlNoteDraw(const SdlDraw& draw, bool startsAfresh, const char* text)
 {
     if (startsAfresh) g_drawing = FrameSum{true, SumSeed};
+    SdlPadDraw(startsAfresh);
     Mix(g_drawing.hash, &draw, sizeof draw);
     if (text) Mix(g_drawing.hash, text, std::strlen(text) + 1);
     KeepDraw(draw, startsAfresh, text);
@@ -108,6 +110,7 @@ void SdlDrawScreenAgain(bool deviceLost)
 
 bool SdlFlipBackScreen()
 {
+    SdlPadFrameShown();
     Mix(g_drawing.hash, &g_writes, sizeof g_writes);
     const bool same = g_drawing.hash == g_onShow.hash && g_drawing.fresh == g_onShow.fresh;
     if (same && !g_drawing.fresh && g_fadeRepeats < FadeSettlesAfter) ++g_fadeRepeats;

@@ -2,6 +2,7 @@
 // read here; presses of the keys and buttons the game reads are latched
 // until the game has seen them, and kept for TakePress (platform_rules.h).
 // (Which physical key is which game key: platform_sdl_keys.cpp.)
+#include "platform/platform_sdl_pad.h"
 #include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
@@ -65,6 +66,8 @@ void SdlReleaseSeenLatches()
 // Returns true for a press or release, the events that end a wait early.
 bool SdlHandleEvent(const SDL_Event& event)
 {
+    bool padInput = false;
+    if (SdlPadEvent(event, &padInput)) return padInput;
     switch (event.type) {
     case SDL_QUIT: MarkClosed(); return true;
     case SDL_WINDOWEVENT:
@@ -85,7 +88,11 @@ bool SdlHandleEvent(const SDL_Event& event)
         default: break;
         }
         return false;
+    case SDL_MOUSEMOTION:
+        if (event.motion.xrel != 0 || event.motion.yrel != 0) SdlMouseUsed();
+        return false;
     case SDL_MOUSEBUTTONDOWN: {
+        SdlMouseUsed();
         const int latch = SdlRowOfButton(event.button.button);
         if (latch >= 0) SdlPressLatch(latch);
         g_video.pressSeen = true;
@@ -95,6 +102,7 @@ bool SdlHandleEvent(const SDL_Event& event)
         if (event.key.repeat) return false;
         if (SdlWindowKey(event.key)) return false;  // the player's window and sound keys
         SdlLatchGameKey(event.key.keysym);
+        SdlKeysUsed();
         g_video.pressSeen = true;
         return true;
     case SDL_JOYBUTTONDOWN: g_video.pressSeen = true; return true;
@@ -120,6 +128,7 @@ bool SdlDrainEvents()
     while (SDL_PollEvent(&event)) {
         if (SdlHandleEvent(event)) input = true;
     }
+    SdlStepPads();
     return input;
 }
 
@@ -154,7 +163,7 @@ int GetMouseButtons()
     Uint32 state = SDL_GetMouseState(nullptr, nullptr);
     int buttons = 0;
     // Both are read, so a press held through a read counts as seen.
-    bool left = SdlReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0);
+    bool left = SdlReadLatch(LatchLeft) | ((state & SDL_BUTTON_LMASK) != 0) | SdlPadHoldsKey(KeyLeftButton);
     if (left && !PressSpent(g_video.presses, KeyLeftButton)) buttons |= MouseLeft;
     if (SdlReadLatch(LatchRight) | ((state & SDL_BUTTON_RMASK) != 0)) buttons |= MouseRight;
     return buttons;
@@ -167,6 +176,7 @@ void GetMousePosition(int* x, int* y)
         return;
     }
     g_video.activity = true;
+    if (SdlPadPointer(x, y)) return;
     int mx = 0, my = 0;
     if (g_video.started) SDL_GetMouseState(&mx, &my);
     int width = GameWidth, height = GameHeight;

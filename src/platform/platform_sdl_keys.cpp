@@ -3,6 +3,7 @@
 // screen, M for the sound.
 #include <SDL_image.h>
 
+#include "platform/platform_sdl_pad.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -100,7 +101,7 @@ int SdlGameKeyDown(int key)
     if (PressSpent(g_video.presses, key)) return 0;  // taken: up until let go
     // Both are read, so a press held through a read counts as seen.
     bool latched = k.latched && SdlReadLatch(row);
-    bool down = latched | HeldNow(k);
+    bool down = latched | HeldNow(k) | SdlPadHoldsKey(key);
     if (key == KeyReturn && AltHeld()) down = false;  // Alt+Enter is the full-screen key
     return down ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 // lasts until an event comes (see SdlIdleWhileStill).
 #include <thread>
 
+#include "platform/platform_sdl_pad.h"
 #include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
@@ -61,6 +62,7 @@ void SdlPresent()
     SDL_SetTextureAlphaMod(shown, 255);
     SDL_RenderCopy(renderer, shown, nullptr, &rect);
     SdlDrawMuteMark(renderer, rect);
+    SdlDrawPadFocus(renderer, rect);
     SDL_RenderPresent(renderer);
     if (g_video.presentLog) {
         // microseconds on the steady clock, and F for a FlipScreen frame, R for a repaint
@@ -77,7 +79,7 @@ void SdlPresent()
     // while); no pads is fine.
     if (!g_video.padsStarted) {
         g_video.padsStarted = true;
-        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        SdlStartPads();
     }
 }
 

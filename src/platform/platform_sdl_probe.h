@@ -78,6 +78,13 @@ int SdlProbeSoundFontLoads();
 void SdlStartMixCapture();
 std::vector<short> SdlStopMixCapture();
 
+// A virtual pad of SDL's, as a player plugs one in (0, or -1 when SDL
+// gives none) and pulls it out, and its buttons by name ("a", "b", "x",
+// "y", "back", "start", "lb", "rb", "up", "down", "left", "right"), seen at
+// the next read of events. The pad test hook (KELDRUM_PAD_FIFO) uses them.
+int SdlProbePlugPad();
+void SdlProbePadButton(const char* name, int down);
+void SdlProbeUnplugPad();
 // Queues a left-button press as the window would deliver it (from any thread).
 void SdlInjectClick();
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/platform_sdl_pad.h"
 #include "platform/platform_sdl_probe.h"
 #include "platform/platform_sdl_state.h"
 
@@ -265,6 +266,7 @@ void EndPlatform()
     const bool soundLeftOpen = SdlCloseAudio();
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
+    SdlClosePads();
     for (SDL_Joystick* stick : g_video.joysticks)
         SDL_JoystickClose(stick);
     g_video.joysticks.clear();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/platform_rules.h"
 
 namespace script {
 
@@ -85,6 +86,17 @@ void TapButton();  // of the left button
 // The buttons held, as set (GetMouseButtons reads a taken press as up).
 int HeldButtons();
 void CloseWindow();  // PumpMessages gives -1 from now on
+// The gamepad (GamepadButton, platform_rules.h), as the SDL platform reads it:
+// a button held or let go. A press of a button that stands for a key is kept
+// for TakePress as the key's; a D-pad button moves the focus as it goes
+// down, and on while held. The mouse moving (or its button going down)
+// ends the pad's pointing, as on the real platform.
+void SetPadButton(int button, int down);
+// The targets of the frame on show, and the focus among them (false when
+// it has none).
+const std::vector<GamepadRect>& PadTargets();
+bool PadFocusRect(GamepadRect* focus);
+bool PadPointing();  // GetMousePosition gives the focus's middle
 bool WindowClosed();
 
 // Scheduling. Actions run at the first poll at or after the given time or

@@ -23,10 +23,12 @@ const StartButton kStartButtons[] = {
 
 enum { ButtonX = 50, HintX = 255 };
 
+// Both are tested, so each is a target of the pad's focus.
 int ButtonUnderMouse() {
-    for (int i = 0; i < 2; ++i)
-        if (IsMouseInRect(ButtonX, kStartButtons[i].y, 200, 50)) return i;
-    return -1;
+    int under = -1;
+    for (int i = 1; i >= 0; --i)
+        if (IsMouseInRect(ButtonX, kStartButtons[i].y, 200, 50)) under = i;
+    return under;
 }
 
 int ButtonOfKey() {

@@ -103,6 +103,7 @@ const SizeRule ExactSizes[] = {
     {"daily.png", 200, 50},
     {"kiroku.png", 130, 34},
     {"review.png", 150, 40},
+    {"review_pad.png", 150, 40},
     {"sheet.png", 640, 480},
     {"bar.png", 18, 6},
 };

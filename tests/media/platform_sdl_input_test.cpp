@@ -2,6 +2,7 @@
 // letterboxed window, and the keys the game reads or the platform keeps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -203,3 +204,57 @@ TEST_F(SdlPlatform, KeysTapsAndTheWindowAndSoundKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Passes (for up to a second or so) until the condition holds.
+bool PumpUntil(const std::function<bool()>& holds) {
+    for (int i = 0; i < 60 && !holds(); ++i) {
+        PumpMessages();
+        WaitMs(16);
+    }
+    return holds();
+}
+
+// A pad plugged in is opened at the next reads of events: its buttons
+// pressed from then on count.
+void PlugPad() {
+    ASSERT_EQ(0, SdlProbePlugPad());
+    for (int i = 0; i < 4; ++i) WaitMs(16);
+}
+
+bool PointerAt(int x, int y) {
+    int px = -1, py = -1;
+    GetMousePosition(&px, &py);
+    return px == x && py == y;
+}
+
+}  // namespace
+
+// A pad plugged in while the game runs is taken: the D-pad moves the focus
+// over the frame's targets, B is Escape and A the left button; pulled out
+// mid-press, it lets go of them, and plugged in again it plays again.
+TEST_F(SdlPlatform, APadPluggedInMidGamePlaysAndPulledOutMidPressLetsGo) {
+    // SDL's dummy window never has the focus, without which SDL keeps a pad's input back.
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    ClearScreen();
+    AddPadTarget(100, 100, 40, 20);
+    AddPadTarget(200, 100, 40, 20);
+    FlipScreen();  // the pads are looked for once a picture is up
+    PlugPad();
+    SdlProbePadButton("right", 1);
+    EXPECT_TRUE(PumpUntil([] { return PointerAt(220, 110); }));
+    EXPECT_EQ(1, LastInputWasPad());
+    SdlProbePadButton("right", 0);
+    SdlProbePadButton("b", 1);
+    SdlProbePadButton("a", 1);
+    EXPECT_TRUE(PumpUntil([] { return IsKeyDown(KeyEscape) == 1 && (GetMouseButtons() & MouseLeft) != 0; }));
+    SdlProbeUnplugPad();
+    EXPECT_TRUE(PumpUntil([] { return IsKeyDown(KeyEscape) == 0 && (GetMouseButtons() & MouseLeft) == 0; }));
+    PlugPad();
+    SdlProbePadButton("b", 1);
+    EXPECT_TRUE(PumpUntil([] { return IsKeyDown(KeyEscape) == 1; }));
+    SdlProbePadButton("b", 0);
+    EXPECT_TRUE(PumpUntil([] { return IsKeyDown(KeyEscape) == 0; }));
+    unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+}

@@ -76,6 +76,7 @@ fi
 
 [ -f "$ROOT/tests/window/bonus_steps.sh" ] && . "$ROOT/tests/window/bonus_steps.sh" && close_game
 [ -f "$ROOT/tests/window/records_steps.sh" ] && . "$ROOT/tests/window/records_steps.sh" && close_game
+[ -f "$ROOT/tests/window/pad_steps.sh" ] && . "$ROOT/tests/window/pad_steps.sh" && close_game
 [ -f "$ROOT/tests/window/close_steps.sh" ] && . "$ROOT/tests/window/close_steps.sh"
 [ -f "$ROOT/tests/window/startup_box_steps.sh" ] && . "$ROOT/tests/window/startup_box_steps.sh"
 
