@@ -201,13 +201,11 @@ std::vector<unsigned char> SolidRgbPng(int width, int height, uint32_t rgb) {
 
 // A JPEG's markers up to a baseline frame header declaring the given size.
 std::vector<unsigned char> JpegDeclaring(int width, int height) {
-    std::vector<unsigned char> bytes = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
-                                        0,    1,    1,    0,    0,    1,    0,   1,   0,   0};
-    bytes.insert(bytes.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, static_cast<unsigned char>(height >> 8),
-                               static_cast<unsigned char>(height), static_cast<unsigned char>(width >> 8),
-                               static_cast<unsigned char>(width), 0x03, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
-    bytes.insert(bytes.end(), {0xFF, 0xD9});
-    return bytes;
+    // Written as one list: GCC 12 warns falsely on inserting a list into a vector.
+    return {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0,
+            0xFF, 0xC0, 0x00, 0x11, 0x08, static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height),
+            static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width), 0x03, 1, 0x22, 0, 2, 0x11, 1, 3,
+            0x11, 1, 0xFF, 0xD9};
 }
 
 // A PNG of random RGB pixels, stored without compression: a few megabytes
