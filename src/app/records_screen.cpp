@@ -17,12 +17,14 @@ namespace {
 // The screen's own texts.
 const char* const kRecordsTitle = N_("これまでの戦績");
 const char* const kRecordsHint = N_("1〜5・クリックでグラフ切替　Escで戻る");
+const char* const kRecordsPadHint = N_("Aでグラフ切替　Bで戻る");
 const char* const kChartEmpty = N_("まだ勝ちがありません");
 const char* const kNotKept = N_("戦績ファイルが使えないため、今回は記録されません");
 const char* const kTurnsUnit = N_("%.1f手");
 const char* const kTotalLabel = N_("合計");
 const char* const kStoryLabel = N_("ストーリー");
 const char* const kListHint = N_("←→で頁送り　クリックで振り返り");
+const char* const kListPadHint = N_("LB・RBで頁送り　Aで振り返り");
 
 struct RecordsRow {
     int level;  // 1..4 VS difficulty, 5 the daily number
@@ -163,7 +165,7 @@ int BusiestLevel(const RecordsSummary& s) {
 void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
     DrawTextAt(30, 14, Tr(kRecordsTitle), ColorLightText);
-    DrawTextAt(322, 14, Tr(kRecordsHint), ColorLightText);
+    DrawTextAt(322, 14, Tr(LastInputWasPad() ? kRecordsPadHint : kRecordsHint), ColorLightText);
     for (const RecordsColumn& c : kRecordsColumns) DrawTextAt(c.x, 49, Tr(c.heading), Gold());
     for (int i = 0; i < RowCount; ++i)
         DrawRow(s, kRecordsRows[i], FirstRowY + RowStep * i, kRecordsRows[i].level == chartLevel);
@@ -189,7 +191,7 @@ void DrawRecordsScreen(const RecordsSummary& s, int chartLevel) {
 void DrawRecordsListScreen(const RecordsListPage& list, int hoverRow) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
     DrawTextAt(30, 14, Tr(kRecordsTitle), ColorLightText);
-    DrawTextAt(322, 14, Tr(kListHint), ColorLightText);
+    DrawTextAt(322, 14, Tr(LastInputWasPad() ? kListPadHint : kListHint), ColorLightText);
     DrawRecordsList(list, hoverRow);
 }
 

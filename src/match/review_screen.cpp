@@ -17,6 +17,7 @@ namespace {
 // The screen's own texts.
 const char* const kReviewTitle = N_("対戦の振り返り");
 const char* const kReviewLeave = N_("クリックかEnterで戻る");
+const char* const kReviewPadLeave = N_("AかBで戻る");
 const char* const kMarkNames[3] = {N_("最善"), N_("好手"), N_("悪手")};
 
 struct ReviewColumn {
@@ -130,7 +131,7 @@ void DrawReviewScreen(const MatchReview& review, const char* caption) {
     DrawImage(0, 0, g_assets.recordsBack, 0);
     DrawTextAt(30, ReviewTitleY, Tr(kReviewTitle), ColorLightText);
     if (caption) DrawTextAt(ReviewCaptionX, ReviewTitleY, caption, MakeColor(247, 218, 138));
-    DrawTextAt(466, ReviewTitleY, Tr(kReviewLeave), ColorLightText);
+    DrawTextAt(466, ReviewTitleY, Tr(LastInputWasPad() ? kReviewPadLeave : kReviewLeave), ColorLightText);
     for (const ReviewColumn& c : kReviewColumns)
         DrawTextAt(c.x, ReviewHeadingY, Tr(c.heading), MakeColor(247, 218, 138));
     for (int row = 0; row < review.turnCount; ++row) DrawReviewRow(row, review.turns[row]);

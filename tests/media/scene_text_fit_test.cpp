@@ -227,9 +227,11 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         {"ベスト", 30, 96, ""},
         {"勝ち平均", 170, 252, ""},
         {"1〜5・クリックでグラフ切替　Escで戻る", 322, 630, ""},
+        {"Aでグラフ切替　Bで戻る", 322, 630, ""},
         // the pages of past matches: the hint where the first page has its
         // own, each heading and value a space short of the next column
         {"←→で頁送り　クリックで振り返り", 322, 630, ""},
+        {"LB・RBで頁送り　Aで振り返り", 322, 630, ""},
         {"日時", 30, 172, ""},
         {"結果", 372, 440, ""},
         {"勝ち", 372, 440, ""},
@@ -247,6 +249,7 @@ TEST_F(SceneTextFit, TheOtherScreensEnglishTextsFitTheirPlaces) {
         // mark in its column, ending a space (8 pixels) short of the next
         {"対戦の振り返り", 30, 466, ""},
         {"クリックかEnterで戻る", 466, 630, ""},
+        {"AかBで戻る", 466, 630, ""},
         {"手", 28, 48, ""},
         {"コール", 52, 102, ""},
         {"答え", 106, 164, ""},
