@@ -7,7 +7,8 @@
 // result, its review, the day's daily match won in one call (its share
 // text on the clipboard), the records again; then a reload, which must
 // find the language and the matches kept in the browser's storage and
-// fetch nothing again, and a tap for a click. Last, a browser that refuses
+// fetch nothing again, and a tap for a click; the tutorial, the story, the
+// pause, mute and full screen. Last, a browser that refuses
 // the game its storage: the game plays and says once that nothing is kept.
 // Screenshots of every screen are kept for a person to look at.
 // The daily number of the day is worked out by the Linux build's simulator
@@ -109,7 +110,7 @@ async function main() {
         do {
             shot = await shoot(name, on);
             value = await measure(on, shot, how);
-            const ok = how.light ? value > how.light : value < (how.limit || 0.08);
+            const ok = how.light ? value > how.light : how.differs ? value > how.differs : value < (how.limit || 0.08);
             if (ok) {
                 check(label, true, value.toFixed(3));
                 return shot;
@@ -241,6 +242,48 @@ async function main() {
     const playedPixels = await regionPixels(page, played, figures.region);
     const kept = await measure(page, reloaded, { ...figures, pixels: playedPixels });
     check('the matches are still in the records after the reload', kept < 0.002, kept.toFixed(4));
+
+    // The rest of what a player meets: the tutorial's first page, the
+    // story's opening, the pause in a match, mute and full screen.
+    await key('Escape');
+    await expect('Escape leaves the records for the menu', 'whole-menu', menuText);
+    await click(100, 60);
+    await expect('the tutorial opens on its first page', 'tutorial',
+        { picture: 'media/wasitu.jpg', region: [20, 140, 600, 300] }, 20);
+    await key('Escape');
+    await expect('Escape in the tutorial returns to the title', 'tutorial-title', englishTitle, 20);
+    await click(320, 240);
+    await expect('the menu before the story', 'story-menu', menuText);
+    await click(150, 135);
+    await expect('the story opens on its first page', 'story', { picture: 'media/back.png', region: [0, 0, 640, 340] }, 30);
+    await expect('the story\'s first page has its text in the box', 'story-text', { light: 0.01, region: [40, 380, 540, 50] });
+    await key('Escape');
+    await expect('Escape in the story returns to the title', 'story-title', englishTitle, 20);
+    await click(320, 240);
+    await expect('the menu before the paused match', 'pause-menu', menuText);
+    await click(150, 195);
+    await expect('the difficulty screen before the paused match', 'pause-difficulty', backdrop, 20);
+    await sleep(500);
+    await click(310, 75);
+    await expect('practice before the pause', 'pause-practice', backdrop);
+    await sleep(500);
+    await key('Space');
+    await expect('the space bar pauses the match', 'paused', { light: 0.01, region: [220, 220, 200, 60] }, 5);
+    await key('Space');
+    await expect('the space bar again resumes it', 'resumed', backdrop, 5);
+    await key('Escape');
+    await expect('Escape leaves the paused match', 'pause-title', englishTitle, 20);
+    const corner = { picture: 'media/en/title4.png', region: [604, 6, 30, 22] };
+    await key('m');
+    await expect('M shows the muted mark in the corner', 'muted', { ...corner, differs: 0.15 }, 5);
+    await key('m');
+    await expect('M again takes the mark away', 'unmuted', corner, 5);
+    await page.click('#fullscreen');
+    await sleep(800);
+    check('the page\'s button puts the game in full screen',
+        await page.evaluate(() => document.fullscreenElement !== null));
+    await page.evaluate(() => document.exitFullscreen());
+    await sleep(500);
 
     // A browser that refuses the game its storage (as some private windows
     // do): the page says so once, and the game plays all the same.
