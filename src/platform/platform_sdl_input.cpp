@@ -65,6 +65,7 @@ void SdlReleaseSeenLatches()
 // Returns true for a press or release, the events that end a wait early.
 bool SdlHandleEvent(const SDL_Event& event)
 {
+    SdlLogPress(event);
     switch (event.type) {
     case SDL_QUIT: MarkClosed(); return true;
     case SDL_WINDOWEVENT:

@@ -22,7 +22,31 @@ int MillisecondsUntil(SdlClock::time_point when)
     return static_cast<int>((left.count() + 999) / 1000);
 }
 
+// A line of the present log: microseconds on the steady clock (in the
+// browser, the page's own clock, performance.now), and F for a FlipScreen
+// frame, R for a repaint, P for a press.
+void LogLine(SdlClock::time_point when, char what)
+{
+    long long us = std::chrono::duration_cast<std::chrono::microseconds>(when.time_since_epoch()).count();
+    std::fprintf(g_video.presentLog, "%lld %c\n", us, what);
+}
+
 }  // namespace
+
+// A press goes into the present log at the time SDL queued it (its event's
+// stamp), so that the time from a press to the frame that answers it is
+// read from the game's own clock on every platform: in the browser the
+// event is queued when the page gets it, which may be well before the game
+// next reads its queue.
+void SdlLogPress(const SDL_Event& event)
+{
+    if (!g_video.presentLog) return;
+    bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_JOYBUTTONDOWN ||
+                 (event.type == SDL_KEYDOWN && !event.key.repeat);
+    if (!press) return;
+    const Uint32 age = SDL_GetTicks() - event.common.timestamp;
+    LogLine(SdlClock::now() - std::chrono::milliseconds(age), 'P');
+}
 
 // Where the 640 x 480 picture sits in an area of the given size: as large
 // as fits, aspect kept, centred.
@@ -62,12 +86,7 @@ void SdlPresent()
     SDL_RenderCopy(renderer, shown, nullptr, &rect);
     SdlDrawMuteMark(renderer, rect);
     SDL_RenderPresent(renderer);
-    if (g_video.presentLog) {
-        // microseconds on the steady clock, and F for a FlipScreen frame, R for a repaint
-        long long us =
-            std::chrono::duration_cast<std::chrono::microseconds>(SdlClock::now().time_since_epoch()).count();
-        std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
-    }
+    if (g_video.presentLog) LogLine(SdlClock::now(), g_video.flipping ? 'F' : 'R');
     SdlTargetBackScreen();
     g_video.flipDue = false;
     g_video.exposed = false;

@@ -106,6 +106,10 @@ Module['keldrumFiles'] = (function () {
             next();
         },
         progress: progress,
+        // Every file fetched (or failed): for the bench, which times the game's answers once the batches are in.
+        allIn: function () {
+            return Object.keys(known).every(function (path) { return known[path] === 'in'; });
+        },
     };
 })();
 
@@ -174,4 +178,8 @@ Module['keldrumStorage'] = (function () {
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
     Module['keldrumFiles'].start();
     Module['keldrumStorage'].start();
+    // ?presentlog: the game's log of presses and presents (KELDRUM_PRESENT_LOG
+    // on the desktop) goes to the console, where tests/web/web_bench.js reads it.
+    if (typeof location !== 'undefined' && new URLSearchParams(location.search).has('presentlog'))
+        ENV['KELDRUM_PRESENT_LOG'] = '/dev/stdout';
 }]);
