@@ -22,6 +22,17 @@ int MillisecondsUntil(SdlClock::time_point when)
     return static_cast<int>((left.count() + 999) / 1000);
 }
 
+// The next event, waited for until the given time at the latest.
+bool WaitEvent(SDL_Event* event, SdlClock::time_point until)
+{
+#ifdef __EMSCRIPTEN__
+    // The browser's timers take fractions of a millisecond: no rounding up.
+    return SdlWebWaitEvent(event, std::chrono::duration<double, std::milli>(until - SdlClock::now()).count());
+#else
+    return SDL_WaitEventTimeout(event, MillisecondsUntil(until)) != 0;
+#endif
+}
+
 // A line of the present log: microseconds on the steady clock (in the
 // browser, the page's own clock, performance.now), and F for a FlipScreen
 // frame, R for a repaint, P for a press.
@@ -124,7 +135,7 @@ void SdlPollEvents()
     while (!g_video.closed && g_video.hadFocus && !g_video.focused) {
         if (g_video.exposed) SdlPresent();
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 250)) SdlHandleEvent(event);
+        if (WaitEvent(&event, SdlClock::now() + std::chrono::milliseconds(250))) SdlHandleEvent(event);
         SdlDrainEvents();
     }
 }
@@ -165,7 +176,7 @@ void WaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
         if (SdlRunLoaderJobHere()) continue;  // the browser's loaders use the time a wait leaves
 #endif
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, ms)) {
+        if (WaitEvent(&event, wake)) {
             if (SdlHandleEvent(event) && wakeOnInput) {
                 SdlDrainEvents();
                 g_video.lastPoll = SdlClock::now();
@@ -207,7 +218,7 @@ void SdlIdleWhileStill()
     // Input, the window and finished files all come as events; the screen
     // still gets a pass now and then.
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 5000)) SdlHandleEvent(event);
+    if (WaitEvent(&event, SdlClock::now() + std::chrono::seconds(5))) SdlHandleEvent(event);
     SdlDrainEvents();
     if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
     g_video.lastPoll = g_video.wokeAt = g_video.pumpTick = SdlClock::now();

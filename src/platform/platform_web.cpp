@@ -7,6 +7,9 @@
 // storage and the sound device run while it does.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -46,6 +49,30 @@ EM_JS(void, WebRequestFullscreen, (int on), {
     // Refused without a press of the player's a moment ago: the page stays as it is.
     if (on && !document.fullscreenElement) page.requestFullscreen().catch(() => {});
     if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+});
+
+// Yields to the browser until it has an event for SDL or the time is up.
+// The timer's end comes back through a message: a wait that begins in a
+// timer's task is one more timer nested in it, which the browser holds
+// back to 4 ms at least after a few, and a frame's last short wait would
+// then come late by as much. An event wakes the wait in a task of its
+// own, after the page's handlers (SDL's) have queued it.
+EM_ASYNC_JS(void, WebWaitForEvent, (double ms), {
+    await new Promise((resolve) => {
+        const kinds = ['mousedown', 'mouseup', 'mousemove', 'wheel', 'keydown', 'keyup', 'touchstart', 'touchmove',
+                       'touchend', 'touchcancel', 'focus', 'blur', 'resize', 'visibilitychange', 'fullscreenchange'];
+        const channel = new MessageChannel();
+        let timer = 0;
+        const wake = () => { clearTimeout(timer); timer = setTimeout(() => channel.port2.postMessage(0), 0); };
+        channel.port1.onmessage = () => {
+            clearTimeout(timer);
+            for (const kind of kinds) removeEventListener(kind, wake, true);
+            channel.port1.close();
+            resolve();
+        };
+        for (const kind of kinds) addEventListener(kind, wake, true);
+        timer = setTimeout(() => channel.port2.postMessage(0), ms);
+    });
 });
 
 struct WebState {
@@ -118,6 +145,18 @@ void SdlWebAfterFrame()
         g_video.windowed = true;
         g_video.exposed = true;
     }
+}
+
+bool SdlWebWaitEvent(SDL_Event* event, double ms)
+{
+    if (SDL_PollEvent(event)) return true;
+    // A pad's buttons are polled (SDL reads them as it reads its queue):
+    // with one in, the wait looks again every frame or so.
+    if (!g_video.joysticks.empty()) ms = std::min(ms, 16.0);
+    // The timer and the way back from it take about a millisecond: the
+    // wait ends that much early, and the caller sleeps the rest.
+    WebWaitForEvent(std::max(ms - 1.0, 0.0));
+    return SDL_PollEvent(event) != 0;
 }
 
 void SdlWebSetFullscreen(bool on) { WebRequestFullscreen(on ? 1 : 0); }

@@ -32,6 +32,9 @@ bool SdlRunLoaderJobHere();
 // files nobody asked for yet.
 void SdlWebAfterFrame();
 void SdlWebNotePicture();  // a picture goes into the frame being drawn
+// SDL_WaitEventTimeout, in one yield to the browser: SDL's own looks at
+// its queue every millisecond, each a yield of its own that ends late.
+bool SdlWebWaitEvent(SDL_Event* event, double ms);
 // The page, with the game's picture scaled to fit, shown on the whole
 // screen or back in the browser's window.
 void SdlWebSetFullscreen(bool on);
