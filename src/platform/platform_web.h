@@ -35,6 +35,12 @@ void SdlWebNotePicture();  // a picture goes into the frame being drawn
 // SDL_WaitEventTimeout, in one yield to the browser: SDL's own looks at
 // its queue every millisecond, each a yield of its own that ends late.
 bool SdlWebWaitEvent(SDL_Event* event, double ms);
+// Drops from a sound decoded from an MP3 file what its first frame says is
+// not sound: that frame itself and the encoder's delay and padding. The
+// desktop's mixer decodes through mpg123, which drops them as well; the
+// browser's decodes with its own decoder, which keeps them, and every
+// effect would start, and end, some 75 ms late.
+void SdlWebTrimCodingGap(Mix_Chunk* chunk, const Uint8* bytes, size_t size);
 // The page, with the game's picture scaled to fit, shown on the whole
 // screen or back in the browser's window.
 void SdlWebSetFullscreen(bool on);
