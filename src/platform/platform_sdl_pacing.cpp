@@ -311,6 +311,9 @@ void ShowBackScreen()
 
 void FlipScreen()
 {
+#ifdef __EMSCRIPTEN__
+    SdlWebBeforeFrame();
+#endif
     ShowBackScreen();
 #ifdef __EMSCRIPTEN__
     SdlWebAfterFrame();

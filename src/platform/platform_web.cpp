@@ -29,9 +29,11 @@ EM_JS(void, WebFirstPictureShown, (), {
 
 // The player's files (under $HOME, where the page mounts the browser's
 // storage) changed since they were last put there: 1; then saving them
-// resolves once the storage holds them as they are now.
+// starts, and the game can wait until the storage holds them as they are.
 EM_JS(int, WebFilesChanged, (), { return Module.keldrumStorage.changed() ? 1 : 0; });
-EM_ASYNC_JS(void, WebSaveFiles, (), { await Module.keldrumStorage.save(); });
+EM_JS(void, WebSaveFiles, (), { Module.keldrumStorage.save(); });
+EM_JS(int, WebSaving, (), { return Module.keldrumStorage.saving() ? 1 : 0; });
+EM_ASYNC_JS(void, WebAwaitSave, (), { await Module.keldrumStorage.whenSaved(); });
 
 EM_ASYNC_JS(int, WebWriteClipboard, (const char* text), {
     try {
@@ -173,6 +175,11 @@ void SdlWebPlayArrivedPiece()
 }
 
 void SdlWebNotePicture() { g_web.pictureDrawn = true; }
+
+void SdlWebBeforeFrame()
+{
+    if (WebSaving()) WebAwaitSave();
+}
 
 void SdlWebAfterFrame()
 {

@@ -117,6 +117,7 @@ Module['keldrumStorage'] = (function () {
     var Kept = '/home/web_user';
     var changed = false;
     var refused = false;
+    var saving = null;  // the last save asked for, until it is done
 
     function under(path) { return typeof path === 'string' && path.indexOf(Kept + '/') === 0; }
 
@@ -163,15 +164,23 @@ Module['keldrumStorage'] = (function () {
             });
         },
         changed: function () { return changed && !refused; },
+        // Puts the files as they are now into the storage, after the save
+        // still under way if there is one; the game goes on meanwhile.
         save: function () {
             changed = false;
-            return new Promise(function (resolve) {
-                FS.syncfs(false, function (problem) {
-                    if (problem) refuse(problem);
-                    resolve();
+            var mine = (saving || Promise.resolve()).then(function () {
+                return new Promise(function (resolve) {
+                    FS.syncfs(false, function (problem) {
+                        if (problem) refuse(problem);
+                        resolve();
+                    });
                 });
             });
+            saving = mine;
+            mine.then(function () { if (saving === mine) saving = null; });
         },
+        saving: function () { return saving !== null; },
+        whenSaved: function () { return saving || Promise.resolve(); },
     };
 })();
 
