@@ -213,9 +213,11 @@ void SdlWebTrimCodingGap(Mix_Chunk* chunk, const Uint8* bytes, size_t size)
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (!chunk || !ReadCodingGap(bytes, size, gap) || Mix_QuerySpec(&rate, &format, &channels) == 0) return;
+    // Counted in the mixer's frames (the chunk is converted to its rate).
     const Uint64 frameBytes = static_cast<Uint64>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<Uint64>(channels);
-    const Uint64 start = static_cast<Uint64>(gap.start) * static_cast<Uint64>(rate) / static_cast<Uint64>(gap.rate) * frameBytes;
-    const Uint64 end = static_cast<Uint64>(gap.end) * static_cast<Uint64>(rate) / static_cast<Uint64>(gap.rate) * frameBytes;
+    const auto bytesOf = [&](int frames) { return static_cast<Uint64>(frames) * rate / gap.rate * frameBytes; };
+    const Uint64 start = bytesOf(gap.start);
+    const Uint64 end = bytesOf(gap.end);
     if (start + end >= chunk->alen) return;
     const Uint32 kept = chunk->alen - static_cast<Uint32>(start + end);
     std::memmove(chunk->abuf, chunk->abuf + start, kept);
