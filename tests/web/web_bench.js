@@ -130,9 +130,10 @@ function presentLog(page) {
 // the first one logged after the last frame the page's screencast painted
 // without the answer (shows(png) tells it), once a later one shows it.
 // (The screencast's stamps are the compositor's, a few ms off the page's
-// clock, StampSlackMs at most, so they only say which present it was;
-// their delay is not in the figure.)
+// clock either way, so they only say which present it was; their delay
+// is not in the figure.)
 const StampSlackMs = 5;
+const FrameMs = 1000 / 60;
 async function answerTime(page, log, act, shows) {
     const cdp = await page.target().createCDPSession();
     const frames = [];
@@ -158,11 +159,12 @@ async function answerTime(page, log, act, shows) {
             without = seen;
             continue;
         }
-        // (A frame's stamp may also come after the next present: then the
-        // answer's is the last one up to the frame that shows it.)
-        const presents = log.filter((line) => (line.what === 'F' || line.what === 'R') && line.at > press.at &&
-            line.at <= seen + StampSlackMs);
-        const shown = presents.find((line) => line.at > without) || presents.pop();
+        // (A frame's stamp may come a frame before its present, or after
+        // the next one: then the answer's is the last one up to the frame
+        // that shows it.)
+        const presents = log.filter((line) => (line.what === 'F' || line.what === 'R') && line.at > press.at);
+        const shown = presents.find((line) => line.at > without && line.at <= seen + FrameMs) ||
+            presents.filter((line) => line.at <= seen + StampSlackMs).pop();
         return shown ? shown.at - press.at : null;
     }
     return null;
