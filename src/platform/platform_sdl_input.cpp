@@ -66,6 +66,7 @@ void SdlReleaseSeenLatches()
 // Returns true for a press or release, the events that end a wait early.
 bool SdlHandleEvent(const SDL_Event& event)
 {
+    SdlLogPress(event);
     bool padInput = false;
     if (SdlPadEvent(event, &padInput)) return padInput;
     switch (event.type) {

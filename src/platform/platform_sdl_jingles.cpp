@@ -103,6 +103,9 @@ Mix_Chunk* ReadChunk(SDL_RWops* rw, const RenderingHeader& header)
                               ? SDL_RWFromConstMem(coded, static_cast<int>(header.bytes))
                               : nullptr;
         Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+#ifdef __EMSCRIPTEN__
+        SdlWebTrimCodingGap(chunk, coded, header.bytes);
+#endif
         SDL_free(coded);
         return chunk;
     }

@@ -23,7 +23,42 @@ int MillisecondsUntil(SdlClock::time_point when)
     return static_cast<int>((left.count() + 999) / 1000);
 }
 
+// The next event, waited for until the given time at the latest.
+bool WaitEvent(SDL_Event* event, SdlClock::time_point until)
+{
+#ifdef __EMSCRIPTEN__
+    // The browser's timers take fractions of a millisecond: no rounding up.
+    return SdlWebWaitEvent(event, std::chrono::duration<double, std::milli>(until - SdlClock::now()).count());
+#else
+    return SDL_WaitEventTimeout(event, MillisecondsUntil(until)) != 0;
+#endif
+}
+
+// A line of the present log: microseconds on the steady clock (in the
+// browser, the page's own clock, performance.now), and F for a FlipScreen
+// frame, R for a repaint, P for a press.
+void LogLine(SdlClock::time_point when, char what)
+{
+    long long us = std::chrono::duration_cast<std::chrono::microseconds>(when.time_since_epoch()).count();
+    std::fprintf(g_video.presentLog, "%lld %c\n", us, what);
+}
+
 }  // namespace
+
+// A press goes into the present log at the time SDL queued it (its event's
+// stamp), so that the time from a press to the frame that answers it is
+// read from the game's own clock on every platform: in the browser the
+// event is queued when the page gets it, which may be well before the game
+// next reads its queue.
+void SdlLogPress(const SDL_Event& event)
+{
+    if (!g_video.presentLog) return;
+    bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_JOYBUTTONDOWN ||
+                 (event.type == SDL_KEYDOWN && !event.key.repeat);
+    if (!press) return;
+    const Uint32 age = SDL_GetTicks() - event.common.timestamp;
+    LogLine(SdlClock::now() - std::chrono::milliseconds(age), 'P');
+}
 
 // Where the 640 x 480 picture sits in an area of the given size: as large
 // as fits, aspect kept, centred.
@@ -64,12 +99,7 @@ void SdlPresent()
     SdlDrawMuteMark(renderer, rect);
     SdlDrawPadFocus(renderer, rect);
     SDL_RenderPresent(renderer);
-    if (g_video.presentLog) {
-        // microseconds on the steady clock, and F for a FlipScreen frame, R for a repaint
-        long long us =
-            std::chrono::duration_cast<std::chrono::microseconds>(SdlClock::now().time_since_epoch()).count();
-        std::fprintf(g_video.presentLog, "%lld %c\n", us, g_video.flipping ? 'F' : 'R');
-    }
+    if (g_video.presentLog) LogLine(SdlClock::now(), g_video.flipping ? 'F' : 'R');
     SdlTargetBackScreen();
     g_video.flipDue = false;
     g_video.exposed = false;
@@ -107,7 +137,7 @@ void SdlPollEvents()
     while (!g_video.closed && g_video.hadFocus && !g_video.focused) {
         if (g_video.exposed) SdlPresent();
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 250)) SdlHandleEvent(event);
+        if (WaitEvent(&event, SdlClock::now() + std::chrono::milliseconds(250))) SdlHandleEvent(event);
         SdlDrainEvents();
     }
 }
@@ -148,7 +178,7 @@ void WaitUntil(SdlClock::time_point deadline, bool wakeOnInput)
         if (SdlRunLoaderJobHere()) continue;  // the browser's loaders use the time a wait leaves
 #endif
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, ms)) {
+        if (WaitEvent(&event, wake)) {
             if (SdlHandleEvent(event) && wakeOnInput) {
                 SdlDrainEvents();
                 g_video.lastPoll = SdlClock::now();
@@ -190,7 +220,7 @@ void SdlIdleWhileStill()
     // Input, the window and finished files all come as events; the screen
     // still gets a pass now and then.
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, 5000)) SdlHandleEvent(event);
+    if (WaitEvent(&event, SdlClock::now() + std::chrono::seconds(5))) SdlHandleEvent(event);
     SdlDrainEvents();
     if (!g_video.closed && g_video.hadFocus && !g_video.focused) SdlPollEvents();
     g_video.lastPoll = g_video.wokeAt = g_video.pumpTick = SdlClock::now();
@@ -283,6 +313,9 @@ void ShowBackScreen()
 
 void FlipScreen()
 {
+#ifdef __EMSCRIPTEN__
+    SdlWebBeforeFrame();
+#endif
     ShowBackScreen();
 #ifdef __EMSCRIPTEN__
     SdlWebAfterFrame();

@@ -298,6 +298,9 @@ SdlSoundFile SdlReadSoundFile(const std::string& path, bool midi)
         Uint8* bytes = SdlReadWholeFile(path, &read);
         if (!bytes) return file;
         file.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(read)), 1);
+#ifdef __EMSCRIPTEN__
+        SdlWebTrimCodingGap(file.chunk, bytes, read);
+#endif
         SDL_free(bytes);
         if (!file.chunk) ReportUndecodable(path);
         return file;

@@ -246,6 +246,7 @@ extern SdlText g_text;
 void SdlPollEvents();                       // read SDL's queue; blocks while the window is inactive
 void SdlPresent();                          // paint the window from the back screen now
 void SdlSkipPresent();                      // count a frame as shown without repainting
+void SdlLogPress(const SDL_Event& event);  // a press, into KELDRUM_PRESENT_LOG
 SdlClock::time_point SdlNextPresentTime();  // earliest time of the next repaint
 // Sleeps until the deadline while reading events; with wakeOnInput it
 // returns early when a key, button or pad press arrives. Presents the front

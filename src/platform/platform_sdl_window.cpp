@@ -121,6 +121,9 @@ bool CreateRenderer(bool softwareOnly)
         if (usable) {
             g_video.renderer = renderer;
             g_video.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+#ifdef __EMSCRIPTEN__
+            g_video.vsync = false;  // the page shows the canvas at the browser's refresh: a present never waits for it
+#endif
             return true;
         }
         SDL_DestroyRenderer(renderer);

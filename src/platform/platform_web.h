@@ -25,13 +25,26 @@ void SdlWebPlayArrivedPiece();  // in every wait: the piece whose file came star
 // One loader job whose file is in, run on the game's thread (there are no
 // others in the browser); true when one ran. (platform_sdl_load.cpp)
 bool SdlRunLoaderJobHere();
-// After each frame: the player's files written since the last look are
-// put into the browser's storage before the game goes on, and the window's
-// full screen follows the page's (the browser leaves it on Escape). The
-// first frame that shows a picture (the title's) lets the page fetch the
-// files nobody asked for yet.
+// After each frame: the player's files written since the last look start
+// going into the browser's storage, and the window's full screen follows
+// the page's (the browser leaves it on Escape). The first frame that shows
+// a picture (the title's) lets the page fetch the files nobody asked for
+// yet. Before each frame: the save is waited for if it is still under
+// way, so a write lands before the next screen shows, while the game's
+// own pause after a frame (an answer held a second) is not made longer
+// by the storage's time.
+void SdlWebBeforeFrame();
 void SdlWebAfterFrame();
 void SdlWebNotePicture();  // a picture goes into the frame being drawn
+// SDL_WaitEventTimeout, in one yield to the browser: SDL's own looks at
+// its queue every millisecond, each a yield of its own that ends late.
+bool SdlWebWaitEvent(SDL_Event* event, double ms);
+// Drops from a sound decoded from an MP3 file what its first frame says is
+// not sound: that frame itself and the encoder's delay and padding. The
+// desktop's mixer decodes through mpg123, which drops them as well; the
+// browser's decodes with its own decoder, which keeps them, and every
+// effect would start, and end, some 75 ms late.
+void SdlWebTrimCodingGap(Mix_Chunk* chunk, const Uint8* bytes, size_t size);
 // The page, with the game's picture scaled to fit, shown on the whole
 // screen or back in the browser's window.
 void SdlWebSetFullscreen(bool on);

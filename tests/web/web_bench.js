@@ -2,11 +2,13 @@
 // cold in Debian's headless Chromium, its network held to 20 Mbit/s down
 // with 40 ms of latency. Per load: the time from navigation to the title on
 // screen, the bytes transferred by then, and all the bytes of the folder.
-// Then, once, the renderer process's memory through a practice match beside
-// a blank page's, and on the way the game's answers to the title's click,
-// the first VS click and the first call (as tools/bench times them on the
-// desktop), from the input to the first frame painted with the answer.
-// Medians of the loads. Usage:
+// Then, as many times, the renderer process's memory through a practice
+// match beside a blank page's, and on the way the game's answers to the
+// title's click, the first VS click and the first call, timed as tools/bench
+// times the desktop's: from the press to the present of the frame that
+// shows the answer, both from the game's own log. Those clicks come once
+// every batch has arrived, so that they time the game's frames, not the
+// network. Medians of the loads and of the matches. Usage:
 //   node tests/web/web_bench.js dist/web [loads]
 'use strict';
 const fs = require('fs');
@@ -111,29 +113,60 @@ async function coldLoad(site) {
         seen, seenMegabytes: seenBytes / 1e6 };
 }
 
-// From an input to the first frame the page paints with the game's answer
-// to it, in ms: the page's screencast gives every frame painted with its
-// time, the page's own event the input's. shows(png) tells the answer.
-async function answerTime(page, act, shows) {
+// The game's own log of presses and presents (KELDRUM_PRESENT_LOG, sent to
+// the console under ?presentlog): "<microseconds> P|F|R" on the page's clock.
+function presentLog(page) {
+    const lines = [];
+    page.on('console', (message) => {
+        const m = /^(\d+) ([PFR])$/.exec(message.text());
+        if (m) lines.push({ at: Number(m[1]) / 1000, what: m[2] });
+    });
+    return lines;
+}
+
+// From a press to the present of the frame that shows the game's answer to
+// it, in ms, both from the game's log, as tools/bench times the desktop's:
+// the press is the first logged after the act began, the answer's present
+// the first one logged after the last frame the page's screencast painted
+// without the answer (shows(png) tells it), once a later one shows it.
+// (The screencast's stamps are the compositor's, a few ms off the page's
+// clock either way, so they only say which present it was; their delay
+// is not in the figure.)
+const StampSlackMs = 5;
+const FrameMs = 1000 / 60;
+async function answerTime(page, log, act, shows) {
     const cdp = await page.target().createCDPSession();
     const frames = [];
     cdp.on('Page.screencastFrame', (frame) => {
         frames.push({ at: frame.metadata.timestamp * 1000, data: frame.data });
         cdp.send('Page.screencastFrameAck', { sessionId: frame.sessionId }).catch(() => {});
     });
-    await page.evaluate(() => {
-        window.keldrumInputAt = null;
-        const note = (event) => { if (window.keldrumInputAt === null) window.keldrumInputAt = performance.timeOrigin + event.timeStamp; };
-        for (const type of ['mousedown', 'keydown']) document.addEventListener(type, note, { capture: true, once: true });
-    });
     await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
     await sleep(300);
+    const origin = await page.evaluate(() => performance.timeOrigin);
+    const began = await page.evaluate(() => performance.now());
     await act();
     await sleep(2500);
     await cdp.send('Page.stopScreencast');
     await cdp.detach();
-    const input = await page.evaluate(() => window.keldrumInputAt);
-    for (const frame of frames) if (input !== null && frame.at >= input && (await shows(frame.data))) return frame.at - input;
+    const press = log.find((line) => line.what === 'P' && line.at >= began);
+    if (!press) return null;
+    let without = press.at;
+    for (const frame of frames) {
+        const seen = frame.at - origin;
+        if (seen < press.at) continue;
+        if (!(await shows(frame.data))) {
+            without = seen;
+            continue;
+        }
+        // (A frame's stamp may come a frame before its present, or after
+        // the next one: then the answer's is the last one up to the frame
+        // that shows it.)
+        const presents = log.filter((line) => (line.what === 'F' || line.what === 'R') && line.at > press.at);
+        const shown = presents.find((line) => line.at > without && line.at <= seen + FrameMs) ||
+            presents.filter((line) => line.at <= seen + StampSlackMs).pop();
+        return shown ? shown.at - press.at : null;
+    }
     return null;
 }
 
@@ -159,19 +192,23 @@ async function matchMemory(site) {
     await page.goto('about:blank');
     await sleep(1000);
     const blank = rendererMegabytes(browser);
-    await page.goto(site);
+    const log = presentLog(page);
+    await page.goto(site + '?presentlog');
     while (!(await titleShown(page))) await sleep(100);
     const key = async (name) => { await page.keyboard.press(name); await sleep(150); };
     let peak = rendererMegabytes(browser);
-    await sleep(2000);  // the rest of the first batch comes in while the title is read
+    // The timed clicks come once every batch is in: the figures are the
+    // game's frames, not the network's.
+    while (!(await page.evaluate(() => Module.keldrumFiles.allIn()))) await sleep(100);
+    await sleep(1000);
     // As tools/bench times them on the desktop: the title's click to the
     // menu's text, the first VS click to the difficulty screen's, and the
     // first call to its row on the board.
     const answers = {};
-    answers.title_click_to_menu_ms = await answerTime(page, () => page.mouse.click(320, 240),
+    answers.title_click_to_menu_ms = await answerTime(page, log, () => page.mouse.click(320, 240),
         (data) => holdsText(page, data, [40, 350, 400, 20]));
     await sleep(1500);
-    answers.first_vs_click_to_difficulty_ms = await answerTime(page, () => page.mouse.click(150, 195),
+    answers.first_vs_click_to_difficulty_ms = await answerTime(page, log, () => page.mouse.click(150, 195),
         // (Its prompt, and not the menu's second line, which its own first line reaches down to.)
         async (data) => (await holdsText(page, data, [40, 360, 300, 20])) && !(await holdsText(page, data, [160, 400, 300, 20])));
     await sleep(1500);
@@ -180,7 +217,7 @@ async function matchMemory(site) {
     await key('0');
     await key('1');
     // (The third digit clicked on the pad, as the desktop's is.)
-    answers.call_to_answer_ms = await answerTime(page, () => page.mouse.click(142, 50),
+    answers.call_to_answer_ms = await answerTime(page, log, () => page.mouse.click(142, 50),
         (data) => holdsText(page, data, [396, 50, 160, 16]));
     await sleep(900);
     for (const call of ['345', '678', '901', '234', '567', '890', '123', '456', '789']) {
@@ -204,11 +241,18 @@ async function matchMemory(site) {
         `the whole folder ${(folderBytes(SITE) / 1e6).toFixed(1)} MB`);
     console.log(`web: the bench's screenshots saw the title after ${shown.length ? median(shown.map((l) => l.seen)).toFixed(2) : '-'} s, ` +
         `${shown.length ? median(shown.map((l) => l.seenMegabytes)).toFixed(2) : '-'} MB in by then`);
-    const memory = await matchMemory(site);
-    console.log(`web: renderer memory through a practice match ${memory.peak.toFixed(1)} MB peak, ` +
-        `a blank page's ${memory.blank.toFixed(1)} MB`);
+    const matches = [];
+    for (let i = 0; i < LOADS; ++i) matches.push(await matchMemory(site));
+    const each = (values) => values.map((v) => (v === null ? '-' : v.toFixed(1))).join(' ');
+    console.log(`web: renderer memory through a practice match ${median(matches.map((m) => m.peak)).toFixed(1)} MB peak, ` +
+        `a blank page's ${median(matches.map((m) => m.blank)).toFixed(1)} MB (medians of ${LOADS} matches)`);
+    console.log('web: the answers below are timed once every batch has arrived (the frames, not the network)');
     // For tools/bench, which sets them beside the desktop's.
-    for (const [name, ms] of Object.entries(memory.answers))
-        console.log(`web_${name} ${ms === null ? '-' : ms.toFixed(0)}`);
+    for (const name of Object.keys(matches[0].answers)) {
+        const times = matches.map((m) => m.answers[name]);
+        const timed = times.filter((ms) => ms !== null);
+        console.log(`web: ${name} each ${each(times)}`);
+        console.log(`web_${name} ${timed.length ? median(timed).toFixed(1) : '-'}`);
+    }
     server.close();
 })();

@@ -79,14 +79,16 @@ def watch(d, name, timeout, fraction, geometry, step):
     return 1
 
 
-def wait_text(d, name, geometry, timeout):
-    """Waits until a region (WxH+X+Y) holds light text."""
+def wait_text(d, name, geometry, timeout, monotonic=False):
+    """Waits until a region (WxH+X+Y) holds light text. Prints the time it
+    was seen; with monotonic, the monotonic clock's microseconds (the game's
+    present log's clock) as the look that saw it ended."""
     x, y, width, height = parse_geometry(geometry)
     deadline = time.time() + timeout
     w = find_window(d, name)
     while time.time() < deadline:
         if w is not None and lit_fraction(w, x, y, width, height, 180, 1) * width * height > 20:
-            print("%.4f" % time.time())
+            print(time.monotonic_ns() // 1000 if monotonic else "%.4f" % time.time())
             return 0
         time.sleep(0.005)
     return 1
@@ -209,7 +211,7 @@ def main():
     if cmd == "frames":
         return watch_frames(d, name, float(sys.argv[3]), float(sys.argv[4]), sys.argv[5])
     if cmd == "waittext":
-        return wait_text(d, name, sys.argv[3], float(sys.argv[4]))
+        return wait_text(d, name, sys.argv[3], float(sys.argv[4]), sys.argv[5:] == ["--monotonic"])
     if cmd == "close":
         sent = close_window(d, name)
         if sent is None:

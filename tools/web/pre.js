@@ -106,6 +106,10 @@ Module['keldrumFiles'] = (function () {
             next();
         },
         progress: progress,
+        // Every file fetched (or failed): for the bench, which times the game's answers once the batches are in.
+        allIn: function () {
+            return Object.keys(known).every(function (path) { return known[path] === 'in'; });
+        },
     };
 })();
 
@@ -113,6 +117,7 @@ Module['keldrumStorage'] = (function () {
     var Kept = '/home/web_user';
     var changed = false;
     var refused = false;
+    var saving = null;  // the last save asked for, until it is done
 
     function under(path) { return typeof path === 'string' && path.indexOf(Kept + '/') === 0; }
 
@@ -159,19 +164,31 @@ Module['keldrumStorage'] = (function () {
             });
         },
         changed: function () { return changed && !refused; },
+        // Puts the files as they are now into the storage, after the save
+        // still under way if there is one; the game goes on meanwhile.
         save: function () {
             changed = false;
-            return new Promise(function (resolve) {
-                FS.syncfs(false, function (problem) {
-                    if (problem) refuse(problem);
-                    resolve();
+            var mine = (saving || Promise.resolve()).then(function () {
+                return new Promise(function (resolve) {
+                    FS.syncfs(false, function (problem) {
+                        if (problem) refuse(problem);
+                        resolve();
+                    });
                 });
             });
+            saving = mine;
+            mine.then(function () { if (saving === mine) saving = null; });
         },
+        saving: function () { return saving !== null; },
+        whenSaved: function () { return saving || Promise.resolve(); },
     };
 })();
 
 Module['preRun'] = [].concat(Module['preRun'] || [], [function () {
     Module['keldrumFiles'].start();
     Module['keldrumStorage'].start();
+    // ?presentlog: the game's log of presses and presents (KELDRUM_PRESENT_LOG
+    // on the desktop) goes to the console, where tests/web/web_bench.js reads it.
+    if (typeof location !== 'undefined' && new URLSearchParams(location.search).has('presentlog'))
+        ENV['KELDRUM_PRESENT_LOG'] = '/dev/stdout';
 }]);
