@@ -20,23 +20,6 @@ void MarkClosed()
     SdlCancelLoading();
 }
 
-void OpenJoystick(int index)
-{
-    SDL_Joystick* stick = SDL_JoystickOpen(index);
-    if (stick) g_video.joysticks.push_back(stick);
-}
-
-void CloseJoystick(SDL_JoystickID id)
-{
-    for (size_t i = 0; i < g_video.joysticks.size(); ++i) {
-        if (SDL_JoystickInstanceID(g_video.joysticks[i]) == id) {
-            SDL_JoystickClose(g_video.joysticks[i]);
-            g_video.joysticks.erase(g_video.joysticks.begin() + i);
-            return;
-        }
-    }
-}
-
 bool AnythingHeld()
 {
     if (SDL_GetMouseState(nullptr, nullptr) != 0) return true;
@@ -45,13 +28,7 @@ bool AnythingHeld()
     for (int i = 0; i < count; ++i) {
         if (keys[i]) return true;
     }
-    for (SDL_Joystick* stick : g_video.joysticks) {
-        int buttons = SDL_JoystickNumButtons(stick);
-        for (int b = 0; b < buttons; ++b) {
-            if (SDL_JoystickGetButton(stick, b)) return true;
-        }
-    }
-    return false;
+    return SdlPadHoldsAnything();
 }
 
 }  // namespace
@@ -106,12 +83,8 @@ bool SdlHandleEvent(const SDL_Event& event)
         SdlKeysUsed();
         g_video.pressSeen = true;
         return true;
-    case SDL_JOYBUTTONDOWN: g_video.pressSeen = true; return true;
     case SDL_MOUSEBUTTONUP:
-    case SDL_KEYUP:
-    case SDL_JOYBUTTONUP: return true;
-    case SDL_JOYDEVICEADDED: OpenJoystick(event.jdevice.which); return false;
-    case SDL_JOYDEVICEREMOVED: CloseJoystick(event.jdevice.which); return false;
+    case SDL_KEYUP: return true;
     case SDL_SYSWMEVENT:
         if (SdlX11WindowDestroyed(event)) MarkClosed();
         return false;

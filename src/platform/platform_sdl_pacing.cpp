@@ -53,7 +53,7 @@ void LogLine(SdlClock::time_point when, char what)
 void SdlLogPress(const SDL_Event& event)
 {
     if (!g_video.presentLog) return;
-    bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_JOYBUTTONDOWN ||
+    bool press = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONDOWN ||
                  (event.type == SDL_KEYDOWN && !event.key.repeat);
     if (!press) return;
     const Uint32 age = SDL_GetTicks() - event.common.timestamp;

@@ -153,6 +153,15 @@ void SdlStepPads()
 
 bool SdlPadHoldsKey(int key) { return PadHoldsKey(g_pad, key); }
 
+bool SdlPadHoldsAnything()
+{
+    for (bool held : g_pad.held)
+        if (held) return true;
+    return false;
+}
+
+bool SdlPadsPlugged() { return !g_controllers.empty(); }
+
 bool SdlPadPointer(int* x, int* y) { return PadPointer(g_pad, x, y); }
 
 void SdlMouseUsed()

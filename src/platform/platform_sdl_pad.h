@@ -14,6 +14,8 @@ bool SdlPadEvent(const SDL_Event& event, bool* input);
 // After the queue was read: the focus moves on while a direction is held.
 void SdlStepPads();
 bool SdlPadHoldsKey(int key);
+bool SdlPadHoldsAnything();  // any button of a pad plugged in
+bool SdlPadsPlugged();
 bool SdlPadPointer(int* x, int* y);  // true while the pad points (platform.h)
 void SdlMouseUsed();
 void SdlKeysUsed();

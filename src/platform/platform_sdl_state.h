@@ -140,7 +140,6 @@ struct SdlVideo {
     KeptPresses presses;       // counts the right button's too: the pacing watches the count
     bool pressSeen = false;    // any key / button / pad press (WaitAnyInput)
     bool padsStarted = false;  // SDL's joystick part started (after the first present)
-    std::vector<SDL_Joystick*> joysticks;
 
     // Drawing (platform_sdl_draw.cpp).
     int blend = 255;  // opacity of image and text draws

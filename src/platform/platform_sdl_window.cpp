@@ -270,9 +270,6 @@ void EndPlatform()
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     SdlClosePads();
-    for (SDL_Joystick* stick : g_video.joysticks)
-        SDL_JoystickClose(stick);
-    g_video.joysticks.clear();
     DestroyVideo();
     SdlSettleX11();
     if (soundLeftOpen)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform_sdl_pad.h"
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -200,7 +201,7 @@ bool SdlWebWaitEvent(SDL_Event* event, double ms)
     if (SDL_PollEvent(event)) return true;
     // A pad's buttons are polled (SDL reads them as it reads its queue):
     // with one in, the wait looks again every frame or so.
-    if (!g_video.joysticks.empty()) ms = std::min(ms, 16.0);
+    if (SdlPadsPlugged()) ms = std::min(ms, 16.0);
     // The timer and the way back from it take about a millisecond: the
     // wait ends that much early, and the caller sleeps the rest.
     WebWaitForEvent(std::max(ms - 1.0, 0.0));
