@@ -10,6 +10,7 @@
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "match_screen_bot.h"
+#include "menu_fixture.h"
 
 namespace {
 
@@ -42,19 +43,11 @@ TEST(GamepadRule, GoesToTheNearestTargetThatWaySideStepsCountingDouble) {
     EXPECT_EQ(-1, NextPadTarget({}, kLayout[0], GamepadGoRight));
 }
 
-class Gamepad : public ::testing::Test {
+class Gamepad : public MenuFixture {
 protected:
-    void SetUp() override {
-        dir_ = EnterScratchFolder(SaveTextFor(0));
-        StartGameState();
-        g_menuBatchLoaded = 1;
-        g_save.bonusUnlocked = 0;
-    }
     void TearDown() override {
         SetLanguage(LanguageJapanese);  // X on the title switched it
-        script::OnPoll(nullptr);
-        script::Reset();
-        LeaveScratchFolder(dir_);
+        MenuFixture::TearDown();
     }
 
     // A frame that tests the layout's rectangles, shown.
@@ -73,7 +66,6 @@ protected:
         return {x, y};
     }
 
-    ScratchFolder dir_;
 };
 
 TEST_F(Gamepad, ButtonsStandForTheirKeysAndAForTheLeftButton) {

@@ -8,32 +8,20 @@
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "match_screen_bot.h"
+#include "menu_fixture.h"
 
 namespace {
 
 using namespace matchtest;
 
-class Keyboard : public ::testing::Test {
+class Keyboard : public MenuFixture {
 protected:
-    void SetUp() override {
-        dir_ = EnterScratchFolder(SaveTextFor(0));
-        StartGameState();
-        g_menuBatchLoaded = 1;
-        g_save.bonusUnlocked = 0;
-    }
-    void TearDown() override {
-        script::OnPoll(nullptr);
-        script::Reset();
-        LeaveScratchFolder(dir_);
-    }
-
     // A key down from `ms` for `holdMs`.
     static void TapKey(long long ms, int key, int holdMs = 30) {
         script::AtMs(ms, [key] { script::SetKey(key, 1); });
         script::AtMs(ms + holdMs, [key] { script::SetKey(key, 0); });
     }
 
-    ScratchFolder dir_;
 };
 
 TEST_F(Keyboard, PadKeysPressTheButtonsTheModeOffers) {
