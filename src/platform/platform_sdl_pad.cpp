@@ -4,6 +4,8 @@
 // platforms share: the focus, its targets and the rule that moves it).
 #include "platform/platform_sdl_pad.h"
 
+#include <cstring>
+
 #include "platform/platform_sdl_state.h"
 
 namespace {
@@ -11,23 +13,25 @@ namespace {
 GamepadFocus g_pad;
 std::vector<SDL_GameController*> g_controllers;
 
+// The pad's buttons, with the names the test hook knows them by.
 struct SdlPadButtonRow {
     SDL_GameControllerButton sdl;
     int button;
+    const char* name;
 };
 const SdlPadButtonRow kSdlPadButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, GamepadA},
-    {SDL_CONTROLLER_BUTTON_B, GamepadB},
-    {SDL_CONTROLLER_BUTTON_X, GamepadX},
-    {SDL_CONTROLLER_BUTTON_Y, GamepadY},
-    {SDL_CONTROLLER_BUTTON_BACK, GamepadBack},
-    {SDL_CONTROLLER_BUTTON_START, GamepadStart},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadLeftShoulder},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadRightShoulder},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadRight},
+    {SDL_CONTROLLER_BUTTON_A, GamepadA, "a"},
+    {SDL_CONTROLLER_BUTTON_B, GamepadB, "b"},
+    {SDL_CONTROLLER_BUTTON_X, GamepadX, "x"},
+    {SDL_CONTROLLER_BUTTON_Y, GamepadY, "y"},
+    {SDL_CONTROLLER_BUTTON_BACK, GamepadBack, "back"},
+    {SDL_CONTROLLER_BUTTON_START, GamepadStart, "start"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadLeftShoulder, "lb"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadRightShoulder, "rb"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadUp, "up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadDown, "down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadLeft, "left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadRight, "right"},
 };
 
 // A stick pushed less than this far (of 32767) points nowhere.
@@ -152,6 +156,13 @@ void SdlStepPads()
 }
 
 bool SdlPadHoldsKey(int key) { return PadHoldsKey(g_pad, key); }
+
+SDL_GameControllerButton SdlPadButtonNamed(const char* name)
+{
+    for (const SdlPadButtonRow& row : kSdlPadButtons)
+        if (std::strcmp(row.name, name) == 0) return row.sdl;
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
 
 bool SdlPadHoldsAnything()
 {

@@ -14,7 +14,9 @@ bool SdlPadEvent(const SDL_Event& event, bool* input);
 // After the queue was read: the focus moves on while a direction is held.
 void SdlStepPads();
 bool SdlPadHoldsKey(int key);
-bool SdlPadHoldsAnything();  // any button of a pad plugged in
+bool SdlPadHoldsAnything();
+// A button by its test-hook name ("a", "lb", "up"...); INVALID when unknown.
+SDL_GameControllerButton SdlPadButtonNamed(const char* name);  // any button of a pad plugged in
 bool SdlPadsPlugged();
 bool SdlPadPointer(int* x, int* y);  // true while the pad points (platform.h)
 void SdlMouseUsed();

@@ -32,25 +32,6 @@ namespace {
 
 SDL_Joystick* g_testPad = nullptr;  // the virtual pad's own handle, to press its buttons
 
-struct HookButton {
-    const char* name;
-    SDL_GameControllerButton button;
-};
-const HookButton kHookButtons[] = {
-    {"a", SDL_CONTROLLER_BUTTON_A},
-    {"b", SDL_CONTROLLER_BUTTON_B},
-    {"x", SDL_CONTROLLER_BUTTON_X},
-    {"y", SDL_CONTROLLER_BUTTON_Y},
-    {"back", SDL_CONTROLLER_BUTTON_BACK},
-    {"start", SDL_CONTROLLER_BUTTON_START},
-    {"lb", SDL_CONTROLLER_BUTTON_LEFTSHOULDER},
-    {"rb", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-    {"up", SDL_CONTROLLER_BUTTON_DPAD_UP},
-    {"down", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
-    {"left", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
-    {"right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-};
-
 }  // namespace
 
 int SdlProbePlugPad()
@@ -69,10 +50,9 @@ int SdlProbePlugPad()
 
 void SdlProbePadButton(const char* name, int down)
 {
-    for (const HookButton& b : kHookButtons) {
-        if (g_testPad && std::strcmp(b.name, name) == 0)
-            SDL_JoystickSetVirtualButton(g_testPad, b.button, down ? 1 : 0);
-    }
+    const SDL_GameControllerButton button = SdlPadButtonNamed(name);
+    if (g_testPad && button != SDL_CONTROLLER_BUTTON_INVALID)
+        SDL_JoystickSetVirtualButton(g_testPad, button, down ? 1 : 0);
 }
 
 void SdlProbeUnplugPad()
